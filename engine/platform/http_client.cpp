@@ -1,0 +1,133 @@
+#include "engine/platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+struct Transfer {
+    std::string body;
+    bool bodyTooLarge = false;
+    const std::atomic<bool>* stopping = nullptr;
+};
+
+size_t appendBody(char* data, size_t size, size_t count, void* context) {
+    auto* transfer = static_cast<Transfer*>(context);
+    size_t bytes = size * count;
+    if (transfer->body.size() + bytes > HttpClient::kMaximumBodyBytes) {
+        transfer->bodyTooLarge = true;
+        return 0;  // makes curl abort with a write error
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+// Non-zero aborts the transfer; lets shutdown interrupt a long request.
+int checkStopping(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(context);
+    return (transfer->stopping != nullptr && *transfer->stopping) ? 1 : 0;
+}
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool hasWebScheme(const std::string& url) {
+    auto startsWith = [&](const char* prefix) {
+        std::string lowered;
+        for (char c : url.substr(0, std::char_traits<char>::length(prefix))) {
+            lowered.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        }
+        return lowered == prefix;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+}  // namespace
+
+HttpResponse httpGet(const std::string& url, std::chrono::milliseconds timeout, const std::atomic<bool>* stopping) {
+    HttpResponse response;
+    if (!hasWebScheme(url) || url.find('\0') != std::string::npos) {
+        response.error = "only http:// and https:// addresses can be fetched";
+        return response;
+    }
+    if (timeout.count() <= 0) {
+        response.error = "the time-out must be positive";
+        return response;
+    }
+    initialiseCurlOnce();
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        response.error = "cannot start an HTTP transfer";
+        return response;
+    }
+    Transfer transfer;
+    transfer.stopping = stopping;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    curl_easy_cleanup(curl);
+
+    if (code == CURLE_OK) {
+        response.body = std::move(transfer.body);
+    } else if (transfer.bodyTooLarge) {
+        response.error = "the response body is larger than " + std::to_string(HttpClient::kMaximumBodyBytes) + " bytes";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        response.error = "no complete answer within " + std::to_string(timeout.count()) + " ms";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        response.error = "cancelled";
+    } else {
+        response.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    }
+    return response;
+}
+
+HttpClient::HttpClient() { initialiseCurlOnce(); }
+
+HttpClient::~HttpClient() { shutdown(); }
+
+void HttpClient::get(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done) {
+    workers_.start([url, timeout, done = std::move(done)](const std::atomic<bool>& stopping) {
+        HttpResponse response = httpGet(url, timeout, &stopping);
+        if (!stopping && done) done(std::move(response));
+    });
+}
+
+void HttpClient::ping(const std::string& host, std::chrono::milliseconds timeout, PingCallback done,
+                      std::uint16_t port) {
+    workers_.start([host, timeout, port, done = std::move(done)](const std::atomic<bool>& stopping) {
+        PingResult result = measurePing(host, timeout, port, &stopping);
+        if (!stopping && done) done(std::move(result));
+    });
+}
+
+void HttpClient::lookupHost(const std::string& name, HostLookupCallback done) {
+    workers_.start([name, done = std::move(done)](const std::atomic<bool>& stopping) {
+        HostLookupResult result = lookupHostAddresses(name);
+        if (!stopping && done) done(std::move(result));
+    });
+}
+
+void HttpClient::shutdown() { workers_.stopAndJoin(); }
+
+}  // namespace engine

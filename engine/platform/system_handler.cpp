@@ -1,0 +1,66 @@
+#include "engine/platform/system_handler.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+const char* refusalReason(const std::string& address) {
+    if (address.empty()) return "the address is empty";
+    if (address.front() == '-') return "the address starts with '-'";
+    if (address.find_first_of(std::string("\0\n\r", 3)) != std::string::npos) {
+        return "the address holds a NUL or a line break";
+    }
+    return nullptr;
+}
+
+// Waits for the child in the background so it never lingers as a zombie.
+void reapInBackground(pid_t child) {
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+}  // namespace
+
+SystemHandler::SystemHandler(std::vector<std::string> launcher, ErrorSink errorSink)
+    : launcher_(std::move(launcher)), errorSink_(std::move(errorSink)) {}
+
+void SystemHandler::setLauncher(std::vector<std::string> launcher) { launcher_ = std::move(launcher); }
+
+bool SystemHandler::openAddress(const std::string& address) const {
+    if (const char* reason = refusalReason(address)) {
+        reportError(errorSink_, std::string("Cannot open address: ") + reason);
+        return false;
+    }
+    if (launcher_.empty() || launcher_.front().empty()) {
+        reportError(errorSink_, "Cannot open address: no launcher is set");
+        return false;
+    }
+    std::vector<char*> arguments;
+    for (const std::string& part : launcher_) arguments.push_back(const_cast<char*>(part.c_str()));
+    arguments.push_back(const_cast<char*>(address.c_str()));
+    arguments.push_back(nullptr);
+
+    pid_t child = 0;
+    int result = posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ);
+    if (result != 0) {
+        reportError(errorSink_, "Cannot open address: cannot start " + launcher_.front() + ": " +
+                                    std::strerror(result));
+        return false;
+    }
+    reapInBackground(child);
+    return true;
+}
+
+}  // namespace engine
