@@ -1,0 +1,269 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace engine {
+namespace {
+
+float clampVolume(float volume) {
+    if (!(volume > 0.0f)) return 0.0f;  // also turns NaN into silence
+    return std::min(volume, 1.0f);
+}
+
+// Moves `current` toward `target` by at most `step`.
+float glide(float current, float target, float step) {
+    if (current < target) return std::min(current + step, target);
+    if (current > target) return std::max(current - step, target);
+    return current;
+}
+
+}  // namespace
+
+Mixer::Mixer(int sampleRate)
+    : sampleRate_(sampleRate),
+      rampFrames_(static_cast<std::size_t>(std::max(1.0, std::round(kRampSeconds * std::max(sampleRate, 1))))),
+      rampStep_(1.0f / static_cast<float>(rampFrames_)) {
+    if (sampleRate <= 0) throw std::invalid_argument("Mixer: sample rate must be positive");
+}
+
+// ---- main thread ---------------------------------------------------------------------------
+
+void Mixer::push(Command command) {
+    std::lock_guard lock(mutex_);
+    queued_.push_back(std::move(command));
+}
+
+ChannelId Mixer::createChannel() {
+    const ChannelId id = nextChannel_++;
+    views_[id] = ChannelView{};
+    push({CommandType::Create, id, nullptr});
+    return id;
+}
+
+void Mixer::destroyChannel(ChannelId channel) {
+    if (views_.erase(channel) == 0) return;
+    push({CommandType::Destroy, channel, nullptr});
+}
+
+void Mixer::play(ChannelId channel, AudioClipPtr clip, bool loop) {
+    drainEnded();  // keeps the report queue short even when nobody asks isPlaying
+    auto it = views_.find(channel);
+    if (it == views_.end()) return;
+    ChannelView& view = it->second;
+    ++view.generation;
+    view.playing = clip != nullptr;
+    if (!clip) {
+        push({CommandType::Stop, channel, nullptr});
+        return;
+    }
+    push({CommandType::Play, channel, std::move(clip), loop, 1.0f, view.generation});
+}
+
+void Mixer::playOnce(ChannelId channel, AudioClipPtr clip, float volumeScale) {
+    if (!clip || !views_.contains(channel)) return;
+    const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
+    push({CommandType::PlayOnce, channel, std::move(clip), false, scale, 0});
+}
+
+void Mixer::stop(ChannelId channel) {
+    auto it = views_.find(channel);
+    if (it == views_.end()) return;
+    it->second.playing = false;
+    push({CommandType::Stop, channel, nullptr});
+}
+
+void Mixer::drainEnded() const {
+    std::vector<Ended> ended;
+    {
+        std::lock_guard lock(mutex_);
+        ended.swap(ended_);
+    }
+    for (const Ended& e : ended) {
+        auto it = views_.find(e.channel);
+        // A later `play` has its own generation and keeps playing.
+        if (it != views_.end() && it->second.generation == e.generation) it->second.playing = false;
+    }
+}
+
+bool Mixer::isPlaying(ChannelId channel) const {
+    drainEnded();
+    auto it = views_.find(channel);
+    return it != views_.end() && it->second.playing;
+}
+
+void Mixer::setChannelVolume(ChannelId channel, float volume) {
+    auto it = views_.find(channel);
+    if (it == views_.end()) return;
+    it->second.volume = clampVolume(volume);
+    push({CommandType::ChannelVolume, channel, nullptr, false, it->second.volume, 0});
+}
+
+float Mixer::channelVolume(ChannelId channel) const {
+    auto it = views_.find(channel);
+    return it == views_.end() ? 0.0f : it->second.volume;
+}
+
+void Mixer::setMasterVolume(float volume) {
+    masterVolume_ = clampVolume(volume);
+    push({CommandType::MasterVolume, kNoChannel, nullptr, false, masterVolume_, 0});
+}
+
+// ---- audio thread --------------------------------------------------------------------------
+
+Mixer::Voice Mixer::makeVoice(AudioClipPtr clip, bool loop, float scale) const {
+    Voice voice;
+    voice.step = static_cast<double>(clip->sampleRate()) / sampleRate_;
+    voice.clip = std::move(clip);
+    voice.loop = loop;
+    voice.scale = scale;
+    return voice;
+}
+
+void Mixer::fadeOut(Voice& voice) {
+    voice.isChannelClip = false;
+    if (voice.fading) return;  // already on its way out
+    voice.fading = true;
+    voice.fadeFramesLeft = rampFrames_;
+}
+
+void Mixer::applyCommands() {
+    {
+        std::lock_guard lock(mutex_);
+        applying_.swap(queued_);
+    }
+    for (const Command& command : applying_) apply(command);
+    applying_.clear();  // keeps its capacity for the next swap; drops clip references here
+}
+
+void Mixer::apply(const Command& command) {
+    if (command.type == CommandType::MasterVolume) {
+        mixMasterTarget_ = command.value;
+        const bool silent = std::all_of(channels_.begin(), channels_.end(),
+                                        [](const auto& entry) { return entry.second.voices.empty(); });
+        if (silent) mixMasterVolume_ = command.value;  // nothing to click
+        return;
+    }
+    if (command.type == CommandType::Create) {
+        channels_[command.channel] = ChannelMix{};
+        return;
+    }
+    auto it = channels_.find(command.channel);
+    if (it == channels_.end() || it->second.destroyed) return;
+    ChannelMix& channel = it->second;
+    switch (command.type) {
+    case CommandType::Destroy:
+        channel.destroyed = true;
+        for (Voice& v : channel.voices) fadeOut(v);
+        break;
+    case CommandType::Play: {
+        for (Voice& v : channel.voices)
+            if (v.isChannelClip) fadeOut(v);
+        if (command.clip->frames() == 0) {
+            endedThisMix_.push_back({command.channel, command.generation});
+            break;
+        }
+        Voice voice = makeVoice(command.clip, command.loop, 1.0f);
+        voice.isChannelClip = true;
+        voice.generation = command.generation;
+        channel.voices.push_back(std::move(voice));
+        break;
+    }
+    case CommandType::PlayOnce:
+        if (command.clip->frames() > 0) channel.voices.push_back(makeVoice(command.clip, false, command.value));
+        break;
+    case CommandType::Stop:
+        for (Voice& v : channel.voices) fadeOut(v);
+        break;
+    case CommandType::ChannelVolume:
+        channel.targetVolume = command.value;
+        // With nothing sounding a change cannot click: take it at once.
+        if (channel.voices.empty()) channel.volume = command.value;
+        break;
+    case CommandType::Create:
+    case CommandType::MasterVolume:
+        break;
+    }
+}
+
+void Mixer::render(float* out, std::size_t frames) {
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        mixMasterVolume_ = glide(mixMasterVolume_, mixMasterTarget_, rampStep_);
+        float left = 0.0f;
+        float right = 0.0f;
+        for (auto& [id, channel] : channels_) {
+            channel.volume = glide(channel.volume, channel.targetVolume, rampStep_);
+            const float channelGain = mixMasterVolume_ * channel.volume;
+            for (Voice& voice : channel.voices) {
+                if (voice.finished) continue;
+                if (voice.fading) {
+                    // Counted in whole frames so the fade ends exactly after rampFrames.
+                    if (voice.fadeFramesLeft == 0) {
+                        voice.finished = true;
+                        continue;
+                    }
+                    --voice.fadeFramesLeft;
+                    voice.fade = std::min(voice.fade, static_cast<float>(voice.fadeFramesLeft) * rampStep_);
+                }
+                const AudioClip& clip = *voice.clip;
+                const std::size_t clipFrames = clip.frames();
+                if (out) {
+                    const auto index = static_cast<std::size_t>(voice.position);
+                    const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
+                    std::size_t next = index + 1;
+                    if (next >= clipFrames) next = voice.loop ? 0 : index;
+                    const float gain = channelGain * voice.scale * voice.fade;
+                    const float l0 = clip.sample(index, 0), l1 = clip.sample(next, 0);
+                    const float r0 = clip.sample(index, 1), r1 = clip.sample(next, 1);
+                    left += (l0 + (l1 - l0) * fraction) * gain;
+                    right += (r0 + (r1 - r0) * fraction) * gain;
+                }
+                voice.position += voice.step;
+                if (voice.position >= static_cast<double>(clipFrames)) {
+                    if (voice.loop) {
+                        voice.position = std::fmod(voice.position, static_cast<double>(clipFrames));
+                    } else {
+                        voice.finished = true;
+                        if (voice.isChannelClip) endedThisMix_.push_back({id, voice.generation});
+                    }
+                }
+            }
+        }
+        if (out) {
+            out[2 * frame] = std::clamp(left, -1.0f, 1.0f);
+            out[2 * frame + 1] = std::clamp(right, -1.0f, 1.0f);
+        }
+        // Drop finished voices and channels that are destroyed and silent.
+        for (auto it = channels_.begin(); it != channels_.end();) {
+            auto& voices = it->second.voices;
+            std::erase_if(voices, [](const Voice& v) { return v.finished; });
+            if (it->second.destroyed && voices.empty()) it = channels_.erase(it);
+            else ++it;
+        }
+    }
+}
+
+void Mixer::mix(float* out, std::size_t frames) {
+    applyCommands();
+    render(out, frames);
+    if (!endedThisMix_.empty()) {
+        std::lock_guard lock(mutex_);
+        ended_.insert(ended_.end(), endedThisMix_.begin(), endedThisMix_.end());
+        endedThisMix_.clear();
+    }
+}
+
+void Mixer::advance(double seconds) {
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) {
+        mix(nullptr, 0);  // still applies the commands
+        return;
+    }
+    const double exact = seconds * sampleRate_ + advanceRemainder_;
+    const double whole = std::floor(exact);
+    advanceRemainder_ = exact - whole;
+    mix(nullptr, static_cast<std::size_t>(whole));
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/audio/wav_reader.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t readU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+bool hasTag(const std::uint8_t* p, const char (&tag)[5]) {
+    return p[0] == tag[0] && p[1] == tag[1] && p[2] == tag[2] && p[3] == tag[3];
+}
+
+struct Format {
+    std::uint16_t tag = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t sampleRate = 0;
+    std::uint16_t blockAlign = 0;
+    std::uint16_t bitsPerSample = 0;
+};
+
+WavReadResult fail(std::string_view source, const std::string& what) {
+    return {nullptr, std::string(source) + ": " + what};
+}
+
+}  // namespace
+
+WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName) {
+    if (bytes.size() < 12 || !hasTag(bytes.data(), "RIFF") || !hasTag(bytes.data() + 8, "WAVE"))
+        return fail(sourceName, "not a RIFF/WAVE file");
+
+    std::optional<Format> format;
+    std::span<const std::uint8_t> data;
+    bool haveData = false;
+
+    // The RIFF size field is often wrong in the wild; the chunks are walked within the real bytes.
+    std::size_t offset = 12;
+    while (offset + 8 <= bytes.size()) {
+        const std::uint8_t* header = bytes.data() + offset;
+        const std::uint32_t size = readU32(header + 4);
+        const std::size_t bodyStart = offset + 8;
+        const std::size_t available = bytes.size() - bodyStart;
+        if (hasTag(header, "fmt ")) {
+            if (size < 16 || available < 16) return fail(sourceName, "fmt chunk is too short");
+            const std::uint8_t* f = header + 8;
+            format = Format{readU16(f), readU16(f + 2), readU32(f + 4), readU16(f + 12), readU16(f + 14)};
+            if (format->tag == kFormatExtensible && size >= 40 && available >= 40) {
+                // The sub-format GUID starts with the plain format tag.
+                format->tag = readU16(f + 24);
+            }
+        } else if (hasTag(header, "data")) {
+            if (size > available)
+                return fail(sourceName, "truncated: data chunk holds " + std::to_string(size) + " bytes but only " +
+                                            std::to_string(available) + " remain");
+            data = bytes.subspan(bodyStart, size);
+            haveData = true;
+        }
+        if (size > available) break;  // an unknown chunk cut short at the end: nothing follows it
+        offset = bodyStart + size + (size & 1u);  // chunks are padded to an even length
+    }
+
+    if (!format) return fail(sourceName, "no fmt chunk");
+    if (format->tag != kFormatPcm)
+        return fail(sourceName, "unsupported sample format " + std::to_string(format->tag) +
+                                    " (only 16-bit PCM is supported)");
+    if (format->bitsPerSample != 16)
+        return fail(sourceName, "unsupported sample size of " + std::to_string(format->bitsPerSample) +
+                                    " bits (only 16-bit PCM is supported)");
+    if (format->channels != 1 && format->channels != 2)
+        return fail(sourceName, "unsupported channel count " + std::to_string(format->channels) +
+                                    " (only mono and stereo are supported)");
+    if (format->sampleRate == 0 || format->sampleRate > 384000)
+        return fail(sourceName, "implausible sample rate " + std::to_string(format->sampleRate));
+    if (format->blockAlign != format->channels * 2)
+        return fail(sourceName, "block alignment " + std::to_string(format->blockAlign) +
+                                    " does not match " + std::to_string(format->channels) + " channels of 16 bits");
+    if (!haveData) return fail(sourceName, "no data chunk");
+    if (data.size() % format->blockAlign != 0)
+        return fail(sourceName, "truncated: data chunk ends inside a sample frame");
+
+    std::vector<float> samples(data.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(static_cast<std::int16_t>(readU16(data.data() + 2 * i))) / 32768.0f;
+
+    return {std::make_shared<const AudioClip>(std::string(sourceName), format->channels,
+                                              static_cast<int>(format->sampleRate), std::move(samples)),
+            {}};
+}
+
+WavReadResult loadWavFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return fail(path, "cannot open file");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return fail(path, "read error");
+    return decodeWav(bytes, path);
+}
+
+}  // namespace engine
