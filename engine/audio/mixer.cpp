@@ -13,11 +13,12 @@ float clampVolume(float volume) {
     return std::min(volume, 1.0f);
 }
 
-// Moves `current` toward `target` by at most `step`.
+// Moves `current` toward `target` by at most `step`; lands exactly on the target on the last
+// step despite rounding, so a glide over N frames really ends after N frames.
 float glide(float current, float target, float step) {
-    if (current < target) return std::min(current + step, target);
-    if (current > target) return std::max(current - step, target);
-    return current;
+    const float distance = target - current;
+    if (std::fabs(distance) <= step * 1.001f) return target;
+    return distance > 0 ? current + step : current - step;
 }
 
 }  // namespace
