@@ -41,15 +41,16 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
+// `base` + `rest` without a doubled slash when `base` is the root.
+static std::string underBase(const char* base, const std::string& rest) {
+    std::string trimmed = withoutTrailingSlash(base);
+    if (trimmed == "/") trimmed.clear();
+    return trimmed + rest;
+}
+
 std::optional<std::string> resolveDataDirectory(const char* xdgDataHome, const char* home) {
-    if (isAbsolute(xdgDataHome)) {
-        return withoutTrailingSlash(xdgDataHome) + "/" + kApplicationFolder;
-    }
-    if (isAbsolute(home)) {
-        std::string base = withoutTrailingSlash(home);
-        if (base == "/") base.clear();
-        return base + "/.local/share/" + kApplicationFolder;
-    }
+    if (isAbsolute(xdgDataHome)) return underBase(xdgDataHome, std::string("/") + kApplicationFolder);
+    if (isAbsolute(home)) return underBase(home, std::string("/.local/share/") + kApplicationFolder);
     return std::nullopt;
 }
 
