@@ -1,0 +1,252 @@
+// How each kind of designer field is read from and written to scene and template files (JSON).
+// References to other objects are written as {"ref": "<id>"} and resolved once every object of
+// the file exists; a reference that resolves to nothing is an error, null is an empty reference.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+class GameObject;
+class Component;
+
+// A fault in designer data; `where` is the path inside the file ("/objects/3/components/0/speed").
+class DataError : public std::runtime_error {
+public:
+    DataError(std::string where, const std::string& message)
+        : std::runtime_error(message), where_(std::move(where)) {}
+    const std::string& where() const { return where_; }
+
+private:
+    std::string where_;
+};
+
+template <class P>
+P* findComponentOn(GameObject& object);  // defined in game_object.h
+
+struct ReadContext {
+    std::string path;  // where in the file the value being read sits
+    // Finds the object a reference names, or nullptr.
+    std::function<Object*(const Json& reference)> lookup;
+    // Work to do once every object of the file exists (reference resolution).
+    std::vector<std::function<void()>> deferred;
+
+    [[noreturn]] void fail(const std::string& message) const { throw DataError(path, message); }
+};
+
+struct WriteContext {
+    // How to write a reference to `target` (never null here).
+    std::function<Json(const Object& target)> reference;
+};
+
+// Scoped extension of a ReadContext path.
+class PathScope {
+public:
+    PathScope(ReadContext& context, const std::string& part) : context_(context), saved_(context.path) {
+        context_.path += "/" + part;
+    }
+    ~PathScope() { context_.path = saved_; }
+
+private:
+    ReadContext& context_;
+    std::string saved_;
+};
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+std::string describeJsonType(const Json& value);
+
+template <>
+struct FieldCodec<bool> {
+    static void read(const Json& v, bool& out, ReadContext& c) {
+        if (!v.is_boolean()) c.fail("expected true or false, found " + describeJsonType(v));
+        out = v.get<bool>();
+    }
+    static Json write(bool v, WriteContext&) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void read(const Json& v, T& out, ReadContext& c) {
+        if (!v.is_number_integer()) c.fail("expected a whole number, found " + describeJsonType(v));
+        out = v.get<T>();
+    }
+    static Json write(T v, WriteContext&) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void read(const Json& v, T& out, ReadContext& c) {
+        if (!v.is_number()) c.fail("expected a number, found " + describeJsonType(v));
+        out = v.get<T>();
+    }
+    static Json write(T v, WriteContext&) { return v; }
+};
+
+// Enumerations are written as their number; a type may also give names through EnumNames<E>.
+template <class E>
+struct EnumNames {
+    static constexpr bool available = false;
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void read(const Json& v, E& out, ReadContext& c) {
+        if (v.is_number_integer()) {
+            out = static_cast<E>(v.get<int>());
+            return;
+        }
+        if constexpr (EnumNames<E>::available) {
+            if (v.is_string()) {
+                const auto& names = EnumNames<E>::names();
+                for (size_t i = 0; i < names.size(); ++i)
+                    if (names[i] == v.get<std::string>()) {
+                        out = static_cast<E>(i);
+                        return;
+                    }
+                c.fail("unknown value \"" + v.get<std::string>() + "\"");
+            }
+        }
+        c.fail("expected an enumeration value, found " + describeJsonType(v));
+    }
+    static Json write(E v, WriteContext&) {
+        if constexpr (EnumNames<E>::available) {
+            const auto& names = EnumNames<E>::names();
+            auto i = static_cast<size_t>(v);
+            if (i < names.size()) return names[i];
+        }
+        return static_cast<int>(v);
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void read(const Json& v, std::string& out, ReadContext& c) {
+        if (!v.is_string()) c.fail("expected text, found " + describeJsonType(v));
+        out = v.get<std::string>();
+    }
+    static Json write(const std::string& v, WriteContext&) { return v; }
+};
+
+template <>
+struct FieldCodec<Vector2> {
+    static void read(const Json& v, Vector2& out, ReadContext& c);
+    static Json write(Vector2 v, WriteContext&) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static void read(const Json& v, Vector3& out, ReadContext& c);
+    static Json write(Vector3 v, WriteContext&) { return Json::array({v.x, v.y, v.z}); }
+};
+// Rotations are written as Euler angles in degrees [x, y, z]; [x, y, z, w] reads as a quaternion.
+template <>
+struct FieldCodec<Quaternion> {
+    static void read(const Json& v, Quaternion& out, ReadContext& c);
+    static Json write(Quaternion v, WriteContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+// Colours are HTML colour strings ("#FF8800", "#F80C", "orange") or [r, g, b(, a)] in 0..1.
+// Defined with the scene loader, which owns colour-name parsing.
+template <>
+struct FieldCodec<Color> {
+    static void read(const Json& v, Color& out, ReadContext& c);
+    static Json write(Color v, WriteContext&);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void read(const Json& v, std::vector<T>& out, ReadContext& c) {
+        if (!v.is_array()) c.fail("expected a list, found " + describeJsonType(v));
+        out.clear();
+        out.resize(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            PathScope scope(c, std::to_string(i));
+            FieldCodec<T>::read(v[i], out[i], c);
+        }
+    }
+    static Json write(const std::vector<T>& v, WriteContext& c) {
+        Json array = Json::array();
+        for (const auto& e : v) array.push_back(FieldCodec<T>::write(e, c));
+        return array;
+    }
+};
+
+// Structs used as field values declare `static void reflect(FieldList<T>&)`; their codec is in
+// reflection.h.
+struct FieldInfo;
+void readStructFields(const Json& v, void* owner, const std::vector<FieldInfo>& fields, ReadContext& c);
+Json writeStructFields(const void* owner, const std::vector<FieldInfo>& fields, WriteContext& c);
+
+// Weak references to scene objects or components.
+Object* resolveReference(const Json& v, ReadContext& c, const char* expected);
+GameObject* asGameObject(Object* target);
+GameObject* objectOwning(Object* target);  // the object itself, or the object of a component
+std::string typeLabel(const std::type_info& type);
+
+template <class T>
+class Handle;
+
+template <class T>
+struct FieldCodec<Handle<T>> {
+    static void read(const Json& v, Handle<T>& out, ReadContext& c) {
+        out.reset();
+        if (v.is_null()) return;
+        if (!v.is_object() || !v.contains("ref")) c.fail("expected a reference {\"ref\": id} or null, found " + describeJsonType(v));
+        Json reference = v;
+        c.deferred.push_back([&out, reference, &c, path = c.path] {
+            ReadContext here{path, c.lookup, {}};
+            Object* target = resolveReference(reference, here, "an object");
+            T* typed = nullptr;
+            if constexpr (std::is_same_v<T, GameObject>) {
+                typed = objectOwning(target);
+            } else {
+                typed = dynamic_cast<T*>(target);
+                if (!typed) {
+                    if (GameObject* object = asGameObject(target)) typed = findComponentOn<T>(*object);
+                }
+            }
+            if (!typed) here.fail("the reference " + reference["ref"].dump() + " does not name a " + typeLabel(typeid(T)));
+            out = Handle<T>(typed);
+        });
+    }
+    static Json write(const Handle<T>& v, WriteContext& c) {
+        T* target = v.get();
+        if (!target) return nullptr;
+        return c.reference(*static_cast<const Object*>(target));
+    }
+};
+
+// Shared assets (audio clips, materials, textures): written as {"asset": "relative/path"};
+// T provides `static std::shared_ptr<T> loadAsset(const std::string& path)` (throws on error)
+// and `const std::string& assetPath() const`.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+    static void read(const Json& v, std::shared_ptr<T>& out, ReadContext& c) {
+        out.reset();
+        if (v.is_null()) return;
+        if (!v.is_object() || !v.contains("asset") || !v["asset"].is_string())
+            c.fail("expected an asset {\"asset\": path} or null, found " + describeJsonType(v));
+        try {
+            out = T::loadAsset(v["asset"].get<std::string>());
+        } catch (const std::exception& e) {
+            c.fail(e.what());
+        }
+    }
+    static Json write(const std::shared_ptr<T>& v, WriteContext&) {
+        if (!v) return nullptr;
+        return Json{{"asset", v->assetPath()}};
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Every scene object and component is an Object with an id that is never reused. A Handle is a
+// weak reference through that id: it reads as empty once its target is destroyed, so references
+// kept across scene reloads (class-wide instances, designer references) can never dangle.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 means "no object"
+    bool operator==(const ObjectId&) const = default;
+    explicit operator bool() const { return generation != 0; }
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId objectId() const { return id_; }
+    // The live object with this id, or nullptr when it has been destroyed.
+    static Object* find(ObjectId id);
+    static size_t liveCount();
+
+private:
+    ObjectId id_;
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) : id_(target ? static_cast<const Object*>(target)->objectId() : ObjectId{}) {}
+    template <class U>
+        requires std::is_base_of_v<T, U>
+    Handle(const Handle<U>& other) : Handle(other.get()) {}
+
+    T* get() const { return static_cast<T*>(Object::find(id_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Handle& other) const { return id_ == other.id_; }
+    bool operator==(const T* other) const { return get() == other; }
+    void reset() { id_ = {}; }
+    ObjectId id() const { return id_; }
+
+private:
+    ObjectId id_;
+};
+
+}  // namespace engine

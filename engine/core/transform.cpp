@@ -1,0 +1,166 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+namespace {
+uint64_t nextStamp = 1;
+Vector3 divide(Vector3 v, Vector3 s) {
+    auto safe = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
+    return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
+}
+}  // namespace
+
+void Transform::markChanged() {
+    changeStamp_ = nextStamp++;
+    for (Transform* c : children_) c->markChanged();
+}
+
+void Transform::setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    markChanged();
+}
+void Transform::setLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    markChanged();
+}
+void Transform::setLocalScale(Vector3 s) {
+    localScale_ = s;
+    markChanged();
+}
+
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->transformPoint(localPosition_);
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::transformPoint(Vector3 local) const {
+    return position() + rotation() * Vector3::scale(lossyScale(), local);
+}
+
+Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+    return divide(rotation().inverse() * (world - position()), lossyScale());
+}
+
+void Transform::setPosition(Vector3 worldPosition) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+    markChanged();
+}
+
+void Transform::setRotation(Quaternion worldRotation) {
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * worldRotation : worldRotation).normalized();
+    markChanged();
+}
+
+void Transform::setPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
+    setPosition(worldPosition);
+    setRotation(worldRotation);
+}
+
+void Transform::translate(Vector3 delta, Space space) {
+    setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(Vector3 eulerDegrees, Space space) {
+    Quaternion q = Quaternion::euler(eulerDegrees);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
+}
+
+void Transform::rotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion q = Quaternion::angleAxis(degrees, axis);
+    Vector3 offset = position() - point;
+    setPosition(point + q * offset);
+    setRotation(q * rotation());
+}
+
+void Transform::lookAt(Vector3 worldTarget, Vector3 worldUp) {
+    Vector3 direction = worldTarget - position();
+    if (direction.lengthSquared() < 1e-12f) return;
+    setRotation(Quaternion::lookRotation(direction, worldUp));
+}
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (Transform* t = newParent; t; t = t->parent_)
+        if (t == this) return;  // would make a cycle
+    Vector3 worldPosition = position();
+    Quaternion worldRotation = rotation();
+    Vector3 worldScale = lossyScale();
+    bool wasActive = owner_.activeInHierarchy();
+    owner_.leaveParent();
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    owner_.joinParent();
+    if (worldPositionStays) {
+        localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+        localRotation_ = (parent_ ? parent_->rotation().inverse() * worldRotation : worldRotation).normalized();
+        localScale_ = parent_ ? divide(worldScale, parent_->lossyScale()) : worldScale;
+    }
+    markChanged();
+    owner_.hierarchyChanged(wasActive);
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const Transform* found = nullptr;
+        for (Transform* c : current->children_)
+            if (c->owner_.name() == name) {
+                found = c;
+                break;
+            }
+        if (!found) return nullptr;
+        current = found;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+size_t Transform::siblingIndex() const {
+    if (!parent_) return owner_.rootIndex();
+    auto& siblings = parent_->children_;
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::setSiblingIndex(size_t index) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.insert(siblings.begin() + static_cast<long>(std::min(index, siblings.size())), this);
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// World values are computed on demand from the parent chain (hierarchies here are shallow).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalPosition(Vector3 p);
+    void setLocalRotation(Quaternion q);
+    void setLocalScale(Vector3 s);
+    void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::euler(degrees)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setPosition(Vector3 worldPosition);
+    void setRotation(Quaternion worldRotation);
+    void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::euler(degrees)); }
+    void setPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+
+    void translate(Vector3 delta, Space space = Space::Self);
+    void rotate(Vector3 eulerDegrees, Space space = Space::Self);
+    void rotateAround(Vector3 point, Vector3 axis, float degrees);
+    void lookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
+
+    Vector3 transformPoint(Vector3 local) const;
+    Vector3 inverseTransformPoint(Vector3 world) const;
+    Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 inverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
+
+    // Hierarchy. Re-parenting keeps the world pose when worldPositionStays is true.
+    Transform* parent() const { return parent_; }
+    void setParent(Transform* newParent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Transform* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    // A descendant by a "/"-separated path of names, or nullptr.
+    Transform* find(std::string_view path) const;
+    size_t siblingIndex() const;
+    void setSiblingIndex(size_t index);
+    Transform& root();
+    bool isChildOf(const Transform& ancestor) const;
+
+    // Bumped whenever this transform or one of its ancestors changes; readers (physics, drawing)
+    // compare it with the stamp they last saw.
+    uint64_t changeStamp() const { return changeStamp_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void markChanged();
+    void detachFromParent();
+
+    GameObject& owner_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    uint64_t changeStamp_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+// The world: scenes and their objects, the clocks, and the frame loop.
+//
+// Lifecycle of a component, in order: awake (the first time its object is active in the
+// hierarchy), onEnable (then and at every later switch-on), start (once, just before its first
+// every-frame call), update / fixedUpdate / lateUpdate, onDisable (at switch-off and before
+// destruction), onDestroy. Destruction is deferred to the end of the frame.
+//
+// One frame: physics steps (fixedUpdate of every component, then the physics systems) for the
+// game time that has accrued, in steps of Time::fixedDeltaTime(); input and UI events; update;
+// calls scheduled by name and routine resumptions that have come due; lateUpdate; drawing;
+// deferred destruction; a requested scene load.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that is running (the last one made). Game code with no object at hand uses it.
+    static World& current();
+    static bool exists();
+
+    Time& time() { return time_; }
+    Random& random() { return Random::global(); }
+
+    // Objects.
+    GameObject& createObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    void destroy(GameObject& object);
+    void destroy(GameObject& object, float delaySeconds);
+    void destroy(Component& component);
+    // Moves a top-level object (or the top of its hierarchy) into the set that survives scene loads.
+    void dontDestroyOnLoad(GameObject& object);
+
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+
+    // Lookup over the loaded scenes (the active one, then the persistent one).
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject([&](GameObject& o) {
+            if (found || (!includeInactive && !o.activeInHierarchy())) return;
+            found = o.getComponent<T>();
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        forEachObject([&](GameObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return;
+            for (T* c : o.getComponents<T>()) found.push_back(c);
+        });
+        return found;
+    }
+    GameObject* find(std::string_view name) const;  // an active object by name
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    void forEachObject(const std::function<void(GameObject&)>& visit) const;
+
+    // Frames.
+    void setFrameDuration(float seconds) { frameDuration_ = seconds; }
+    float frameDuration() const { return frameDuration_; }
+    void runFrame() { runFrame(frameDuration_); }
+    void runFrame(float realSeconds);
+    void runFrames(int count);
+    // Runs frames of the fixed duration until `realSeconds` of real time have passed.
+    void runSeconds(double realSeconds);
+    // Runs frames until the condition holds or `maxRealSeconds` pass; returns whether it held.
+    bool runUntil(const std::function<bool()>& condition, double maxRealSeconds);
+
+    void addSystem(FrameSystem* system);
+    void removeSystem(FrameSystem* system);
+
+    // Scenes by build index.
+    void setSceneSource(SceneSource* source) { sceneSource_ = source; }
+    SceneSource* sceneSource() const { return sceneSource_; }
+    // Loads at the end of the frame: the active scene's objects are destroyed, persistent ones stay.
+    void loadScene(int buildIndex);
+    // Loads now (between frames); throws DataError and leaves the old scene when the data is bad.
+    void loadSceneNow(int buildIndex);
+    bool sceneLoadPending() const { return pendingSceneLoad_ >= 0; }
+
+    // While one of these lives, new objects are built but not brought to life; when it ends,
+    // the new objects that are active in the hierarchy get awake/onEnable in hierarchy order.
+    class Construction {
+    public:
+        explicit Construction(World& world);
+        ~Construction();
+        // Throws away everything built so far, with no callbacks (bad data).
+        void abandon();
+
+    private:
+        World& world_;
+        bool abandoned_ = false;
+    };
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    size_t pendingInvokeCount() const { return invocations_.size(); }
+    size_t routineCount() const { return routines_.size(); }
+
+private:
+    friend class Component;
+    friend class GameObject;
+    struct Invocation {
+        Handle<Component> target;
+        Component* raw;
+        std::string operation;
+        float repeat;  // seconds between repeats, or < 0 for once
+    };
+    struct RoutineRecord {
+        RoutineId id;
+        Routine::Handle handle;
+        Handle<Component> owner;
+        Component* ownerRaw;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct CallbackList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+
+    // Lifecycle.
+    void activate(GameObject& object);
+    void deactivate(GameObject& object);
+    void enableComponent(Component& component);
+    void disableComponent(Component& component);
+    void attachComponent(GameObject& object, Component& component);
+    void processStarts();
+    void runCallbacks(CallbackList& list, void (Component::*callback)(), const char* name);
+    void addTo(CallbackList& list, Component& c, int& slot);
+    void removeFrom(CallbackList& list, int& slot);
+    void compact(CallbackList& list, int Component::*slot);
+
+    // Destruction.
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& component);
+    void forgetComponent(Component& component);
+    void eraseObject(GameObject& object);
+    void processDestroyQueue();
+    void unloadActiveScene();
+
+    // Scheduled calls and routines.
+    void scheduleInvoke(Component& c, std::string operation, float delay, float repeat);
+    void cancelInvokes(Component& c, std::string_view operation, bool all);
+    bool hasInvoke(const Component& c, std::string_view operation) const;
+    void runInvokes();
+    RoutineId startRoutine(Component& owner, Routine routine);
+    void stopRoutine(RoutineRecord& record);
+    void stopRoutines(Component& owner, RoutineId only = 0);
+    void resumeRoutines();
+    void runRoutine(RoutineRecord& record, bool first);
+
+    template <class F>
+    void guarded(Component& c, const char* callback, F&& f);
+
+    Time time_;
+    float frameDuration_ = 1.0f / 60.0f;
+    double physicsAccumulator_ = 0;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::vector<FrameSystem*> systems_;
+    SceneSource* sceneSource_ = nullptr;
+    int pendingSceneLoad_ = -1;
+    bool quitRequested_ = false;
+
+    int constructionDepth_ = 0;
+    std::vector<Handle<GameObject>> constructed_;
+
+    CallbackList updateList_, fixedList_, lateList_;
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<Component>> componentDestroyQueue_;
+    struct DelayedDestroy {
+        Handle<GameObject> target;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    std::multimap<std::pair<double, uint64_t>, Invocation> invocations_;
+    uint64_t invocationSequence_ = 0;
+
+    std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    RoutineId nextRoutineId_ = 1;
+    bool inRoutinePhase_ = false;
+};
+
+}  // namespace engine
