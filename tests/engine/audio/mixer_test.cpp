@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -200,6 +202,42 @@ TEST(Mixer, BadArgumentsAreHarmless) {
     mixer.setMasterVolume(1.0f);
     const auto out = mixFrames(mixer, 4);
     for (float sample : out) EXPECT_EQ(sample, 0.0f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The main thread plays, stops and drops clips while an audio thread mixes. Run under
+// ThreadSanitizer this shows the command queue is the only shared state; under ASan it shows
+// a clip dropped by the game stays alive while a voice still plays it.
+TEST(Mixer, CommandsWhileAnotherThreadMixes) {
+    Mixer mixer(kRate);
+    const ChannelId channel = mixer.createChannel();
+    std::atomic<bool> done = false;
+    std::atomic<bool> outOfRange = false;
+    std::thread audio([&] {
+        std::vector<float> out(2 * 64);
+        while (!done) {
+            mixer.mix(out.data(), 64);
+            for (float s : out)
+                if (!(s >= -1.0f && s <= 1.0f)) outOfRange = true;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        mixer.play(channel, constantClip(0.5f, 1 + static_cast<std::size_t>(i % 300)), i % 3 == 0);
+        mixer.playOnce(channel, constantClip(0.7f, 50), 0.5f);
+        if (i % 7 == 0) mixer.stop(channel);
+        mixer.setMasterVolume(static_cast<float>(i % 10) / 10.0f);
+        (void)mixer.isPlaying(channel);
+    }
+    mixer.play(channel, constantClip(0.5f, 10), true);
+    done = true;
+    audio.join();
+    EXPECT_FALSE(outOfRange);
+    EXPECT_TRUE(mixer.isPlaying(channel));  // the last command was a loop
 }
 
 }  // namespace
