@@ -1,0 +1,620 @@
+#include "game/data/nrbf/reader.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "game/data/nrbf/byte_cursor.h"
+#include "game/data/nrbf/utf8.h"
+
+namespace game::nrbf {
+namespace {
+
+// What a value slot accepts, from its declared member type.
+enum class SlotKind { Any, String, ClassOrArray, Array, PrimitiveArray };
+struct SlotRule {
+  SlotKind kind = SlotKind::Any;
+  PrimitiveType primitive = PrimitiveType::Null;  // element type for PrimitiveArray
+};
+
+SlotRule slotRuleFor(const MemberType& type) {
+  switch (type.binaryType) {
+    case BinaryType::String: return {SlotKind::String};
+    case BinaryType::SystemClass:
+    case BinaryType::Class: return {SlotKind::ClassOrArray};
+    case BinaryType::ObjectArray:
+    case BinaryType::StringArray: return {SlotKind::Array};
+    case BinaryType::PrimitiveArray: return {SlotKind::PrimitiveArray, type.primitive};
+    case BinaryType::Primitive:
+    case BinaryType::Object: break;
+  }
+  return {SlotKind::Any};
+}
+
+std::string describeRule(const SlotRule& rule) {
+  switch (rule.kind) {
+    case SlotKind::String: return "a string";
+    case SlotKind::ClassOrArray: return "a class instance or array";
+    case SlotKind::Array: return "an array";
+    case SlotKind::PrimitiveArray: return "an array of " + std::string(primitiveTypeName(rule.primitive));
+    case SlotKind::Any: break;
+  }
+  return "an object";
+}
+
+std::string describeObject(const Object& object) {
+  if (std::holds_alternative<StringObject>(object)) return "a string";
+  if (const auto* instance = std::get_if<ClassObject>(&object)) return "an instance of \"" + instance->layout->name + "\"";
+  const auto& array = std::get<ArrayObject>(object);
+  if (array.elementType.binaryType == BinaryType::Primitive) {
+    return "an array of " + std::string(primitiveTypeName(array.elementType.primitive));
+  }
+  return "an array";
+}
+
+bool objectFits(const SlotRule& rule, const Object& object) {
+  switch (rule.kind) {
+    case SlotKind::Any: return true;
+    case SlotKind::String: return std::holds_alternative<StringObject>(object);
+    case SlotKind::ClassOrArray: return !std::holds_alternative<StringObject>(object);
+    case SlotKind::Array: return std::holds_alternative<ArrayObject>(object);
+    case SlotKind::PrimitiveArray: {
+      const auto* array = std::get_if<ArrayObject>(&object);
+      return array != nullptr && array->elementType.binaryType == BinaryType::Primitive &&
+             array->elementType.primitive == rule.primitive;
+    }
+  }
+  return false;
+}
+
+bool isClassRecord(RecordType type) {
+  return type == RecordType::ClassWithId || type == RecordType::SystemClassWithMembers ||
+         type == RecordType::ClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes ||
+         type == RecordType::ClassWithMembersAndTypes;
+}
+bool isArrayRecord(RecordType type) {
+  return type == RecordType::BinaryArray || type == RecordType::ArraySinglePrimitive ||
+         type == RecordType::ArraySingleObject || type == RecordType::ArraySingleString;
+}
+
+std::string codeText(std::uint8_t code) {
+  return std::string(recordTypeName(code)) + " (record type " + std::to_string(code) + ")";
+}
+
+// A value slot filled with a reference whose target is looked up once the whole stream is read.
+struct PendingReference {
+  std::uint32_t owner = 0;  // object holding the slot
+  std::uint32_t slot = 0;   // member position, or position in the owner's element list
+  std::int32_t id = 0;
+  SlotRule rule;
+  std::size_t offset = 0;
+};
+
+// One member value or array element as read: a value, or a run of nulls (arrays only).
+struct Item {
+  Value value;
+  std::int32_t nullRun = 0;
+};
+
+class GraphReader {
+ public:
+  GraphReader(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+
+  Result<Graph> run() {
+    if (!readStream() || !resolve()) return *error_;
+    return std::move(graph_);
+  }
+
+ private:
+  bool fail(std::size_t offset, std::string message) {
+    if (!error_) error_ = Error{offset, std::move(message)};
+    return false;
+  }
+  bool truncated(const char* expected) {
+    return fail(in_.offset(), std::string("the stream ends early; expected ") + expected);
+  }
+  template <typename T>
+  bool need(T& out, const char* expected) {
+    return in_.read(out) || truncated(expected);
+  }
+
+  bool readStream() {
+    if (in_.remaining() == 0) return fail(0, "the stream is empty; expected the serialization header record");
+    std::uint8_t code = 0;
+    in_.read(code);
+    if (code != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
+      return fail(0, "expected the serialization header record (record type 0), found byte " + std::to_string(code));
+    }
+    std::int32_t headerId = 0, major = 0, minor = 0;
+    if (!need(rootId_, "the root object id") || !need(headerId, "the header id") ||
+        !need(major, "the major version") || !need(minor, "the minor version")) {
+      return false;
+    }
+    if (major != 1 || minor != 0) {
+      return fail(9, "expected format version 1.0, found " + std::to_string(major) + "." + std::to_string(minor));
+    }
+    for (;;) {
+      const std::size_t recordOffset = in_.offset();
+      if (!in_.read(code)) return fail(recordOffset, "the stream ends without a message end record");
+      const auto type = static_cast<RecordType>(code);
+      if (type == RecordType::MessageEnd) break;
+      if (type == RecordType::BinaryLibrary) {
+        if (!readLibrary(recordOffset)) return false;
+      } else if (isClassRecord(type) || isArrayRecord(type) || type == RecordType::BinaryObjectString) {
+        std::uint32_t index = 0;
+        if (!readObject(type, recordOffset, 0, index)) return false;
+      } else {
+        return fail(recordOffset, "expected an object, library or message end record, found " + codeText(code));
+      }
+    }
+    if (in_.remaining() != 0) {
+      return fail(in_.offset(), "expected the end of the stream after the message end record, found " +
+                                    std::to_string(in_.remaining()) + " more bytes");
+    }
+    return true;
+  }
+
+  bool readString(std::string& out, const char* what) {
+    const std::size_t start = in_.offset();
+    std::uint32_t length = 0;
+    for (int i = 0;; ++i) {
+      std::uint8_t part = 0;
+      if (!in_.read(part)) return truncated(what);
+      if (i == 4 && part > 0x07) return fail(start, std::string("the length of ") + what + " exceeds 2^31 - 1 bytes");
+      length |= static_cast<std::uint32_t>(part & 0x7F) << (7 * i);
+      if ((part & 0x80) == 0) break;
+      if (i == 4) return fail(start, std::string("the length prefix of ") + what + " runs past five bytes");
+    }
+    if (length > in_.remaining()) {
+      return fail(start, std::string("expected ") + what + " of " + std::to_string(length) + " bytes, only " +
+                             std::to_string(in_.remaining()) + " bytes remain");
+    }
+    if (!isValidUtf8(in_.current(), length)) return fail(start, std::string(what) + " is not valid UTF-8");
+    in_.readBytes(length, out);
+    return true;
+  }
+
+  bool readLibrary(std::size_t recordOffset) {
+    std::int32_t id = 0;
+    std::string name;
+    if (!need(id, "a library id") || !readString(name, "a library name")) return false;
+    if (!graph_.libraries.emplace(id, std::move(name)).second) {
+      return fail(recordOffset, "library id " + std::to_string(id) + " is defined twice");
+    }
+    return true;
+  }
+
+  bool registerObject(std::int32_t id, std::size_t recordOffset, std::uint32_t& index) {
+    index = static_cast<std::uint32_t>(graph_.objects.size());
+    if (!indexById_.emplace(id, index).second) {
+      return fail(recordOffset, "object id " + std::to_string(id) + " is defined twice");
+    }
+    graph_.objects.emplace_back(StringObject{});  // filled in once the object is read
+    return true;
+  }
+
+  bool readObject(RecordType type, std::size_t recordOffset, int depth, std::uint32_t& index) {
+    if (type == RecordType::BinaryObjectString) {
+      std::int32_t id = 0;
+      StringObject text;
+      if (!need(id, "a string's object id") || !readString(text.value, "a string value")) return false;
+      if (!registerObject(id, recordOffset, index)) return false;
+      graph_.objects[index] = std::move(text);
+      return true;
+    }
+    if (isClassRecord(type)) return readClass(type, recordOffset, depth, index);
+    return readArray(type, recordOffset, depth, index);
+  }
+
+  bool readMemberType(BinaryType binaryType, MemberType& out) {
+    out.binaryType = binaryType;
+    switch (binaryType) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: {
+        const std::size_t at = in_.offset();
+        std::uint8_t code = 0;
+        if (!need(code, "a primitive type code")) return false;
+        if (!isValuePrimitive(code)) return fail(at, "expected a primitive type code, found " + std::to_string(code));
+        out.primitive = static_cast<PrimitiveType>(code);
+        return true;
+      }
+      case BinaryType::SystemClass: return readString(out.className, "a system class name");
+      case BinaryType::Class:
+        return readString(out.className, "a class name") && need(out.libraryId, "a class's library id");
+      case BinaryType::String:
+      case BinaryType::Object:
+      case BinaryType::ObjectArray:
+      case BinaryType::StringArray: return true;
+    }
+    return false;
+  }
+
+  bool readBinaryTypeCode(BinaryType& out) {
+    const std::size_t at = in_.offset();
+    std::uint8_t code = 0;
+    if (!need(code, "a member type code")) return false;
+    if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+      return fail(at, "expected a member type code (0 to 7), found " + std::to_string(code));
+    }
+    out = static_cast<BinaryType>(code);
+    return true;
+  }
+
+  bool readClassLayout(RecordType type, std::int32_t& id, ClassLayout& layout) {
+    std::int32_t memberCount = 0;
+    if (!need(id, "a class's object id") || !readString(layout.name, "a class name") ||
+        !need(memberCount, "a member count")) {
+      return false;
+    }
+    // Every member name takes at least one byte, so a larger count cannot be genuine.
+    if (memberCount < 0 || static_cast<std::size_t>(memberCount) > in_.remaining()) {
+      return fail(in_.offset() - 4, "member count " + std::to_string(memberCount) + " does not fit the " +
+                                        std::to_string(in_.remaining()) + " bytes that remain");
+    }
+    layout.memberNames.resize(static_cast<std::size_t>(memberCount));
+    for (auto& name : layout.memberNames) {
+      if (!readString(name, "a member name")) return false;
+    }
+    layout.withMemberTypes =
+        type == RecordType::ClassWithMembersAndTypes || type == RecordType::SystemClassWithMembersAndTypes;
+    if (layout.withMemberTypes) {
+      if (static_cast<std::size_t>(memberCount) > in_.remaining()) return truncated("the member type codes");
+      std::vector<BinaryType> codes(static_cast<std::size_t>(memberCount));
+      for (auto& code : codes) {
+        if (!readBinaryTypeCode(code)) return false;
+      }
+      layout.memberTypes.resize(codes.size());
+      for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (!readMemberType(codes[i], layout.memberTypes[i])) return false;
+      }
+    }
+    if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {
+      const std::size_t at = in_.offset();
+      std::int32_t libraryId = 0;
+      if (!need(libraryId, "a class's library id")) return false;
+      if (!graph_.libraries.contains(libraryId)) {
+        return fail(at, "class \"" + layout.name + "\" names library id " + std::to_string(libraryId) +
+                            ", which no earlier library record defines");
+      }
+      layout.libraryId = libraryId;
+    }
+    return true;
+  }
+
+  bool readClass(RecordType type, std::size_t recordOffset, int depth, std::uint32_t& index) {
+    std::int32_t id = 0;
+    std::shared_ptr<const ClassLayout> layout;
+    if (type == RecordType::ClassWithId) {
+      std::int32_t metadataId = 0;
+      if (!need(id, "an object id") || !need(metadataId, "the id of the class layout")) return false;
+      const auto found = layoutsById_.find(metadataId);
+      if (found == layoutsById_.end()) {
+        return fail(recordOffset, "class with id refers to layout of object id " + std::to_string(metadataId) +
+                                      ", which no earlier class record defines");
+      }
+      layout = found->second;
+    } else {
+      auto fresh = std::make_shared<ClassLayout>();
+      if (!readClassLayout(type, id, *fresh)) return false;
+      layout = fresh;
+      layouts_.push_back({layout, recordOffset});
+    }
+    if (!registerObject(id, recordOffset, index)) return false;
+    layoutsById_.emplace(id, layout);
+
+    ClassObject instance;
+    instance.layout = layout;
+    instance.offset = recordOffset;
+    const std::size_t count = layout->memberNames.size();
+    // Every member value takes at least one byte.
+    if (count > in_.remaining()) return truncated("the member values");
+    instance.members.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (layout->withMemberTypes && layout->memberTypes[i].binaryType == BinaryType::Primitive) {
+        if (!readPrimitive(layout->memberTypes[i].primitive, instance.members[i])) return false;
+        continue;
+      }
+      const SlotRule rule = layout->withMemberTypes ? slotRuleFor(layout->memberTypes[i]) : SlotRule{};
+      Item item;
+      if (!readValueRecord(rule, depth, index, static_cast<std::uint32_t>(i), false, item)) return false;
+      instance.members[i] = item.value;
+    }
+    graph_.objects[index] = std::move(instance);
+    return true;
+  }
+
+  bool readArray(RecordType type, std::size_t recordOffset, int depth, std::uint32_t& index) {
+    ArrayObject array;
+    array.offset = recordOffset;
+    std::int32_t id = 0;
+    if (!need(id, "an array's object id")) return false;
+    if (type == RecordType::BinaryArray) {
+      if (!readBinaryArrayShape(array)) return false;
+    } else {
+      const std::size_t at = in_.offset();
+      if (!need(array.length, "an array length")) return false;
+      if (array.length < 0) return fail(at, "array length " + std::to_string(array.length) + " is negative");
+      array.lengths = {array.length};
+      array.lowerBounds = {0};
+      if (type == RecordType::ArraySinglePrimitive) {
+        BinaryType primitive = BinaryType::Primitive;
+        if (!readMemberType(primitive, array.elementType)) return false;
+      } else {
+        array.elementType.binaryType = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
+      }
+    }
+    if (!registerObject(id, recordOffset, index)) return false;
+    if (!readElements(array, index, depth)) return false;
+    graph_.objects[index] = std::move(array);
+    return true;
+  }
+
+  bool readBinaryArrayShape(ArrayObject& array) {
+    const std::size_t shapeAt = in_.offset();
+    std::uint8_t shape = 0;
+    std::int32_t rank = 0;
+    if (!need(shape, "an array shape code")) return false;
+    if (shape > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset)) {
+      return fail(shapeAt, "expected an array shape code (0 to 5), found " + std::to_string(shape));
+    }
+    array.shape = static_cast<BinaryArrayType>(shape);
+    const std::size_t rankAt = in_.offset();
+    if (!need(rank, "an array rank")) return false;
+    const bool withBounds = array.shape == BinaryArrayType::SingleOffset ||
+                            array.shape == BinaryArrayType::JaggedOffset ||
+                            array.shape == BinaryArrayType::RectangularOffset;
+    const std::size_t bytesPerDimension = withBounds ? 8 : 4;
+    if (rank < 1 || static_cast<std::size_t>(rank) > in_.remaining() / bytesPerDimension) {
+      return fail(rankAt, "array rank " + std::to_string(rank) + " does not fit the bytes that remain");
+    }
+    const bool single = array.shape == BinaryArrayType::Single || array.shape == BinaryArrayType::SingleOffset;
+    if (single && rank != 1) return fail(rankAt, "a single-dimension array has rank " + std::to_string(rank));
+    std::int64_t total = 1;
+    array.lengths.resize(static_cast<std::size_t>(rank));
+    for (auto& length : array.lengths) {
+      const std::size_t at = in_.offset();
+      in_.read(length);
+      if (length < 0) return fail(at, "array length " + std::to_string(length) + " is negative");
+      total *= length;
+      if (total > INT32_MAX) return fail(at, "the array holds more than 2^31 - 1 elements");
+    }
+    array.lowerBounds.assign(static_cast<std::size_t>(rank), 0);
+    if (withBounds) {
+      for (auto& bound : array.lowerBounds) in_.read(bound);
+    }
+    array.length = static_cast<std::int32_t>(total);
+    BinaryType elementCode = BinaryType::Object;
+    return readBinaryTypeCode(elementCode) && readMemberType(elementCode, array.elementType);
+  }
+
+  bool readElements(ArrayObject& array, std::uint32_t index, int depth) {
+    const auto length = static_cast<std::size_t>(array.length);
+    if (array.elementType.binaryType == BinaryType::Primitive) {
+      const std::size_t least = minimumEncodedSize(array.elementType.primitive);
+      if (length > in_.remaining() / least) {
+        return fail(in_.offset(), "array of " + std::to_string(length) + " " +
+                                      std::string(primitiveTypeName(array.elementType.primitive)) +
+                                      " values does not fit the " + std::to_string(in_.remaining()) +
+                                      " bytes that remain");
+      }
+      array.elements.resize(length);
+      for (std::size_t i = 0; i < length; ++i) {
+        array.elements[i].index = static_cast<std::int32_t>(i);
+        if (!readPrimitive(array.elementType.primitive, array.elements[i].value)) return false;
+      }
+      return true;
+    }
+    // Runs of nulls cost a few bytes however long they are, so only what the bytes can pay for is reserved.
+    array.elements.reserve(std::min(length, in_.remaining()));
+    const SlotRule rule = slotRuleFor(array.elementType);
+    for (std::size_t i = 0; i < length;) {
+      const std::size_t at = in_.offset();
+      Item item;
+      if (!readValueRecord(rule, depth, index, static_cast<std::uint32_t>(array.elements.size()), true, item)) {
+        return false;
+      }
+      if (item.nullRun > 0) {
+        if (static_cast<std::size_t>(item.nullRun) > length - i) {
+          return fail(at, "a run of " + std::to_string(item.nullRun) + " nulls overruns the array's " +
+                              std::to_string(length - i) + " remaining elements");
+        }
+        i += static_cast<std::size_t>(item.nullRun);
+        continue;
+      }
+      if (!std::holds_alternative<Null>(item.value)) {
+        array.elements.push_back({static_cast<std::int32_t>(i), item.value});
+      }
+      ++i;
+    }
+    return true;
+  }
+
+  // Reads the record standing for one non-inline member value or array element.
+  bool readValueRecord(const SlotRule& rule, int depth, std::uint32_t owner, std::uint32_t slot, bool inArray,
+                       Item& item) {
+    for (;;) {
+      const std::size_t recordOffset = in_.offset();
+      std::uint8_t code = 0;
+      if (!in_.read(code)) return truncated(inArray ? "an array element record" : "a member value record");
+      const auto type = static_cast<RecordType>(code);
+      auto mismatch = [&](const std::string& found) {
+        return fail(recordOffset, "expected " + describeRule(rule) + ", found " + found);
+      };
+      switch (type) {
+        case RecordType::BinaryLibrary:
+          if (!readLibrary(recordOffset)) return false;
+          continue;  // a library record may precede the value it serves
+        case RecordType::ObjectNull:
+          item.value = Null{};
+          return true;
+        case RecordType::ObjectNullMultiple256:
+        case RecordType::ObjectNullMultiple: {
+          if (!inArray) return fail(recordOffset, "a run of nulls outside an array");
+          if (type == RecordType::ObjectNullMultiple256) {
+            std::uint8_t count = 0;
+            if (!need(count, "a null count")) return false;
+            item.nullRun = count;
+          } else if (!need(item.nullRun, "a null count")) {
+            return false;
+          }
+          if (item.nullRun < 1) return fail(recordOffset, "a run of " + std::to_string(item.nullRun) + " nulls");
+          return true;
+        }
+        case RecordType::MemberReference: {
+          std::int32_t id = 0;
+          if (!need(id, "a referenced object id")) return false;
+          pending_.push_back({owner, slot, id, rule, recordOffset});
+          item.value = ObjectRef{};
+          return true;
+        }
+        case RecordType::MemberPrimitiveTyped: {
+          if (rule.kind != SlotKind::Any) return mismatch("a primitive value");
+          const std::size_t at = in_.offset();
+          std::uint8_t primitive = 0;
+          if (!need(primitive, "a primitive type code")) return false;
+          if (!isValuePrimitive(primitive)) {
+            return fail(at, "expected a primitive type code, found " + std::to_string(primitive));
+          }
+          return readPrimitive(static_cast<PrimitiveType>(primitive), item.value);
+        }
+        default: break;
+      }
+      const bool isString = type == RecordType::BinaryObjectString;
+      if (!isString && !isClassRecord(type) && !isArrayRecord(type)) {
+        return fail(recordOffset, std::string("expected ") + (inArray ? "an array element" : "a member value") +
+                                      " record, found " + codeText(code));
+      }
+      if (isString && rule.kind != SlotKind::Any && rule.kind != SlotKind::String) return mismatch("a string");
+      if (!isString && rule.kind == SlotKind::String) return mismatch(isArrayRecord(type) ? "an array" : "a class instance");
+      if (isClassRecord(type) && rule.kind != SlotKind::Any && rule.kind != SlotKind::ClassOrArray) {
+        return mismatch("a class instance");
+      }
+      if (depth + 1 > limits_.maxNestingDepth) {
+        return fail(recordOffset, "objects nest deeper than " + std::to_string(limits_.maxNestingDepth) + " levels");
+      }
+      std::uint32_t index = 0;
+      if (!readObject(type, recordOffset, depth + 1, index)) return false;
+      if (!objectFits(rule, graph_.objects[index])) return mismatch(describeObject(graph_.objects[index]));
+      item.value = ObjectRef{index};
+      return true;
+    }
+  }
+
+  bool readPrimitive(PrimitiveType type, Value& out) {
+    switch (type) {
+      case PrimitiveType::Boolean: {
+        const std::size_t at = in_.offset();
+        std::uint8_t byte = 0;
+        if (!need(byte, "a Boolean")) return false;
+        if (byte > 1) return fail(at, "expected a Boolean (0 or 1), found " + std::to_string(byte));
+        out = byte == 1;
+        return true;
+      }
+      case PrimitiveType::Byte: return readAs<std::uint8_t>(out, "a Byte");
+      case PrimitiveType::SByte: return readAs<std::int8_t>(out, "an SByte");
+      case PrimitiveType::Int16: return readAs<std::int16_t>(out, "an Int16");
+      case PrimitiveType::UInt16: return readAs<std::uint16_t>(out, "a UInt16");
+      case PrimitiveType::Int32: return readAs<std::int32_t>(out, "an Int32");
+      case PrimitiveType::UInt32: return readAs<std::uint32_t>(out, "a UInt32");
+      case PrimitiveType::Int64: return readAs<std::int64_t>(out, "an Int64");
+      case PrimitiveType::UInt64: return readAs<std::uint64_t>(out, "a UInt64");
+      case PrimitiveType::Single: return readAs<float>(out, "a Single");
+      case PrimitiveType::Double: return readAs<double>(out, "a Double");
+      case PrimitiveType::TimeSpan: {
+        TimeSpan span;
+        if (!need(span.ticks, "a TimeSpan")) return false;
+        out = span;
+        return true;
+      }
+      case PrimitiveType::DateTime: {
+        DateTime date;
+        if (!need(date.raw, "a DateTime")) return false;
+        out = date;
+        return true;
+      }
+      case PrimitiveType::Char: {
+        const std::size_t at = in_.offset();
+        Char character;
+        const std::size_t used = decodeUtf8CodePoint(in_.current(), in_.remaining(), character.codePoint);
+        if (used == 0) return fail(at, "expected a Char as one UTF-8 encoded character");
+        in_.skip(used);
+        out = character;
+        return true;
+      }
+      case PrimitiveType::Decimal: {
+        std::string text;
+        if (!readString(text, "a Decimal")) return false;
+        out = Decimal{static_cast<std::uint32_t>(graph_.decimalTexts.size())};
+        graph_.decimalTexts.push_back(std::move(text));
+        return true;
+      }
+      case PrimitiveType::Null:
+      case PrimitiveType::String: break;
+    }
+    return fail(in_.offset(), "primitive type " + std::string(primitiveTypeName(type)) + " carries no value");
+  }
+
+  template <typename T>
+  bool readAs(Value& out, const char* expected) {
+    T value{};
+    if (!need(value, expected)) return false;
+    out = value;
+    return true;
+  }
+
+  bool resolve() {
+    for (const PendingReference& reference : pending_) {
+      const auto found = indexById_.find(reference.id);
+      if (found == indexById_.end()) {
+        return fail(reference.offset,
+                    "reference to object id " + std::to_string(reference.id) + ", which the stream never defines");
+      }
+      const Object& target = graph_.objects[found->second];
+      if (!objectFits(reference.rule, target)) {
+        return fail(reference.offset, "reference to object id " + std::to_string(reference.id) + ": expected " +
+                                          describeRule(reference.rule) + ", found " + describeObject(target));
+      }
+      Object& owner = graph_.objects[reference.owner];
+      if (auto* instance = std::get_if<ClassObject>(&owner)) {
+        instance->members[reference.slot] = ObjectRef{found->second};
+      } else {
+        std::get<ArrayObject>(owner).elements[reference.slot].value = ObjectRef{found->second};
+      }
+    }
+    for (const auto& [layout, offset] : layouts_) {
+      for (const MemberType& type : layout->memberTypes) {
+        if (type.binaryType == BinaryType::Class && !graph_.libraries.contains(type.libraryId)) {
+          return fail(offset, "member type \"" + type.className + "\" names library id " +
+                                  std::to_string(type.libraryId) + ", which the stream never defines");
+        }
+      }
+    }
+    const auto root = indexById_.find(rootId_);
+    if (root == indexById_.end()) {
+      return fail(1, "the header names root object id " + std::to_string(rootId_) + ", which the stream never defines");
+    }
+    graph_.root = ObjectRef{root->second};
+    return true;
+  }
+
+  ByteCursor in_;
+  ReadLimits limits_;
+  Graph graph_;
+  std::int32_t rootId_ = 0;
+  std::unordered_map<std::int32_t, std::uint32_t> indexById_;
+  std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layoutsById_;
+  std::vector<std::pair<std::shared_ptr<const ClassLayout>, std::size_t>> layouts_;
+  std::vector<PendingReference> pending_;
+  std::optional<Error> error_;
+};
+
+}  // namespace
+
+Result<Graph> readGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+  try {
+    return GraphReader(bytes, limits).run();
+  } catch (const std::exception& failure) {  // out of memory is the only thing that can throw here
+    return Error{Error::noOffset, std::string("reading the stream failed: ") + failure.what()};
+  }
+}
+
+}  // namespace game::nrbf
