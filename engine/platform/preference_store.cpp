@@ -73,6 +73,15 @@ bool parsePreferences(const std::string& text, std::map<std::string, std::int32_
     return true;
 }
 
+bool isValidUtf8(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string filePath, ErrorSink errorSink)
@@ -111,9 +120,14 @@ std::int32_t PreferenceStore::getInt(const std::string& key, std::int32_t defaul
     return found == values_.end() ? defaultValue : found->second;
 }
 
-void PreferenceStore::setInt(const std::string& key, std::int32_t value) {
+bool PreferenceStore::setInt(const std::string& key, std::int32_t value) {
+    if (!isValidUtf8(key)) {
+        reportError(errorSink_, "Preference key is not valid UTF-8; the value is not stored");
+        return false;
+    }
     std::lock_guard lock(mutex_);
     values_[key] = value;
+    return true;
 }
 
 bool PreferenceStore::hasKey(const std::string& key) const {
@@ -136,8 +150,13 @@ bool PreferenceStore::write() {
     nlohmann::json document;
     document[kPreferencesMember] = nlohmann::json::object();
     for (const auto& [key, value] : values_) document[kPreferencesMember][key] = value;
-    // Keys are arbitrary bytes; replace invalid UTF-8 rather than failing the whole write.
-    std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text;
+    try {
+        text = document.dump(2) + "\n";  // keys were checked for UTF-8 when set
+    } catch (const nlohmann::json::exception& error) {
+        reportError(errorSink_, "Cannot write preferences to " + filePath_ + ": " + error.what());
+        return false;
+    }
     return writeLocked(text);
 }
 

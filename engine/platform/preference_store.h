@@ -28,7 +28,9 @@ public:
     bool load();
 
     std::int32_t getInt(const std::string& key, std::int32_t defaultValue) const;
-    void setInt(const std::string& key, std::int32_t value);
+    // Keys must be valid UTF-8 (the file is JSON); another key is refused with an error line
+    // and false, so memory never holds a value the file could not keep.
+    bool setInt(const std::string& key, std::int32_t value);
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();

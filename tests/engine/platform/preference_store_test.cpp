@@ -119,6 +119,18 @@ TEST_F(PreferenceStoreFile, DamagedFileGivesErrorLineEmptyValuesAndIsKept) {
     }
 }
 
+TEST_F(PreferenceStoreFile, RefusesKeysTheFileCannotHold) {
+    PreferenceStore store(path(), collectErrors());
+    for (const std::string& key : {std::string("\xff\xfe"), std::string("half \xc3"), std::string("\xc0\xaf")}) {
+        errors_.clear();
+        EXPECT_FALSE(store.setInt(key, 3));
+        EXPECT_FALSE(store.hasKey(key));
+        EXPECT_EQ(errors_.size(), 1u);
+    }
+    EXPECT_TRUE(store.setInt("fine", 1));
+    EXPECT_TRUE(store.write());
+}
+
 TEST_F(PreferenceStoreFile, RepeatedWritesLeaveOnlyTheFile) {
     PreferenceStore store(path());
     for (int round = 0; round < 5; ++round) {
