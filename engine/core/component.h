@@ -61,8 +61,8 @@ public:
     void stopRoutine(RoutineId id);
     void stopAllRoutines();
 
-protected:
-    // Lifecycle, in order. See World for when each is called.
+    // Lifecycle, in order. See World for when each is called. Public so that registration can
+    // see which frame callbacks a type overrides.
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
