@@ -36,13 +36,16 @@ template <class P>
 P* findComponentOn(GameObject& object);  // defined in game_object.h
 
 struct ReadContext {
+    std::string file;  // the file being read, for messages
     std::string path;  // where in the file the value being read sits
     // Finds the object a reference names, or nullptr.
     std::function<Object*(const Json& reference)> lookup;
     // Work to do once every object of the file exists (reference resolution).
     std::vector<std::function<void()>> deferred;
 
-    [[noreturn]] void fail(const std::string& message) const { throw DataError(path, message); }
+    [[noreturn]] void fail(const std::string& message) const {
+        throw DataError(file.empty() ? path : file + ":" + path, message);
+    }
 };
 
 struct WriteContext {
@@ -204,8 +207,8 @@ struct FieldCodec<Handle<T>> {
         if (v.is_null()) return;
         if (!v.is_object() || !v.contains("ref")) c.fail("expected a reference {\"ref\": id} or null, found " + describeJsonType(v));
         Json reference = v;
-        c.deferred.push_back([&out, reference, &c, path = c.path] {
-            ReadContext here{path, c.lookup, {}};
+        c.deferred.push_back([&out, reference, lookup = c.lookup, file = c.file, path = c.path] {
+            ReadContext here{file, path, lookup, {}};
             Object* target = resolveReference(reference, here, "an object");
             T* typed = nullptr;
             if constexpr (std::is_same_v<T, GameObject>) {

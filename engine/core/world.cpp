@@ -354,6 +354,8 @@ void World::processDestroyQueue() {
             if (GameObject* o = h.get())
                 if (!o->destroyed_) destroyNow(*o);
     }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& p) { return p->stopped && !p->running; }),
+                    routines_.end());
 }
 
 void World::forgetComponent(Component& c) {

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/world.h"
+#include "engine/scene/asset_directory.h"
+#include "engine/scene/build_index.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/scene_loader.h"
+
+using namespace engine;
+
+namespace {
+
+struct Entry {
+    std::string label;
+    int amount = 0;
+    static void reflect(FieldList<Entry>& f) { f.field("label", &Entry::label).field("amount", &Entry::amount); }
+};
+
+// A component with one field of each kind a designer writes.
+struct Sample : Component {
+    int count = 0;
+    float speed = 0;
+    bool flag = false;
+    std::string text;
+    Vector3 offset;
+    Color tint;
+    std::vector<Entry> entries;
+    Handle<GameObject> partner;
+    Handle<Sample> peer;
+    static void reflect(TypeBuilder<Sample>& type) {
+        type.field("count", &Sample::count)
+            .field("speed", &Sample::speed)
+            .field("flag", &Sample::flag)
+            .field("text", &Sample::text)
+            .field("offset", &Sample::offset)
+            .field("tint", &Sample::tint)
+            .field("entries", &Sample::entries)
+            .field("partner", &Sample::partner)
+            .field("peer", &Sample::peer);
+    }
+};
+BRANNOCK_COMPONENT(Sample)
+
+struct SceneFiles : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brannock-scene-" + std::to_string(::getpid()));
+    World world;
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "templates");
+        setAssetDirectory(dir.string());
+        clearDesignerFileCache();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+};
+
+TEST_F(SceneFiles, FieldsHierarchyAndReferencesLoad) {
+    write("scene.json", R"({"objects": [
+      {"id": "a", "name": "A", "tag": "Player", "layer": 12, "position": [1, 2, 3],
+       "components": [{"type": "Sample", "fields": {
+          "count": 3, "speed": 2.5, "flag": true, "text": "hi", "offset": [0, 1, 0], "tint": "orange",
+          "entries": [{"label": "x", "amount": 7}], "partner": {"ref": "b"}, "peer": {"ref": "b"}}}],
+       "children": [{"id": "b", "name": "B", "active": false, "components": [{"type": "Sample"}]}]}
+    ]})");
+    auto roots = SceneLoader(world).loadFile("scene.json");
+    ASSERT_EQ(roots.size(), 1u);
+    GameObject& a = *roots[0];
+    auto* s = a.getComponent<Sample>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(a.tag(), "Player");
+    EXPECT_EQ(a.layer(), 12);
+    EXPECT_EQ(a.transform().position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(s->count, 3);
+    EXPECT_FLOAT_EQ(s->speed, 2.5f);
+    EXPECT_TRUE(s->flag);
+    EXPECT_EQ(s->text, "hi");
+    EXPECT_NEAR(s->tint.g, 165.0f / 255.0f, 1e-3f);
+    ASSERT_EQ(s->entries.size(), 1u);
+    EXPECT_EQ(s->entries[0].amount, 7);
+    GameObject& b = a.transform().child(0)->gameObject();
+    EXPECT_EQ(s->partner.get(), &b);
+    EXPECT_EQ(s->peer.get(), b.getComponent<Sample>()) << "an object reference to a component field picks its component";
+    EXPECT_FALSE(b.activeSelf());
+}
+
+TEST_F(SceneFiles, TemplatesKeepTheirReferencesInsideEachInstance) {
+    write("templates/pair.json", R"({"root": {"id": "top", "name": "Pair",
+        "components": [{"type": "Sample", "fields": {"partner": {"ref": "inner"}}}],
+        "children": [{"id": "inner", "name": "Inner", "components": [{"type": "Sample", "fields": {"count": 1}}]}]}})");
+    write("scene.json", R"({"objects": [
+      {"template": "templates/pair.json", "id": "first", "name": "First",
+       "overrides": {"inner": {"fields": {"Sample": {"count": 5}}}}},
+      {"template": "templates/pair.json", "id": "second", "position": [0, 0, 10]},
+      {"name": "Watcher", "components": [{"type": "Sample", "fields": {"partner": {"ref": "second/inner"}}}]}
+    ]})");
+    auto roots = SceneLoader(world).loadFile("scene.json");
+    ASSERT_EQ(roots.size(), 3u);
+    GameObject& first = *roots[0];
+    GameObject& second = *roots[1];
+    EXPECT_EQ(first.name(), "First");
+    EXPECT_EQ(second.name(), "Pair");
+    GameObject& firstInner = first.transform().child(0)->gameObject();
+    GameObject& secondInner = second.transform().child(0)->gameObject();
+    EXPECT_EQ(first.getComponent<Sample>()->partner.get(), &firstInner);
+    EXPECT_EQ(second.getComponent<Sample>()->partner.get(), &secondInner);
+    EXPECT_EQ(firstInner.getComponent<Sample>()->count, 5);
+    EXPECT_EQ(secondInner.getComponent<Sample>()->count, 1);
+    EXPECT_EQ(roots[2]->getComponent<Sample>()->partner.get(), &secondInner);
+}
+
+TEST_F(SceneFiles, CloneRemapsReferencesInsideAndKeepsThoseOutside) {
+    GameObject& outside = world.createObject("Outside");
+    GameObject& top = world.createObject("Top");
+    GameObject& inner = world.createObject("Inner", &top);
+    auto& s = top.addComponent<Sample>();
+    s.partner = &inner;
+    s.peer = outside.addComponent<Sample>().peer = Handle<Sample>();
+    s.peer = outside.getComponent<Sample>();
+    s.count = 9;
+    GameObject& copy = cloneObject(top);
+    auto* copied = copy.getComponent<Sample>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->count, 9);
+    EXPECT_EQ(copied->partner.get(), &copy.transform().child(0)->gameObject());
+    EXPECT_EQ(copied->peer.get(), outside.getComponent<Sample>());
+}
+
+struct BadScene {
+    const char* what;
+    const char* text;
+    const char* expected;  // the whole message
+};
+
+class BadSceneFiles : public SceneFiles, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(BadSceneFiles, AreRefusedWithOneMessageAndLeaveNothingBehind) {
+    write("bad.json", GetParam().text);
+    size_t before = world.activeScene().objectCount();
+    try {
+        SceneLoader(world).loadFile("bad.json");
+        FAIL() << "loaded";
+    } catch (const DataError& e) {
+        EXPECT_EQ(describeDataError(e), GetParam().expected);
+    }
+    EXPECT_EQ(world.activeScene().objectCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BadSceneFiles,
+    ::testing::Values(
+        BadScene{"malformed", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}",
+                 "bad.json:2:17: malformed JSON: syntax error while parsing object key - unexpected ','; expected string literal"},
+        BadScene{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                 "bad.json:/objects/0/components/0/type: unknown component type \"Nope\""},
+        BadScene{"unknown field", R"({"objects": [{"components": [{"type": "Sample", "fields": {"cnt": 1}}]}]})",
+                 "bad.json:/objects/0/components/0/fields/cnt: unknown field \"cnt\" of Sample"},
+        BadScene{"wrong type", R"({"objects": [{"components": [{"type": "Sample", "fields": {"count": "3"}}]}]})",
+                 "bad.json:/objects/0/components/0/fields/count: expected a whole number, found text"},
+        BadScene{"dangling reference",
+                 R"({"objects": [{"children": [{"components": [{"type": "Sample", "fields": {"partner": {"ref": "ghost"}}}]}]}]})",
+                 "bad.json:/objects/0/children/0/components/0/fields/partner: the reference \"ghost\" resolves to nothing (expected an object)"},
+        BadScene{"unknown key", R"({"objects": [{"nmae": "A"}]})", "bad.json:/objects/0/nmae: unknown key \"nmae\""},
+        BadScene{"missing template", R"({"objects": [{"template": "templates/none.json"}]})",
+                 "bad.json:/objects/0/template: cannot open the file (template templates/none.json)"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return name;
+    });
+
+TEST_F(SceneFiles, BuildIndexReloadsTheSceneFileAfresh) {
+    write("one.json", R"({"objects": [{"name": "First"}]})");
+    write("build_index.json", R"({"scenes": ["one.json"]})");
+    BuildIndex index = BuildIndex::fromFile();
+    world.setSceneSource(&index);
+    world.loadSceneNow(0);
+    EXPECT_NE(world.find("First"), nullptr);
+    write("one.json", R"({"objects": [{"name": "Second"}]})");
+    world.loadScene(0);
+    world.runFrame();
+    EXPECT_EQ(world.find("First"), nullptr);
+    EXPECT_NE(world.find("Second"), nullptr);
+    // A broken file leaves the running scene as it was.
+    write("one.json", R"({"objects": [{"name": 3}]})");
+    EXPECT_THROW(world.loadSceneNow(0), DataError);
+    EXPECT_NE(world.find("Second"), nullptr);
+}
+
+}  // namespace
