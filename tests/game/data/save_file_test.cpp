@@ -1,0 +1,151 @@
+// The save file on disk: loading, keeping an unreadable file aside, atomic saving, crash safety.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "game/data/record/player_data_codec.h"
+#include "game/data/save_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::SaveFileLoad;
+
+class SaveFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brannock-save-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    path_ = game::saveFilePath(directory_);
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  void writeRaw(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string readRaw(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::string directory_;
+  std::string path_;
+};
+
+game::PlayerDataSerializeable recordWithCoins(std::int32_t coins) {
+  game::PlayerDataSerializeable record;
+  record.TotalCoin = coins;
+  record.StarsList = std::vector<std::int32_t>(50, coins);
+  record.PlayersList = std::vector<game::SCPlayerDataContainer>(8);
+  return record;
+}
+
+TEST(SaveFilePaths, NamesAreAppendedUnchangedToTheDataDirectory) {
+  EXPECT_EQ(game::saveFilePath("/data/app"), "/data/app/GameStateqmr.Gd");
+  EXPECT_EQ(game::profilePicturePath("/data/app"), "/data/appprofile_pic.png");
+  EXPECT_EQ(game::unreadableCopyPath("/data/app/GameStateqmr.Gd"), "/data/app/GameStateqmr.Gd.unreadable");
+}
+
+TEST_F(SaveFileTest, MissingFileIsMissingAndASavedRecordLoads) {
+  EXPECT_EQ(game::loadSaveFile(path_).status, SaveFileLoad::Status::Missing);
+  ASSERT_FALSE(game::saveSaveFile(path_, recordWithCoins(321)));
+  const SaveFileLoad load = game::loadSaveFile(path_);
+  ASSERT_EQ(load.status, SaveFileLoad::Status::Loaded) << load.error;
+  EXPECT_EQ(load.record, recordWithCoins(321));
+  EXPECT_FALSE(fs::exists(game::temporaryPathFor(path_)));
+}
+
+TEST_F(SaveFileTest, SuccessfulLoadLeavesTheFileUntouched) {
+  ASSERT_FALSE(game::saveSaveFile(path_, recordWithCoins(5)));
+  const std::string before = readRaw(path_);
+  struct stat statBefore {};
+  ASSERT_EQ(::stat(path_.c_str(), &statBefore), 0);
+  ASSERT_EQ(game::loadSaveFile(path_).status, SaveFileLoad::Status::Loaded);
+  struct stat statAfter {};
+  ASSERT_EQ(::stat(path_.c_str(), &statAfter), 0);
+  EXPECT_EQ(statAfter.st_ino, statBefore.st_ino);
+  EXPECT_EQ(statAfter.st_mtim.tv_nsec, statBefore.st_mtim.tv_nsec);
+  EXPECT_EQ(statAfter.st_mtim.tv_sec, statBefore.st_mtim.tv_sec);
+  EXPECT_EQ(readRaw(path_), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveFileTest, UnreadableFilesAreKeptAsideAndReplacedByAFreshRecord) {
+  std::mt19937 random(7);
+  std::string noise(600, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  const std::string truncated = [] {
+    const auto bytes = game::writePlayerData(recordWithCoins(1));
+    return std::string(bytes.begin(), bytes.begin() + 100);
+  }();
+  const std::pair<const char*, std::string> contents[] = {
+      {"zero-length file", ""},
+      {"random bytes", noise},
+      {"truncated save", truncated},
+  };
+  for (const auto& [name, bytes] : contents) {
+    writeRaw(path_, bytes);
+    const SaveFileLoad load = game::loadSaveFile(path_);
+    ASSERT_EQ(load.status, SaveFileLoad::Status::Unreadable) << name;
+    EXPECT_NE(load.error.find("at byte"), std::string::npos) << name << ": " << load.error;
+    EXPECT_EQ(readRaw(path_), bytes) << name << ": loading must not change the file";
+
+    ASSERT_FALSE(game::keepUnreadableAside(path_)) << name;
+    ASSERT_FALSE(game::saveSaveFile(path_, recordWithCoins(100))) << name;
+    EXPECT_EQ(readRaw(game::unreadableCopyPath(path_)), bytes) << name << ": the newest unreadable file is kept";
+    EXPECT_EQ(game::loadSaveFile(path_).record, recordWithCoins(100)) << name;
+  }
+}
+
+TEST_F(SaveFileTest, FailuresNameThePathAndLeaveNothingBehind) {
+  const std::string nowhere = directory_ + "/no/such/dir/GameStateqmr.Gd";
+  const auto failure = game::saveSaveFile(nowhere, recordWithCoins(1));
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_NE(failure->message.find(nowhere), std::string::npos) << failure->message;
+
+  const std::string aside = game::keepUnreadableAside(directory_ + "/absent").value_or(game::FileError{}).message;
+  EXPECT_NE(aside.find("absent"), std::string::npos) << aside;
+
+  fs::create_directory(path_);  // a directory where the file should be
+  const SaveFileLoad load = game::loadSaveFile(path_);
+  EXPECT_EQ(load.status, SaveFileLoad::Status::Unreadable);
+  EXPECT_NE(load.error.find("not a regular file"), std::string::npos) << load.error;
+}
+
+// A child saves two records in turn until it is killed at a random moment; whatever moment that
+// is, the file must hold one of the two whole records.
+TEST_F(SaveFileTest, KilledMidSaveTheFileHoldsTheOldOrTheNewRecord) {
+  const auto oldRecord = recordWithCoins(1111);
+  const auto newRecord = recordWithCoins(2222);
+  ASSERT_FALSE(game::saveSaveFile(path_, oldRecord));
+  std::mt19937 random(12345);
+  int sawOld = 0, sawNew = 0;
+  for (int kill = 0; kill < 250; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) game::saveSaveFile(path_, i % 2 ? oldRecord : newRecord);
+    }
+    ::usleep(std::uniform_int_distribution<int>(0, 3000)(random));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const SaveFileLoad load = game::loadSaveFile(path_);
+    ASSERT_EQ(load.status, SaveFileLoad::Status::Loaded) << "after kill " << kill << ": " << load.error;
+    ASSERT_TRUE(load.record == oldRecord || load.record == newRecord) << "after kill " << kill;
+    (load.record == oldRecord ? sawOld : sawNew)++;
+  }
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);  // the children did get to replace the file
+}
+
+}  // namespace
