@@ -1,0 +1,39 @@
+#include "engine/render/camera.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+Camera* Camera::main() { return World::exists() ? main(World::current()) : nullptr; }
+
+Camera* Camera::main(World& world) {
+    Camera* best = nullptr;
+    for (Camera* camera : world.findObjectsOfType<Camera>())
+        if (camera->isActiveAndEnabled() && (!best || camera->depth > best->depth)) best = camera;
+    return best;
+}
+
+Matrix4 Camera::viewMatrix() const { return Matrix4::view(transform().position(), transform().rotation()); }
+
+Matrix4 Camera::projectionMatrix(float aspect) const {
+    return Matrix4::perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::worldToViewportPoint(Vector3 world, float aspect) const {
+    Vector3 view = viewMatrix().transformPoint(world);
+    Vector3 clip = projectionMatrix(aspect).transformPoint(view);
+    return {(clip.x + 1) * 0.5f, (clip.y + 1) * 0.5f, view.z};
+}
+
+void Camera::reflect(TypeBuilder<Camera>& type) {
+    type.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("clearColor", &Camera::clearColor)
+        .field("depth", &Camera::depth);
+}
+
+BRANNOCK_COMPONENT(Camera)
+
+}  // namespace engine

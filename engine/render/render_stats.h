@@ -1,0 +1,16 @@
+// What the drawing backend did in the last frame it drew. Headless runs leave it at zero.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct RenderStats {
+    int drawCalls = 0;       // instanced mesh draws plus the sky
+    int instancesDrawn = 0;  // renderers drawn
+    uint64_t framesDrawn = 0;
+
+    static RenderStats& lastFrame();
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+namespace {
+
+TEST(Camera, TheHighestDepthEnabledCameraOnAnActiveObjectIsMain) {
+    struct CameraSpec {
+        float depth;
+        bool enabled;
+        bool objectActive;
+    };
+    struct Case {
+        const char* name;
+        std::vector<CameraSpec> cameras;
+        int expected;  // index into cameras, -1 for none
+    };
+    const Case cases[] = {
+        {"no cameras", {}, -1},
+        {"single", {{0, true, true}}, 0},
+        {"highest depth wins", {{-1, true, true}, {5, true, true}, {2, true, true}}, 1},
+        {"disabled skipped", {{1, true, true}, {9, false, true}}, 0},
+        {"inactive object skipped", {{1, true, true}, {9, true, false}}, 0},
+        {"all switched off", {{1, false, true}, {2, true, false}}, -1},
+        {"tie keeps the first", {{3, true, true}, {3, true, true}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        std::vector<Camera*> made;
+        for (const CameraSpec& spec : c.cameras) {
+            GameObject& object = world.createObject("camera");
+            Camera& camera = object.addComponent<Camera>();
+            camera.depth = spec.depth;
+            camera.setEnabled(spec.enabled);
+            object.setActive(spec.objectActive);
+            made.push_back(&camera);
+        }
+        EXPECT_EQ(Camera::main(world), c.expected < 0 ? nullptr : made[static_cast<size_t>(c.expected)]);
+    }
+}
+
+TEST(Camera, ViewportPointsFollowLeftHandedAxes) {
+    World world;
+    GameObject& object = world.createObject("camera");
+    object.transform().setPosition({0, 2, -10});
+    Camera& camera = object.addComponent<Camera>();
+    camera.fieldOfView = 90;
+
+    struct Case {
+        Vector3 world;
+        Vector3 viewport;
+    };
+    // With a 90 degree view, a point as far aside (or up) as it is ahead sits on the edge.
+    const Case cases[] = {
+        {{0, 2, 0}, {0.5f, 0.5f, 10}},   // straight ahead
+        {{10, 2, 0}, {1.0f, 0.5f, 10}},  // +x is to the right
+        {{0, 12, 0}, {0.5f, 1.0f, 10}},  // +y is up
+        {{-5, -3, 0}, {0.25f, 0.25f, 10}},
+    };
+    for (const Case& c : cases) {
+        Vector3 v = camera.worldToViewportPoint(c.world, 1.0f);
+        EXPECT_NEAR(v.x, c.viewport.x, 1e-4);
+        EXPECT_NEAR(v.y, c.viewport.y, 1e-4);
+        EXPECT_NEAR(v.z, c.viewport.z, 1e-4);
+    }
+
+    // Turned 90 degrees about y, the camera looks along +x: a point there is centred.
+    object.transform().setRotation(Quaternion::euler(0, 90, 0));
+    Vector3 v = camera.worldToViewportPoint({10, 2, -10}, 1.0f);
+    EXPECT_NEAR(v.x, 0.5f, 1e-4);
+    EXPECT_NEAR(v.z, 10, 1e-4);
+    // A wide window stretches x: half the aspect moves an edge point to three quarters.
+    object.transform().setRotation(Quaternion::identity());
+    EXPECT_NEAR(camera.worldToViewportPoint({10, 2, 0}, 2.0f).x, 0.75f, 1e-4);
+}
+
+}  // namespace
+}  // namespace engine
