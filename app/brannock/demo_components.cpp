@@ -1,0 +1,80 @@
+// The demonstration scene's behaviour: a spinner driven by a routine, a beacon that fires a
+// scheduled call, and a greeter whose operation a control calls. Each reports to the log so a
+// headless run shows what happened.
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+using namespace engine;
+
+class DemoSpinner : public Component {
+public:
+    float degreesPerStep = 15;
+    int steps = 4;
+    float secondsBetweenSteps = 0.25f;
+
+    void start() override { startRoutine(spin()); }
+
+    static void reflect(TypeBuilder<DemoSpinner>& type) {
+        type.field("degreesPerStep", &DemoSpinner::degreesPerStep)
+            .field("steps", &DemoSpinner::steps)
+            .field("secondsBetweenSteps", &DemoSpinner::secondsBetweenSteps);
+    }
+
+private:
+    Routine spin() {
+        for (int i = 1; i <= steps; ++i) {
+            co_await WaitForSeconds{secondsBetweenSteps};
+            transform().rotate({0, degreesPerStep, 0});
+            Log::write(gameObject().name() + " turned to " + std::to_string(static_cast<int>(transform().eulerAngles().y + 0.5f)) +
+                       " degrees");
+        }
+    }
+};
+BRANNOCK_COMPONENT(DemoSpinner)
+
+class DemoBeacon : public Component {
+public:
+    float delay = 1;
+    Handle<GameObject> greeter;
+
+    void start() override { invoke("Flash", delay); }
+    void Flash() {
+        Log::write(gameObject().name() + " flashed at " + std::to_string(world().time().gameTime()).substr(0, 4) + " s");
+        if (GameObject* g = greeter.get())
+            for (auto& c : g->components()) c->callOperation("Greet", {Value(gameObject().name())});
+    }
+
+    static void reflect(TypeBuilder<DemoBeacon>& type) {
+        type.field("delay", &DemoBeacon::delay).field("greeter", &DemoBeacon::greeter).operation("Flash", &DemoBeacon::Flash);
+    }
+};
+BRANNOCK_COMPONENT(DemoBeacon)
+
+class DemoGreeter : public Component {
+public:
+    std::string greeting = "Hello";
+    int greeted = 0;
+
+    void Greet(std::string who) {
+        ++greeted;
+        Log::write(greeting + ", " + who + " (" + std::to_string(greeted) + ")");
+    }
+    void Quit() {
+        Log::write("Demonstration over");
+        world().quit();
+    }
+
+    static void reflect(TypeBuilder<DemoGreeter>& type) {
+        type.field("greeting", &DemoGreeter::greeting)
+            .operation("Greet", &DemoGreeter::Greet)
+            .operation("Quit", &DemoGreeter::Quit);
+    }
+};
+BRANNOCK_COMPONENT(DemoGreeter)
+
+}  // namespace app

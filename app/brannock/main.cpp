@@ -1,0 +1,21 @@
+// The game executable: loads build index 0 (or --scene FILE) and runs it, in a window when there
+// is a display, headless otherwise.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "app/brannock/game_host.h"
+#include "app/brannock/options.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    if (auto error = app::parseOptions(argc, argv, options)) {
+        std::cerr << "brannock: " << *error << "\n" << app::usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    return app::runGame(options);
+}

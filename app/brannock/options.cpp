@@ -1,0 +1,64 @@
+#include "app/brannock/options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+namespace app {
+namespace {
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+std::string usage() {
+    return "usage: brannock [options]\n"
+           "  --headless          run without a window (also when there is no display)\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --seed S            seed of the game's random source (default 1)\n"
+           "  --data-dir DIR      where the save file and preferences live\n"
+           "  --scene FILE        run this scene file instead of the build index\n"
+           "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
+           "  --help              this text\n";
+}
+
+std::optional<std::string> parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](const char* name) -> std::optional<std::string_view> {
+            if (i + 1 >= argc) return std::nullopt;
+            (void)name;
+            return std::string_view(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            auto v = value("--frames");
+            if (!v || !parseNumber(*v, options.frames) || options.frames < 0) return "--frames needs a number of frames";
+        } else if (arg == "--seed") {
+            auto v = value("--seed");
+            if (!v || !parseNumber(*v, options.seed)) return "--seed needs a whole number";
+        } else if (arg == "--data-dir") {
+            auto v = value("--data-dir");
+            if (!v || v->empty()) return "--data-dir needs a folder";
+            options.dataDirectory = *v;
+        } else if (arg == "--scene") {
+            auto v = value("--scene");
+            if (!v || v->empty()) return "--scene needs a scene file";
+            options.sceneFile = *v;
+        } else if (arg == "--screenshot") {
+            auto v = value("--screenshot");
+            if (!v || v->empty()) return "--screenshot needs a file name";
+            options.screenshotPath = *v;
+        } else {
+            return "unknown option " + std::string(arg);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

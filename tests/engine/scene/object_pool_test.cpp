@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/world.h"
+#include "engine/scene/asset_directory.h"
+#include "engine/scene/object_pool.h"
+#include "engine/scene/scene_loader.h"
+
+using namespace engine;
+
+namespace {
+
+struct PoolTest : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brannock-pool-" + std::to_string(::getpid()));
+    World world;
+    ObjectPool* pool = nullptr;
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "templates");
+        std::ofstream(dir / "templates/bullet.json") << R"({"root": {"name": "AiBullet"}})";
+        std::ofstream(dir / "pool.json") << R"({"objects": [{"name": "Pool", "components": [{"type": "ObjectPool",
+            "fields": {"entries": [{"prefab": {"asset": "templates/bullet.json"}, "count": 2}]}}]}]})";
+        setAssetDirectory(dir.string());
+        clearDesignerFileCache();
+        SceneLoader(world).loadFile("pool.json");
+        pool = ObjectPool::instance();
+        ASSERT_NE(pool, nullptr);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(PoolTest, TakesFreeObjectsUntilNoneIsLeft) {
+    EXPECT_EQ(pool->freeCount("AiBullet"), 2u);
+    GameObject* a = pool->take("AiBullet");
+    GameObject* b = pool->take("AiBullet");
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_EQ(pool->take("AiBullet"), nullptr);
+    EXPECT_EQ(pool->take("Unknown"), nullptr);
+    pool->giveBack(*a);
+    pool->giveBack(*a);  // a second return changes nothing
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(pool->freeCount("AiBullet"), 1u);
+}
+
+TEST_F(PoolTest, ADelayedReturnAppliesToItsOwnFlightOnly) {
+    GameObject* bullet = pool->take("AiBullet");
+    pool->giveBackAfter(*bullet, 3);
+    world.runSeconds(1);
+    pool->giveBack(*bullet);                        // hit something early
+    GameObject* again = pool->take("AiBullet");     // the pool hands out the same object...
+    GameObject* other = pool->take("AiBullet");
+    ASSERT_TRUE(again && other);
+    GameObject* reused = again == bullet ? again : other;
+    EXPECT_EQ(reused, bullet);
+    world.runSeconds(2.5);                          // ...past the first flight's timer
+    EXPECT_TRUE(bullet->activeSelf()) << "the first flight's timer must not return the second flight";
+    pool->giveBackAfter(*bullet, 1);
+    world.runSeconds(1.1);
+    EXPECT_FALSE(bullet->activeSelf());
+}
+
+}  // namespace
