@@ -1,0 +1,30 @@
+// A pressable widget. A press on an interactable button calls its onClick bindings in order;
+// a press on one that is not interactable is swallowed. The look is the object's Image tinted by
+// normalColor or disabledColor (a plain rect in that colour when there is no Image).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflection.h"
+#include "engine/ui/ui_binding.h"
+
+namespace engine {
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    Color normalColor = Color::white();
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    std::vector<UiBinding> onClick;
+
+    // What a press does: runs the bindings when interactable; returns whether it did.
+    bool click();
+    Color tint() const { return interactable ? normalColor : disabledColor; }
+
+    void SetInteractable(bool value) { interactable = value; }
+    static void reflect(TypeBuilder<Button>& type);
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// The root of one screen of widgets. Layout is authored at a reference resolution (540 x 960,
+// portrait) and scaled to the real screen; canvases with a higher sortOrder draw on top and
+// take presses first.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    int sortOrder = 0;
+    Vector2 referenceResolution{540, 960};
+    // 0 scales with the width, 1 with the height, in between a blend (on a log scale).
+    float matchWidthOrHeight = 0.5f;
+
+    // Screen pixels per reference pixel for a screen of this size.
+    float scaleFactor(Vector2 screenSize) const;
+
+    static void reflect(TypeBuilder<Canvas>& type);
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/ui/ui_rect.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+void UiRect::reflect(TypeBuilder<UiRect>& type) {
+    type.field("anchorMin", &UiRect::anchorMin)
+        .field("anchorMax", &UiRect::anchorMax)
+        .field("anchoredPosition", &UiRect::anchoredPosition)
+        .field("sizeDelta", &UiRect::sizeDelta)
+        .field("pivot", &UiRect::pivot)
+        .field("raycastTarget", &UiRect::raycastTarget);
+}
+
+BRANNOCK_COMPONENT(UiRect)
+
+namespace {
+Vector2 times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+}  // namespace
+
+WidgetLayout layoutOf(const GameObject& object, Vector2 screenSize) {
+    if (const Canvas* canvas = object.getComponent<Canvas>()) {
+        float s = canvas->scaleFactor(screenSize);
+        return {{{0, 0}, screenSize}, {s, s}};
+    }
+    const Transform* parentTransform = object.transform().parent();
+    WidgetLayout parent = parentTransform ? layoutOf(parentTransform->gameObject(), screenSize)
+                                          : WidgetLayout{{{0, 0}, screenSize}, {1, 1}};
+    Vector3 local = object.transform().localScale();
+    Vector2 ownScale{local.x, local.y};
+    const UiRect* rect = object.getComponent<UiRect>();
+    if (!rect) return {parent.rect, times(parent.pixelScale, ownScale)};
+
+    Vector2 parentSize = parent.rect.size();
+    Vector2 boxMin = parent.rect.min + times(parentSize, rect->anchorMin);
+    Vector2 boxSize = times(parentSize, rect->anchorMax - rect->anchorMin);
+    Vector2 pivotPoint = boxMin + times(boxSize, rect->pivot) + times(rect->anchoredPosition, parent.pixelScale);
+    Vector2 unscaled = boxSize + times(rect->sizeDelta, parent.pixelScale);
+    Vector2 size = times(unscaled, ownScale);
+    Vector2 min = pivotPoint - times(size, rect->pivot);
+    return {{min, min + size}, times(parent.pixelScale, ownScale)};
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// The pointer and key event system of one world. The window (or a test, or a bot) queues raw
+// presses and keys; they are delivered in the frame's input phase, before any update.
+//
+// A press goes to the top-most widget under the point that takes presses: canvases with a
+// higher sortOrder first, then the widget drawn last. A widget takes presses when it has an
+// enabled Button, Slider, Toggle or PointerDownHandler, or a UiRect with raycastTarget. The
+// first such widget gets the press and nothing below it does; if its button (slider, toggle) is
+// not interactable the press is swallowed and calls nothing.
+//
+// A button clicks on the press itself, not on release: on a phone the game must answer at
+// once to a tap on a form button. Slider presses set the value and, while held, pointer moves
+// drag it; pointerUp ends the drag.
+//
+// Keys: every active, enabled KeyBinding with the key fires, in scene order.
+//
+// Lifetime: UiSystem::of(world) makes the world's system on first use and adds it to the world;
+// it lives in a process-wide table until UiSystem::release(world) (call it before the world is
+// destroyed; the core gives no notice of that). A fresh world that reuses a released or
+// forgotten address simply gets a clean system again.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Slider;
+
+class UiSystem final : public FrameSystem {
+public:
+    static UiSystem& of(World& world);
+    static void release(World& world);
+
+    void pointerDown(Vector2 pixel, Vector2 screenSize);
+    void pointerMove(Vector2 pixel, Vector2 screenSize);
+    void pointerUp(Vector2 pixel, Vector2 screenSize);
+    void keyDown(int key);
+
+    // The widget a press at `pixel` would go to now, or nullptr.
+    GameObject* widgetAt(World& world, Vector2 pixel, Vector2 screenSize) const;
+
+    void input(World& world) override;
+
+    UiSystem() = default;
+
+private:
+    enum class EventType { Down, Move, Up, Key };
+    struct Event {
+        EventType type;
+        Vector2 pixel;
+        Vector2 screenSize;
+        int key = 0;
+    };
+
+    void deliverPress(World& world, const Event& event);
+    void deliverDrag(const Event& event);
+    void deliverKey(World& world, int key);
+
+    std::vector<Event> queue_;
+    Handle<Slider> dragging_;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// Widget rectangles from anchors, offsets, pivots, nesting, local scale and the canvas scale.
+#include "engine/ui/button.h"
+#include "engine/ui/ui_rect.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+void expectRect(const ScreenRect& r, Vector2 min, Vector2 max) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3f);
+    EXPECT_NEAR(r.min.y, min.y, 1e-3f);
+    EXPECT_NEAR(r.max.x, max.x, 1e-3f);
+    EXPECT_NEAR(r.max.y, max.y, 1e-3f);
+}
+
+TEST_F(UiFixture, LayoutFromAnchorsPivotAndOffsets) {
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax, pivot, position, size;
+        Vector2 expectMin, expectMax;
+    };
+    const Case cases[] = {
+        {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {220, 455}, {320, 505}},
+        {"top-left corner, offset", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
+        {"bottom-right pivot", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, {440, 910}, {540, 960}},
+        {"stretched full width, 40 high at the top", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 40}, {0, 0}, {540, 40}},
+        {"stretched with a 10 px margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {10, 10}, {530, 950}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& o = world.createObject(c.name, &canvasObject);
+        UiRect& r = o.addComponent<UiRect>();
+        r.anchorMin = c.anchorMin;
+        r.anchorMax = c.anchorMax;
+        r.pivot = c.pivot;
+        r.anchoredPosition = c.position;
+        r.sizeDelta = c.size;
+        expectRect(layoutOf(o, kScreen).rect, c.expectMin, c.expectMax);
+    }
+}
+
+TEST_F(UiFixture, LayoutNestsAndScalesAboutThePivot) {
+    GameObject& panel = widget("Panel", {100, 200}, {200, 100});
+    GameObject& child = widget("Child", {10, 10}, {50, 20}, &panel);
+    expectRect(layoutOf(child, kScreen).rect, {110, 210}, {160, 230});
+
+    // A centred button at scale 1.2 grows about its centre.
+    GameObject& button = world.createObject("Button", &canvasObject);
+    button.addComponent<UiRect>().sizeDelta = {100, 50};
+    button.transform().setLocalScale({1.2f, 1.2f, 1});
+    expectRect(layoutOf(button, kScreen).rect, {210, 450}, {330, 510});
+
+    // Scaling the panel (pivot top-left) scales its child's offset and size too.
+    panel.transform().setLocalScale({2, 2, 1});
+    expectRect(layoutOf(panel, kScreen).rect, {100, 200}, {500, 400});
+    expectRect(layoutOf(child, kScreen).rect, {120, 220}, {220, 260});
+
+    // An object with no UiRect groups its children under its parent's rect.
+    GameObject& group = world.createObject("Group", &canvasObject);
+    GameObject& inGroup = widget("InGroup", {10, 10}, {50, 20}, &group);
+    expectRect(layoutOf(inGroup, kScreen).rect, {10, 10}, {60, 30});
+}
+
+TEST_F(UiFixture, CanvasScalesReferencePixelsToTheScreen) {
+    GameObject& corner = widget("Corner", {10, 20}, {100, 50});
+    struct Case {
+        Vector2 screen;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 0.5f, 2},      // same shape, twice the size
+        {{1080, 960}, 0, 2},          // width rules
+        {{1080, 960}, 1, 1},          // height rules
+        {{1080, 960}, 0.5f, 1.41421356f},
+    };
+    for (const Case& c : cases) {
+        canvas.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas.scaleFactor(c.screen), c.scale, 1e-4f);
+        WidgetLayout l = layoutOf(corner, c.screen);
+        expectRect(l.rect, Vector2{10, 20} * c.scale, Vector2{110, 70} * c.scale);
+    }
+    canvas.referenceResolution = {0, 0};
+    EXPECT_EQ(canvas.scaleFactor({1080, 1920}), 1.0f) << "a broken reference size does not divide by zero";
+}
+
+TEST_F(UiFixture, ScaledButtonHitsBigger) {
+    GameObject& o = world.createObject("Button", &canvasObject);
+    o.addComponent<UiRect>().sizeDelta = {100, 50};
+    o.addComponent<Button>();
+    Vector2 justOutside{270 + 55, 480};
+    EXPECT_EQ(ui.widgetAt(world, justOutside, kScreen), nullptr);
+    o.transform().setLocalScale({1.2f, 1.2f, 1});
+    EXPECT_EQ(ui.widgetAt(world, justOutside, kScreen), &o);
+}
+
+}  // namespace
+}  // namespace engine::testing
