@@ -1,0 +1,70 @@
+// Turns the touching pairs of each step into enter, stay and exit events by comparing them with
+// the pairs of the step before. Pairs are keyed and ordered by the colliders' registration
+// serials, so the order of events never depends on memory addresses.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/physics/collision.h"
+
+class btDispatcher;
+
+namespace engine {
+class Component;
+class GameObject;
+}
+
+namespace engine::detail {
+
+struct ColliderRecord;
+
+class ContactTracker {
+public:
+    // Reads the manifolds Bullet kept after a step.
+    void collect(btDispatcher& dispatcher);
+    // Raises the events of the last collected step. Callbacks may switch objects off, destroy them
+    // or change bodies: every delivery re-checks that both colliders are still in the world.
+    void deliver();
+    // Forgets every pair (no exit events): the world is being torn down.
+    void clear();
+    size_t pairCount() const { return current_.size(); }
+
+private:
+    enum class EventKind : uint8_t { Enter, Stay, Exit };
+    struct Sample {
+        uint64_t serialA, serialB;
+        uint32_t order;
+        ColliderRecord* a;
+        ColliderRecord* b;
+        ContactPoint point;  // as seen from a
+    };
+    struct Pair {
+        uint64_t serialA, serialB;
+        Handle<Collider> a, b;
+        bool trigger;
+        uint32_t firstPoint, pointCount;
+        Vector3 velocityA, velocityB;
+    };
+    struct Event {
+        EventKind kind;
+        bool fromPrevious;
+        uint32_t pair;
+    };
+
+    void deliverPair(EventKind kind, const Pair& pair);
+    // Delivers to the components of `self`'s object and of its body's object; false once the pair
+    // has fallen apart.
+    bool deliverSide(EventKind kind, const Pair& pair, bool sideA);
+    void gatherReceivers(GameObject& object);
+
+    std::vector<Sample> samples_;
+    std::vector<ContactPoint> points_;
+    std::vector<ContactPoint> flipped_;
+    std::vector<Pair> current_, previous_;
+    std::vector<Event> events_;
+    std::vector<Handle<Component>> receivers_;
+};
+
+}  // namespace engine::detail

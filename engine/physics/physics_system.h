@@ -1,0 +1,58 @@
+// The physics of one World: owns the simulation, steps it after every component's fixedUpdate,
+// writes dynamic poses back and raises contact and trigger events. Make it after the World and
+// drop it before (a plain local declared after the World does this):
+//
+//   World world;
+//   PhysicsSystem physics(world);
+//
+// Contact events: after each step the touching pairs are compared with those of the step before.
+// A solid pair needs a dynamic body on one side; a trigger pair needs a body (kinematic or dynamic,
+// or a character controller) on one side; two colliders of one body never pair. Events go to
+// every enabled component of each collider's object and, where different, of the object that owns
+// its body, in the order of the colliders' registration. A collider that leaves the world (disabled,
+// switched off, destroyed) ends its pairs without an exit event; back in the world it gets a fresh
+// enter.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/math.h"
+#include "engine/physics/collision_matrix.h"
+
+namespace engine {
+
+class World;
+namespace detail {
+class PhysicsWorld;
+}
+
+class PhysicsSystem : public FrameSystem {
+public:
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    // The system of this world, or nullptr.
+    static PhysicsSystem* of(const World& world);
+
+    Vector3 gravity() const;
+    void setGravity(Vector3 gravity);
+    const CollisionMatrix& collisionMatrix() const;
+    void setCollisionMatrix(const CollisionMatrix& matrix);
+
+    size_t bodyCount() const;
+    size_t colliderCount() const;
+
+    void physicsStep(World& world, float stepSeconds) override;
+
+    detail::PhysicsWorld& internals() { return *impl_; }
+
+private:
+    World& world_;
+    std::unique_ptr<detail::PhysicsWorld> impl_;
+};
+
+}  // namespace engine
