@@ -1,0 +1,29 @@
+// A sound as designer data names it: {"asset": "audio/coins.wav"} in a scene file. Loading the
+// same path twice gives the same clip while anyone still holds it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+class AudioClipAsset {
+public:
+    AudioClipAsset(std::string path, AudioClipPtr clip) : path_(std::move(path)), clip_(std::move(clip)) {}
+
+    // `path` is relative to the asset directory. Throws std::runtime_error naming the file when it
+    // is missing or not a WAV file this runtime reads.
+    static std::shared_ptr<AudioClipAsset> loadAsset(const std::string& path);
+
+    const std::string& assetPath() const { return path_; }
+    const AudioClipPtr& clip() const { return clip_; }
+    double length() const { return clip_ ? clip_->durationSeconds() : 0; }
+
+private:
+    std::string path_;
+    AudioClipPtr clip_;
+};
+
+}  // namespace engine

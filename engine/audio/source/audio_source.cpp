@@ -1,0 +1,83 @@
+#include "engine/audio/source/audio_source.h"
+
+#include "engine/audio/source/audio_engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+ChannelId AudioSource::channel() {
+    AudioEngine& engine = AudioEngine::instance();
+    if (channel_ == kNoChannel || channelGeneration_ != engine.outputGeneration()) {
+        channel_ = engine.mixer().createChannel();
+        channelGeneration_ = engine.outputGeneration();
+        appliedVolume_ = -1;
+    }
+    applyVolume();
+    return channel_;
+}
+
+void AudioSource::applyVolume() {
+    float wanted = mute ? 0 : std::clamp(volume, 0.0f, 1.0f);
+    if (wanted == appliedVolume_) return;
+    AudioEngine::instance().mixer().setChannelVolume(channel_, wanted);
+    appliedVolume_ = wanted;
+}
+
+bool AudioSource::canPlay(const char* what) {
+    if (isActiveAndEnabled()) return true;
+    Log::write(std::string("AudioSource on ") + gameObject().name() + ": cannot " + what + " while disabled");
+    return false;
+}
+
+void AudioSource::Play() {
+    if (!canPlay("play")) return;
+    AudioEngine::instance().mixer().play(channel(), clip ? clip->clip() : nullptr, loop);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClipAsset>& sound, float volumeScale) {
+    if (!sound || !canPlay("play a sound")) return;
+    AudioEngine::instance().mixer().playOnce(channel(), sound->clip(), volumeScale);
+}
+
+void AudioSource::Stop() {
+    if (channel_ != kNoChannel && channelGeneration_ == AudioEngine::instance().outputGeneration())
+        AudioEngine::instance().mixer().stop(channel_);
+}
+
+bool AudioSource::isPlaying() const {
+    if (channel_ == kNoChannel || channelGeneration_ != AudioEngine::instance().outputGeneration()) return false;
+    return AudioEngine::instance().mixer().isPlaying(channel_);
+}
+
+void AudioSource::awake() { AudioEngine::instance().attach(world()); }
+
+void AudioSource::onEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::onDisable() { Stop(); }
+
+void AudioSource::onDestroy() {
+    if (channel_ != kNoChannel && channelGeneration_ == AudioEngine::instance().outputGeneration())
+        AudioEngine::instance().mixer().destroyChannel(channel_);
+    channel_ = kNoChannel;
+}
+
+void AudioSource::update() {
+    if (channel_ != kNoChannel && channelGeneration_ == AudioEngine::instance().outputGeneration()) applyVolume();
+}
+
+void AudioSource::reflect(TypeBuilder<AudioSource>& type) {
+    type.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mute", &AudioSource::mute)
+        .operation("Play", &AudioSource::Play)
+        .operation("Stop", &AudioSource::Stop);
+}
+
+BRANNOCK_COMPONENT(AudioSource)
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// Audio sources headless: the null output's clock is game time, so a clip "plays" for exactly
+// its length of game time.
+#include "engine/audio/source/audio_source.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/source/audio_engine.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+// A silent mono clip of `seconds` at 1 kHz.
+std::shared_ptr<AudioClipAsset> clipOf(double seconds) {
+    auto samples = std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f);
+    return std::make_shared<AudioClipAsset>("test", std::make_shared<AudioClip>("test", 1, 1000, std::move(samples)));
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    World world;
+    GameObject& object = world.createObject("Speaker");
+    AudioSource& source = object.addComponent<AudioSource>();
+    AudioSourceTest() { world.setFrameDuration(0.1f); }
+};
+
+TEST_F(AudioSourceTest, PlayingEndsAfterTheClipsLengthOfGameTime) {
+    source.clip = clipOf(0.5);
+    EXPECT_FALSE(source.isPlaying());
+    source.Play();
+    EXPECT_TRUE(source.isPlaying());
+    world.runFrames(4);  // 0.4 s
+    EXPECT_TRUE(source.isPlaying());
+    world.runFrames(2);
+    EXPECT_FALSE(source.isPlaying());
+
+    source.loop = true;
+    source.Play();
+    world.runFrames(20);
+    EXPECT_TRUE(source.isPlaying()) << "a looping clip keeps playing";
+    source.Stop();
+    world.runFrame();
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioSourceTest, TimeScaleZeroHoldsTheClip) {
+    source.clip = clipOf(0.2);
+    source.Play();
+    world.time().setTimeScale(0);
+    world.runFrames(10);
+    EXPECT_TRUE(source.isPlaying());
+    world.time().setTimeScale(1);
+    world.runFrames(3);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioSourceTest, DisablingStopsAndADisabledSourceDoesNotPlay) {
+    source.clip = clipOf(5);
+    source.Play();
+    source.setEnabled(false);
+    EXPECT_FALSE(source.isPlaying());
+    LogCapture log;
+    source.Play();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"AudioSource on Speaker: cannot play while disabled"});
+
+    source.setEnabled(true);  // playOnAwake starts it again on every switch-on
+    EXPECT_TRUE(source.isPlaying());
+    object.setActive(false);
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotPlaysOverTheClipWithoutCountingAsPlaying) {
+    source.PlayOneShot(clipOf(1));
+    EXPECT_FALSE(source.isPlaying());
+    source.PlayOneShot(nullptr);  // nothing to play: ignored
+    source.clip = nullptr;
+    source.Play();  // no clip: stops, as a source with its clip cleared does
+    EXPECT_FALSE(source.isPlaying());
+}
+
+TEST(AudioClipAsset, LoadsSharedClipsAndRejectsMissingFiles) {
+    auto first = AudioClipAsset::loadAsset("audio/coins.wav");
+    auto again = AudioClipAsset::loadAsset("audio/coins.wav");
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first->assetPath(), "audio/coins.wav");
+    EXPECT_GT(first->length(), 0);
+    EXPECT_THROW(AudioClipAsset::loadAsset("audio/no_such_sound.wav"), std::runtime_error);
+}
+
+TEST(AudioEngine, MasterVolumeIsClampedAndSurvivesAnOutputChange) {
+    AudioEngine& engine = AudioEngine::instance();
+    engine.setMasterVolume(2);
+    EXPECT_EQ(engine.masterVolume(), 1.0f);
+    engine.setMasterVolume(0.25f);
+    engine.setOutput(nullptr);  // back to a fresh silent output
+    EXPECT_EQ(engine.mixer().masterVolume(), 0.25f);
+    engine.setMasterVolume(1);
+}
+
+TEST_F(AudioSourceTest, SourceFollowsTheEngineToANewOutput) {
+    source.clip = clipOf(1);
+    source.Play();
+    AudioEngine::instance().setOutput(nullptr);
+    EXPECT_FALSE(source.isPlaying()) << "its sound belonged to the old output";
+    source.Play();
+    EXPECT_TRUE(source.isPlaying());
+}
+
+}  // namespace
+}  // namespace engine
