@@ -279,3 +279,6 @@ struct Registrar {
     static const ::engine::detail::Registrar<Type> BRANNOCK_CONCAT(brannockRegistrar_, __LINE__)(#Type);
 #define BRANNOCK_COMPONENT_NAMED(Type, Name) \
     static const ::engine::detail::Registrar<Type> BRANNOCK_CONCAT(brannockRegistrar_, __LINE__)(Name);
+
+// Reference fields look components up on objects; bring the object type in for every user.
+#include "engine/core/game_object.h"

@@ -1,0 +1,40 @@
+#include "game/data/store/player_data_catalogue.h"
+
+namespace game {
+
+void DataContainerPlayer::reflect(engine::TypeBuilder<DataContainerPlayer>& type) {
+    type.field("ID", &DataContainerPlayer::ID)
+        .field("Name", &DataContainerPlayer::Name)
+        .field("Speed", &DataContainerPlayer::Speed)
+        .field("Aispeed", &DataContainerPlayer::Aispeed)
+        .field("UnlockPrice", &DataContainerPlayer::UnlockPrice)
+        .field("UpgradePrice", &DataContainerPlayer::UpgradePrice)
+        .field("UpgradeLevel", &DataContainerPlayer::UpgradeLevel)
+        .field("Acceleration", &DataContainerPlayer::Acceleration)
+        .field("ZoomIndex", &DataContainerPlayer::ZoomIndex)
+        .field("Accuracy", &DataContainerPlayer::Accuracy)
+        .field("isLocked", &DataContainerPlayer::isLocked)
+        .field("isFullyUpgraded", &DataContainerPlayer::isFullyUpgraded)
+        .field("ZoomValue", &DataContainerPlayer::ZoomValue)
+        .field("Range", &DataContainerPlayer::Range);
+}
+BRANNOCK_COMPONENT(DataContainerPlayer)
+
+void PlayerData::reflect(engine::TypeBuilder<PlayerData>& type) {
+    type.field("PlayerGold", &PlayerData::PlayerGold)
+        .field("PlayerCash", &PlayerData::PlayerCash)
+        .field("CurrentPlayerLevel", &PlayerData::CurrentPlayerLevel)
+        .field("CurrentMode", &PlayerData::CurrentMode)
+        .field("NitrosCount", &PlayerData::NitrosCount)
+        .field("PlayersList", &PlayerData::PlayersList);
+}
+BRANNOCK_COMPONENT(PlayerData)
+
+void PlayerEnvironmentDefaultData::reflect(engine::TypeBuilder<PlayerEnvironmentDefaultData>& type) {
+    type.field("ID", &PlayerEnvironmentDefaultData::ID)
+        .field("UnlockPrice", &PlayerEnvironmentDefaultData::UnlockPrice)
+        .field("isLocked", &PlayerEnvironmentDefaultData::isLocked);
+}
+BRANNOCK_COMPONENT(PlayerEnvironmentDefaultData)
+
+}  // namespace game

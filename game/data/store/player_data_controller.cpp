@@ -1,0 +1,150 @@
+#include "game/data/store/player_data_controller.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/platform/data_directory.h"
+#include "game/data/save_file.h"
+#include "game/data/store/player_data_catalogue.h"
+
+namespace game {
+namespace {
+SCPlayerDataContainer entryFrom(const DataContainerPlayer& d) {
+    SCPlayerDataContainer e;
+    e.ID = d.ID;
+    if (!d.Name.empty()) e.Name = d.Name;  // an empty designer text stays absent
+    e.isLocked = d.isLocked;
+    e.Accuracy = d.Accuracy;
+    e.Speed = d.Speed;
+    e.Aispeed = d.Aispeed;
+    e.ZoomValue = d.ZoomValue;
+    e.Range = d.Range;
+    e.UnlockPrice = d.UnlockPrice;
+    e.UpgradeLevel = d.UpgradeLevel;
+    e.UpgradePrice = d.UpgradePrice;
+    e.ZoomIndex = d.ZoomIndex;
+    e.Accelration = d.Acceleration;
+    return e;  // Health stays 0, isFullyUpgraded false
+}
+}  // namespace
+
+void PlayerDataController::reflect(engine::TypeBuilder<PlayerDataController>& type) {
+    type.field("defaultPlayerDataObject", &PlayerDataController::defaultPlayerDataObject)
+        .field("playerAwaterList", &PlayerDataController::playerAwaterList)
+        .field("fileName", &PlayerDataController::fileName)
+        .field("profilePicFile", &PlayerDataController::profilePicFile)
+        .operation("Load", &PlayerDataController::Load)
+        .operation("Save", &PlayerDataController::Save)
+        .operation("HandleIncreamentData", &PlayerDataController::HandleIncreamentData)
+        .operation("DeleteProfilePic", &PlayerDataController::DeleteProfilePic);
+}
+BRANNOCK_COMPONENT(PlayerDataController)
+
+void PlayerDataController::awake() {
+    Instance = this;
+    Load();
+    world().dontDestroyOnLoad(gameObject());
+}
+
+std::string PlayerDataController::saveFilePath() const { return game::saveFilePath(engine::dataDirectory(), fileName); }
+std::string PlayerDataController::profilePicPath() const {
+    return profilePicturePath(engine::dataDirectory(), profilePicFile);
+}
+
+PlayerData* PlayerDataController::catalogue() const {
+    engine::GameObject* holder = defaultPlayerDataObject.get();
+    return holder ? holder->getComponent<PlayerData>() : nullptr;
+}
+
+void PlayerDataController::Load() {
+    std::string path = saveFilePath();
+    SaveFileLoad loaded = loadSaveFile(path);
+    switch (loaded.status) {
+        case SaveFileLoad::Status::Missing:
+            LoadSaveDeafultData();
+            return;
+        case SaveFileLoad::Status::Unreadable:
+            // The player's progress is not thrown away with the file: its bytes stay beside it.
+            if (auto error = keepUnreadableAside(path))
+                engine::Log::write("The save file " + path + " could not be read (" + loaded.error +
+                                   ") nor kept aside: " + error->message);
+            else
+                engine::Log::write("The save file " + path + " could not be read (" + loaded.error + "); it was kept as " +
+                                   unreadableCopyPath(path) + " and a fresh record was started");
+            LoadSaveDeafultData();
+            return;
+        case SaveFileLoad::Status::Loaded:
+            playerData = std::make_shared<PlayerDataSerializeable>(std::move(loaded.record));
+            HandleIncreamentData();
+            return;
+    }
+}
+
+void PlayerDataController::LoadSaveDeafultData() {
+    playerData = std::make_shared<PlayerDataSerializeable>();
+    PlayerDataSerializeable& record = *playerData;
+    PlayerData* defaults = catalogue();
+    if (defaults) {
+        record.TotalCoin = defaults->PlayerGold;
+        record.totalLightBombCount = defaults->PlayerCash;
+        record.NitrosCount = defaults->NitrosCount;
+    }
+    record.CurrentSelectedCharacter = engine::Random::global().range(1, 7);
+    record.PlayersList.emplace();
+    record.StarsList = std::vector<std::int32_t>(50, 0);
+    record.StarsListMultiplayer = std::vector<std::int32_t>(50, 0);
+    if (defaults)
+        for (auto& entry : defaults->PlayersList)
+            if (DataContainerPlayer* d = entry.get()) record.PlayersList->push_back(entryFrom(*d));
+    record.BestTime.emplace();
+    record.playerAwatarId = engine::Random::global().range(0, static_cast<int>(playerAwaterList.size()));
+    Save();
+}
+
+void PlayerDataController::HandleIncreamentData() {
+    if (!playerData) return;
+    PlayerData* defaults = catalogue();
+    if (!defaults) return;
+    if (!playerData->PlayersList) playerData->PlayersList.emplace();
+    auto& list = *playerData->PlayersList;
+    for (size_t i = list.size(); i < defaults->PlayersList.size(); ++i)
+        if (DataContainerPlayer* d = defaults->PlayersList[i].get()) list.push_back(entryFrom(*d));
+}
+
+void PlayerDataController::Save() {
+    if (!playerData) return;
+    // A failed write leaves the old file whole and the record in memory as it is, so the next
+    // save writes it; the failure is reported in the log.
+    if (auto error = saveSaveFile(saveFilePath(), *playerData))
+        engine::Log::write("The save file could not be written: " + error->message);
+}
+
+void PlayerDataController::SaveTextureToFile(const engine::Picture& picture) {
+    std::vector<uint8_t> png = engine::encodePng(picture);
+    if (png.empty()) {
+        engine::Log::write("The profile picture could not be encoded");
+        return;
+    }
+    if (auto error = writeFileAtomically(profilePicPath(), png))
+        engine::Log::write("The profile picture could not be written: " + error->message);
+}
+
+bool PlayerDataController::isProfilePicExist() const { return std::filesystem::exists(profilePicPath()); }
+
+void PlayerDataController::DeleteProfilePic() {
+    std::error_code ignored;
+    std::filesystem::remove(profilePicPath(), ignored);
+}
+
+std::optional<engine::Picture> PlayerDataController::LoadTextureFromFile() const {
+    std::ifstream in(profilePicPath(), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return engine::decodePng(bytes);
+}
+
+}  // namespace game
