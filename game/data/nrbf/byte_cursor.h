@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <span>
-#include <string>
+#include <string_view>
 
 namespace game::nrbf {
 
@@ -29,9 +29,10 @@ class ByteCursor {
     return true;
   }
 
-  bool readBytes(std::size_t count, std::string& out) {
+  // A view of the next count bytes; valid as long as the bytes are.
+  bool readView(std::size_t count, std::string_view& out) {
     if (remaining() < count) return false;
-    out.assign(reinterpret_cast<const char*>(bytes_.data() + position_), count);
+    out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + position_), count);
     position_ += count;
     return true;
   }

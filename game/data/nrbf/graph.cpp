@@ -41,8 +41,10 @@ const ClassObject* Graph::rootClass() const { return classAt(Value{root}); }
 
 std::string_view Graph::libraryName(const ClassLayout& layout) const {
   if (!layout.libraryId) return {};
-  const auto found = libraries.find(*layout.libraryId);
-  return found == libraries.end() ? std::string_view{} : std::string_view{found->second};
+  for (const auto& [id, name] : libraries) {
+    if (id == *layout.libraryId) return name;
+  }
+  return {};
 }
 
 }  // namespace game::nrbf

@@ -1,9 +1,9 @@
 #pragma once
 // The object graph an object stream holds: strings, class instances and arrays, with references
-// already resolved to positions in Graph::objects.
+// already resolved to positions in Graph::objects. Names and texts are views into the graph's own
+// copy of the stream, which is why a Graph can be moved but not copied.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,15 +48,15 @@ using Value = std::variant<Null, bool, std::uint8_t, std::int8_t, std::int16_t, 
 struct MemberType {
   BinaryType binaryType = BinaryType::Object;
   PrimitiveType primitive = PrimitiveType::Null;  // for Primitive and PrimitiveArray
-  std::string className;                          // for SystemClass and Class
+  std::string_view className;                     // for SystemClass and Class
   std::int32_t libraryId = 0;                     // for Class
 };
 
 // Name and member layout of a class, shared by every instance that refers to it.
 struct ClassLayout {
-  std::string name;
+  std::string_view name;
   std::optional<std::int32_t> libraryId;  // absent for system classes
-  std::vector<std::string> memberNames;
+  std::vector<std::string_view> memberNames;
   std::vector<MemberType> memberTypes;    // one per member when withMemberTypes
   bool withMemberTypes = false;           // false: every value is a record of its own
   // Position of the member with this name, or -1.
@@ -64,11 +64,11 @@ struct ClassLayout {
 };
 
 struct StringObject {
-  std::string value;
+  std::string_view value;
 };
 
 struct ClassObject {
-  std::shared_ptr<const ClassLayout> layout;
+  const ClassLayout* layout = nullptr;  // owned by the Graph; shared by instances of one layout
   std::vector<Value> members;  // in layout order
   std::size_t offset = 0;      // where its record starts, for error messages
 
@@ -97,10 +97,18 @@ struct ArrayObject {
 using Object = std::variant<StringObject, ClassObject, ArrayObject>;
 
 struct Graph {
+  Graph() = default;
+  Graph(Graph&&) = default;
+  Graph& operator=(Graph&&) = default;
+  Graph(const Graph&) = delete;
+  Graph& operator=(const Graph&) = delete;
+
+  std::vector<std::uint8_t> bytes;  // the stream; every name and text above points into it
+  std::vector<std::unique_ptr<ClassLayout>> layouts;
   std::vector<Object> objects;
   ObjectRef root;
-  std::map<std::int32_t, std::string> libraries;  // library id -> full library name
-  std::vector<std::string> decimalTexts;
+  std::vector<std::pair<std::int32_t, std::string_view>> libraries;  // library id, full library name
+  std::vector<std::string_view> decimalTexts;
 
   const Object& object(ObjectRef ref) const { return objects[ref.index]; }
   // The object a value refers to, when it refers to one of that kind; nullptr otherwise.

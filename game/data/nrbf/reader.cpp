@@ -43,7 +43,9 @@ std::string describeRule(const SlotRule& rule) {
 
 std::string describeObject(const Object& object) {
   if (std::holds_alternative<StringObject>(object)) return "a string";
-  if (const auto* instance = std::get_if<ClassObject>(&object)) return "an instance of \"" + instance->layout->name + "\"";
+  if (const auto* instance = std::get_if<ClassObject>(&object)) {
+    return "an instance of \"" + std::string(instance->layout->name) + "\"";
+  }
   const auto& array = std::get<ArrayObject>(object);
   if (array.elementType.binaryType == BinaryType::Primitive) {
     return "an array of " + std::string(primitiveTypeName(array.elementType.primitive));
@@ -89,6 +91,41 @@ struct PendingReference {
   std::size_t offset = 0;
 };
 
+// Object id -> position in Graph::objects. Streams number their objects from 1 upwards, so small
+// ids live in a plain table that grows as needed; any others fall back to a hash map.
+class IdTable {
+ public:
+  explicit IdTable(std::size_t denseLimit) : denseLimit_(denseLimit) {}
+  void reserve(std::size_t ids) { dense_.resize(std::min(ids, denseLimit_), 0); }
+
+  bool insert(std::int32_t id, std::uint32_t index) {
+    if (id >= 0 && static_cast<std::size_t>(id) < denseLimit_) {
+      const auto slot = static_cast<std::size_t>(id);
+      if (slot >= dense_.size()) dense_.resize(std::min(denseLimit_, std::max(slot + 1, dense_.size() * 2)), 0);
+      if (dense_[slot] != 0) return false;
+      dense_[slot] = index + 1;
+      return true;
+    }
+    return sparse_.emplace(id, index).second;
+  }
+
+  std::optional<std::uint32_t> find(std::int32_t id) const {
+    if (id >= 0 && static_cast<std::size_t>(id) < denseLimit_) {
+      const auto slot = static_cast<std::size_t>(id);
+      if (slot < dense_.size() && dense_[slot] != 0) return dense_[slot] - 1;
+      return std::nullopt;
+    }
+    const auto found = sparse_.find(id);
+    if (found == sparse_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::size_t denseLimit_;
+  std::vector<std::uint32_t> dense_;  // index + 1; 0 for none
+  std::unordered_map<std::int32_t, std::uint32_t> sparse_;
+};
+
 // One member value or array element as read: a value, or a run of nulls (arrays only).
 struct Item {
   Value value;
@@ -97,7 +134,17 @@ struct Item {
 
 class GraphReader {
  public:
-  GraphReader(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+  GraphReader(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
+      : graph_(copyOf(bytes)), in_(graph_.bytes), limits_(limits), ids_(bytes.size()) {
+    // Room for what a typical stream of this size holds, so that reading rarely reallocates.
+    const std::size_t objects = bytes.size() / 24 + 4;
+    graph_.objects.reserve(objects);
+    layoutOfObject_.reserve(objects);
+    pending_.reserve(objects);
+    graph_.layouts.reserve(8);
+    layoutOffsets_.reserve(8);
+    ids_.reserve(objects);
+  }
 
   Result<Graph> run() {
     if (!readStream() || !resolve()) return *error_;
@@ -153,7 +200,20 @@ class GraphReader {
     return true;
   }
 
-  bool readString(std::string& out, const char* what) {
+  static Graph copyOf(std::span<const std::uint8_t> bytes) {
+    Graph graph;
+    graph.bytes.assign(bytes.begin(), bytes.end());
+    return graph;
+  }
+
+  bool hasLibrary(std::int32_t id) const {
+    for (const auto& library : graph_.libraries) {
+      if (library.first == id) return true;
+    }
+    return false;
+  }
+
+  bool readString(std::string_view& out, const char* what) {
     const std::size_t start = in_.offset();
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
@@ -169,26 +229,24 @@ class GraphReader {
                              std::to_string(in_.remaining()) + " bytes remain");
     }
     if (!isValidUtf8(in_.current(), length)) return fail(start, std::string(what) + " is not valid UTF-8");
-    in_.readBytes(length, out);
+    in_.readView(length, out);
     return true;
   }
 
   bool readLibrary(std::size_t recordOffset) {
     std::int32_t id = 0;
-    std::string name;
+    std::string_view name;
     if (!need(id, "a library id") || !readString(name, "a library name")) return false;
-    if (!graph_.libraries.emplace(id, std::move(name)).second) {
-      return fail(recordOffset, "library id " + std::to_string(id) + " is defined twice");
-    }
+    if (hasLibrary(id)) return fail(recordOffset, "library id " + std::to_string(id) + " is defined twice");
+    graph_.libraries.emplace_back(id, name);
     return true;
   }
 
   bool registerObject(std::int32_t id, std::size_t recordOffset, std::uint32_t& index) {
     index = static_cast<std::uint32_t>(graph_.objects.size());
-    if (!indexById_.emplace(id, index).second) {
-      return fail(recordOffset, "object id " + std::to_string(id) + " is defined twice");
-    }
+    if (!ids_.insert(id, index)) return fail(recordOffset, "object id " + std::to_string(id) + " is defined twice");
     graph_.objects.emplace_back(StringObject{});  // filled in once the object is read
+    layoutOfObject_.push_back(nullptr);
     return true;
   }
 
@@ -198,7 +256,7 @@ class GraphReader {
       StringObject text;
       if (!need(id, "a string's object id") || !readString(text.value, "a string value")) return false;
       if (!registerObject(id, recordOffset, index)) return false;
-      graph_.objects[index] = std::move(text);
+      graph_.objects[index] = text;
       return true;
     }
     if (isClassRecord(type)) return readClass(type, recordOffset, depth, index);
@@ -271,8 +329,8 @@ class GraphReader {
       const std::size_t at = in_.offset();
       std::int32_t libraryId = 0;
       if (!need(libraryId, "a class's library id")) return false;
-      if (!graph_.libraries.contains(libraryId)) {
-        return fail(at, "class \"" + layout.name + "\" names library id " + std::to_string(libraryId) +
+      if (!hasLibrary(libraryId)) {
+        return fail(at, "class \"" + std::string(layout.name) + "\" names library id " + std::to_string(libraryId) +
                             ", which no earlier library record defines");
       }
       layout.libraryId = libraryId;
@@ -282,27 +340,28 @@ class GraphReader {
 
   bool readClass(RecordType type, std::size_t recordOffset, int depth, std::uint32_t& index) {
     std::int32_t id = 0;
-    std::shared_ptr<const ClassLayout> layout;
+    const ClassLayout* layout = nullptr;
     if (type == RecordType::ClassWithId) {
       std::int32_t metadataId = 0;
       if (!need(id, "an object id") || !need(metadataId, "the id of the class layout")) return false;
-      const auto found = layoutsById_.find(metadataId);
-      if (found == layoutsById_.end()) {
+      const auto found = ids_.find(metadataId);
+      layout = found ? layoutOfObject_[*found] : nullptr;
+      if (layout == nullptr) {
         return fail(recordOffset, "class with id refers to layout of object id " + std::to_string(metadataId) +
                                       ", which no earlier class record defines");
       }
-      layout = found->second;
     } else {
-      auto fresh = std::make_shared<ClassLayout>();
+      auto fresh = std::make_unique<ClassLayout>();
       if (!readClassLayout(type, id, *fresh)) return false;
-      layout = fresh;
-      layouts_.push_back({layout, recordOffset});
+      layout = fresh.get();
+      graph_.layouts.push_back(std::move(fresh));
+      layoutOffsets_.push_back(recordOffset);
     }
     if (!registerObject(id, recordOffset, index)) return false;
-    layoutsById_.emplace(id, layout);
+    layoutOfObject_[index] = layout;
 
     ClassObject instance;
-    instance.layout = layout;
+    instance.layout = layout;  // stays valid: layouts live in unique_ptrs
     instance.offset = recordOffset;
     const std::size_t count = layout->memberNames.size();
     // Every member value takes at least one byte.
@@ -541,10 +600,10 @@ class GraphReader {
         return true;
       }
       case PrimitiveType::Decimal: {
-        std::string text;
+        std::string_view text;
         if (!readString(text, "a Decimal")) return false;
         out = Decimal{static_cast<std::uint32_t>(graph_.decimalTexts.size())};
-        graph_.decimalTexts.push_back(std::move(text));
+        graph_.decimalTexts.push_back(text);
         return true;
       }
       case PrimitiveType::Null:
@@ -563,46 +622,46 @@ class GraphReader {
 
   bool resolve() {
     for (const PendingReference& reference : pending_) {
-      const auto found = indexById_.find(reference.id);
-      if (found == indexById_.end()) {
+      const auto found = ids_.find(reference.id);
+      if (!found) {
         return fail(reference.offset,
                     "reference to object id " + std::to_string(reference.id) + ", which the stream never defines");
       }
-      const Object& target = graph_.objects[found->second];
+      const Object& target = graph_.objects[*found];
       if (!objectFits(reference.rule, target)) {
         return fail(reference.offset, "reference to object id " + std::to_string(reference.id) + ": expected " +
                                           describeRule(reference.rule) + ", found " + describeObject(target));
       }
       Object& owner = graph_.objects[reference.owner];
       if (auto* instance = std::get_if<ClassObject>(&owner)) {
-        instance->members[reference.slot] = ObjectRef{found->second};
+        instance->members[reference.slot] = ObjectRef{*found};
       } else {
-        std::get<ArrayObject>(owner).elements[reference.slot].value = ObjectRef{found->second};
+        std::get<ArrayObject>(owner).elements[reference.slot].value = ObjectRef{*found};
       }
     }
-    for (const auto& [layout, offset] : layouts_) {
-      for (const MemberType& type : layout->memberTypes) {
-        if (type.binaryType == BinaryType::Class && !graph_.libraries.contains(type.libraryId)) {
-          return fail(offset, "member type \"" + type.className + "\" names library id " +
+    for (std::size_t i = 0; i < graph_.layouts.size(); ++i) {
+      for (const MemberType& type : graph_.layouts[i]->memberTypes) {
+        if (type.binaryType == BinaryType::Class && !hasLibrary(type.libraryId)) {
+          return fail(layoutOffsets_[i], "member type \"" + std::string(type.className) + "\" names library id " +
                                   std::to_string(type.libraryId) + ", which the stream never defines");
         }
       }
     }
-    const auto root = indexById_.find(rootId_);
-    if (root == indexById_.end()) {
+    const auto root = ids_.find(rootId_);
+    if (!root) {
       return fail(1, "the header names root object id " + std::to_string(rootId_) + ", which the stream never defines");
     }
-    graph_.root = ObjectRef{root->second};
+    graph_.root = ObjectRef{*root};
     return true;
   }
 
-  ByteCursor in_;
-  ReadLimits limits_;
   Graph graph_;
+  ByteCursor in_;  // over graph_.bytes, which keeps its place when graph_ is moved out
+  ReadLimits limits_;
   std::int32_t rootId_ = 0;
-  std::unordered_map<std::int32_t, std::uint32_t> indexById_;
-  std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layoutsById_;
-  std::vector<std::pair<std::shared_ptr<const ClassLayout>, std::size_t>> layouts_;
+  IdTable ids_;
+  std::vector<const ClassLayout*> layoutOfObject_;  // per object index; null unless a class instance
+  std::vector<std::size_t> layoutOffsets_;          // per graph_.layouts entry
   std::vector<PendingReference> pending_;
   std::optional<Error> error_;
 };

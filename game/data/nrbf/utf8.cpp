@@ -1,5 +1,7 @@
 #include "game/data/nrbf/utf8.h"
 
+#include <cstring>
+
 namespace game::nrbf {
 
 std::size_t decodeUtf8CodePoint(const std::uint8_t* text, std::size_t available, char32_t& codePoint) {
@@ -33,6 +35,13 @@ std::size_t decodeUtf8CodePoint(const std::uint8_t* text, std::size_t available,
 
 bool isValidUtf8(const std::uint8_t* text, std::size_t length) {
   std::size_t i = 0;
+  // Save-file texts are nearly always ASCII: check eight bytes at a time until a high bit shows.
+  while (i + 8 <= length) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, text + i, 8);
+    if ((chunk & 0x8080808080808080ull) != 0) break;
+    i += 8;
+  }
   while (i < length) {
     if (text[i] < 0x80) {
       ++i;

@@ -10,7 +10,7 @@ void StreamWriter::lengthPrefixed(std::string_view text) {
     if (length != 0) part |= 0x80;
     put(part);
   } while (length != 0);
-  bytes_.insert(bytes_.end(), text.begin(), text.end());
+  if (!text.empty()) std::memcpy(grow(text.size()), text.data(), text.size());
 }
 
 void StreamWriter::header(std::int32_t rootId, std::int32_t headerId) {

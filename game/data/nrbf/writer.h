@@ -2,6 +2,7 @@
 // Writes object-stream records one after another. The caller decides the records, their ids and
 // their order; this class only encodes them, so any conforming stream can be produced with it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -71,16 +72,27 @@ class StreamWriter {
   void float64(double value) { put(value); }
   void int64(std::int64_t value) { put(value); }
 
-  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
-  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-  std::vector<std::uint8_t> take() { return std::move(bytes_); }
+  void reserve(std::size_t bytes) {
+    if (bytes > bytes_.size()) bytes_.resize(bytes);
+  }
+  std::span<const std::uint8_t> bytes() const { return std::span(bytes_).first(size_); }
+  std::vector<std::uint8_t> take() {
+    bytes_.resize(size_);
+    size_ = 0;
+    return std::move(bytes_);
+  }
 
  private:
+  // bytes_ is kept larger than what is written (size_), so that most writes are a plain copy.
+  std::uint8_t* grow(std::size_t count) {
+    if (size_ + count > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, size_ + count + 256));
+    std::uint8_t* at = bytes_.data() + size_;
+    size_ += count;
+    return at;
+  }
   template <typename T>
   void put(T value) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + sizeof(T));
-    std::memcpy(bytes_.data() + at, &value, sizeof(T));
+    std::memcpy(grow(sizeof(T)), &value, sizeof(T));
   }
   void record(RecordType type) { put(static_cast<std::uint8_t>(type)); }
   void lengthPrefixed(std::string_view text);
@@ -89,6 +101,7 @@ class StreamWriter {
   void additionalTypeInfo(const MemberTypeSpec& type);
 
   std::vector<std::uint8_t> bytes_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace game::nrbf

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 #include "game/data/nrbf/reader.h"
@@ -40,17 +41,16 @@ class RecordMapper {
 
   template <typename Record>
   bool fill(const nrbf::ClassObject& source, std::span<const Field<Record>> fields, Record& target) {
-    const auto& byName = fieldIndexByName(fields);
-    const auto& names = source.layout->memberNames;
-    for (std::size_t m = 0; m < names.size(); ++m) {
-      const auto found = byName.find(names[m]);
-      if (found == byName.end()) continue;  // a member this record does not have
-      const Field<Record>& field = fields[found->second];
+    const std::vector<int>& fieldOfMember = fieldsFor(*source.layout, fields);
+    for (std::size_t m = 0; m < fieldOfMember.size(); ++m) {
+      if (fieldOfMember[m] < 0) continue;  // a member this record does not have
+      const Field<Record>& field = fields[static_cast<std::size_t>(fieldOfMember[m])];
       const Value& value = source.members[m];
       const bool ok = std::visit([&](auto member) { return convert(value, target.*member); }, field.member);
       if (!ok) {
-        return fail(source.offset, "member \"" + std::string(field.name) + "\" of \"" + source.layout->name +
-                                       "\": expected " + expected_ + ", found " + kindOf(graph_, value));
+        return fail(source.offset, "member \"" + std::string(field.name) + "\" of \"" +
+                                       std::string(source.layout->name) + "\": expected " + expected_ + ", found " +
+                                       kindOf(graph_, value));
       }
     }
     return true;
@@ -59,6 +59,32 @@ class RecordMapper {
   Error error() const { return error_; }
 
  private:
+  // Which field each member of a layout fills (-1 for none). All entries share one layout, so this
+  // is worked out once per layout; files list the members in our order, so the next field is
+  // tried before the name table.
+  template <typename Record>
+  const std::vector<int>& fieldsFor(const nrbf::ClassLayout& layout, std::span<const Field<Record>> fields) {
+    for (const auto& [known, mapping] : layoutFields_) {
+      if (known == &layout) return mapping;
+    }
+    std::vector<int> mapping(layout.memberNames.size(), -1);
+    std::size_t next = 0;
+    for (std::size_t m = 0; m < mapping.size(); ++m) {
+      const std::string_view name = layout.memberNames[m];
+      if (next < fields.size() && fields[next].name == name) {
+        mapping[m] = static_cast<int>(next++);
+        continue;
+      }
+      const auto& byName = fieldIndexByName(fields);
+      const auto found = byName.find(name);
+      if (found == byName.end()) continue;
+      mapping[m] = static_cast<int>(found->second);
+      next = found->second + 1;
+    }
+    layoutFields_.emplace_back(&layout, std::move(mapping));
+    return layoutFields_.back().second;
+  }
+
   bool fail(std::size_t offset, std::string message) {
     if (error_.message.empty()) error_ = Error{offset, std::move(message)};
     return false;
@@ -142,6 +168,8 @@ class RecordMapper {
   const Graph& graph_;
   std::string expected_;
   Error error_;
+  // A deque, so that a mapping in use stays put while an entry's fill adds another.
+  std::deque<std::pair<const nrbf::ClassLayout*, std::vector<int>>> layoutFields_;
 };
 }  // namespace
 
@@ -151,7 +179,8 @@ nrbf::Result<PlayerDataSerializeable> readPlayerData(std::span<const std::uint8_
     if (!graph) return graph.error();
     const auto* root = graph.value().rootClass();
     if (root == nullptr || root->layout->name != playerDataClassName) {
-      const std::string found = root ? "class \"" + root->layout->name + "\"" : std::string("no class instance");
+      const std::string found =
+          root ? "class \"" + std::string(root->layout->name) + "\"" : std::string("no class instance");
       return Error{root ? root->offset : 1, std::string("expected the root object to be a \"") + playerDataClassName +
                                                 "\", found " + found};
     }

@@ -63,17 +63,42 @@ class StreamBuilder {
       out.null();
       return;
     }
-    const auto [known, added] = written_.try_emplace(*value, nextId_);
-    if (!added) {
-      out.reference(known->second);
+    if (const std::int32_t known = idOfWritten(*value)) {
+      out.reference(known);
       return;
     }
-    out.string(newId(), *value);
+    const std::int32_t id = newId();
+    remember(*value, id);
+    out.string(id, *value);
   }
 
  private:
+  // A record holds a dozen texts or so: a short list is searched first, a hash map takes over
+  // for records with long entry lists.
+  static constexpr std::size_t shortListLimit = 32;
+  std::int32_t idOfWritten(std::string_view text) const {
+    if (!byText_.empty()) {
+      const auto found = byText_.find(text);
+      return found == byText_.end() ? 0 : found->second;
+    }
+    for (const auto& [known, id] : written_) {
+      if (known == text) return id;
+    }
+    return 0;
+  }
+  void remember(std::string_view text, std::int32_t id) {
+    if (!byText_.empty() || written_.size() == shortListLimit) {
+      if (byText_.empty()) byText_.insert(written_.begin(), written_.end());
+      byText_.emplace(text, id);
+      return;
+    }
+    written_.emplace_back(text, id);
+  }
+
   std::int32_t nextId_ = libraryId + 1;
-  std::unordered_map<std::string_view, std::int32_t> written_;  // views into the record, which outlives this
+  // Views into the record being written, which outlives this builder.
+  std::vector<std::pair<std::string_view, std::int32_t>> written_;
+  std::unordered_map<std::string_view, std::int32_t> byText_;
 };
 
 // Lists are written after the object that holds them, in the order they were referred to.
@@ -141,7 +166,7 @@ std::vector<std::uint8_t> PlayerDataWriter::write(const PlayerDataSerializeable&
   const auto entryListMembers = listMembers(nrbf::classMember(entryArrayType_, libraryId));
 
   StreamBuilder stream;
-  stream.out.reserve(2048);
+  stream.out.reserve(4096);
   stream.out.header(rootId);
   stream.out.library(libraryId, options_.libraryName);
   stream.out.classWithMembersAndTypes(rootId, playerDataClassName, recordMembers, libraryId);
