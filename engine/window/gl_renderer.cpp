@@ -1,0 +1,342 @@
+#include "engine/window/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/light.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_stats.h"
+#include "engine/window/pattern_texture.h"
+#include "engine/window/primitive_mesh.h"
+
+namespace engine {
+namespace {
+
+constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7;  // attribute slots
+constexpr int kInstanceFloats = 16 + 4;                                      // model matrix + colour
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec2 uTextureOffset;
+uniform vec2 uTextureScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aModel) * aNormal;
+    vUv = aUv * uTextureScale + uTextureOffset;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uPattern;
+uniform vec4 uSecondColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    float lit = texture(uPattern, vUv).r;
+    vec4 surface = mix(uSecondColor, vColor, lit);
+    vec3 normal = normalize(vNormal);
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    vec3 color = surface.rgb * (uAmbient + uLightColor * diffuse);
+    if (uFog == 1) {
+        float distanceToCamera = length(vWorld - uCameraPosition);
+        float amount = clamp((distanceToCamera - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        color = mix(color, uFogColor, amount);
+    }
+    fragColor = vec4(color, surface.a);
+}
+)";
+
+// One triangle covering the screen; no vertex buffer (positions from the vertex index).
+const char* kSkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vHeight = corner.y;
+    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); }
+)";
+
+uint64_t keyOf(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlslDialect dialect) : dialect_(dialect) {}
+
+GlRenderer::~GlRenderer() {
+    for (GpuMesh& mesh : primitives_) destroyMesh(mesh);
+    for (auto& [id, mesh] : customMeshes_) destroyMesh(mesh);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
+    glDeleteTextures(kTextureKindCount, patterns_);
+    prepareTarget(0, 0, 0);
+}
+
+bool GlRenderer::initialise() {
+    if (!meshProgram_.build(dialect_, kMeshVertex, kMeshFragment)) {
+        error_ = "mesh shader: " + meshProgram_.error();
+        return false;
+    }
+    if (!skyProgram_.build(dialect_, kSkyVertex, kSkyFragment)) {
+        error_ = "sky shader: " + skyProgram_.error();
+        return false;
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &skyVertexArray_);
+    for (int kind = 0; kind < kMeshKindCount; ++kind)
+        if (static_cast<MeshKind>(kind) != MeshKind::Custom) uploadMesh(primitives_[kind], primitiveMesh(static_cast<MeshKind>(kind)));
+
+    glGenTextures(kTextureKindCount, patterns_);
+    for (int kind = 0; kind < kTextureKindCount; ++kind) {
+        std::vector<uint8_t> mask = patternMask(static_cast<TextureKind>(kind));
+        glBindTexture(GL_TEXTURE_2D, patterns_[kind]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPatternSize, kPatternSize, 0, GL_RED, GL_UNSIGNED_BYTE, mask.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        // Patterns repeat so that scrolling and stepping offsets cycle.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    return true;
+}
+
+void GlRenderer::uploadMesh(GpuMesh& mesh, const MeshData& data) {
+    if (!mesh.vertexArray) {
+        glGenVertexArrays(1, &mesh.vertexArray);
+        glGenBuffers(1, &mesh.vertexBuffer);
+        glGenBuffers(1, &mesh.indexBuffer);
+    }
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    // The per-instance attributes read the shared instance buffer; their offsets are set per batch.
+    for (GLuint column = 0; column < 5; ++column) {
+        glEnableVertexAttribArray(kModel + column);
+        glVertexAttribDivisor(kModel + column, 1);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::destroyMesh(GpuMesh& mesh) {
+    if (!mesh.vertexArray) return;
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+    mesh = {};
+}
+
+GlRenderer::GpuMesh& GlRenderer::customMeshFor(const MeshRenderer& renderer) {
+    GpuMesh& mesh = customMeshes_[keyOf(renderer.objectId())];
+    if (!mesh.vertexArray || mesh.version != renderer.customMeshVersion()) {
+        uploadMesh(mesh, customMesh(renderer.customVertices, renderer.customIndices));
+        mesh.version = renderer.customMeshVersion();
+    }
+    mesh.used = true;
+    return mesh;
+}
+
+void GlRenderer::setDrawableSize(int width, int height) {
+    drawableWidth_ = std::max(1, width);
+    drawableHeight_ = std::max(1, height);
+}
+
+void GlRenderer::prepareTarget(int width, int height, int samples) {
+    if (target_.framebuffer && target_.width == width && target_.height == height && target_.samples == samples) return;
+    if (target_.framebuffer) {
+        glDeleteFramebuffers(1, &target_.framebuffer);
+        glDeleteRenderbuffers(1, &target_.color);
+        glDeleteRenderbuffers(1, &target_.depth);
+        target_ = {};
+    }
+    if (width <= 0 || height <= 0) return;
+    for (int tries = 0; tries < 2; ++tries) {
+        glGenFramebuffers(1, &target_.framebuffer);
+        glGenRenderbuffers(1, &target_.color);
+        glGenRenderbuffers(1, &target_.depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+        target_.width = width;
+        target_.height = height;
+        target_.samples = samples;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return;
+        // The driver refused this sample count: fall back to no multisampling.
+        glDeleteFramebuffers(1, &target_.framebuffer);
+        glDeleteRenderbuffers(1, &target_.color);
+        glDeleteRenderbuffers(1, &target_.depth);
+        target_ = {};
+        samples = 0;
+    }
+}
+
+void GlRenderer::drawSky(World& world) {
+    const MaterialPtr& sky = RenderSettings::skybox();
+    Camera* camera = Camera::main(world);
+    Color clear = camera ? camera->clearColor : Color::black();
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!sky) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_.id());
+    Color top = sky->color(), bottom = sky->secondColor();
+    glUniform4f(skyProgram_.uniform("uTop"), top.r, top.g, top.b, 1);
+    glUniform4f(skyProgram_.uniform("uBottom"), bottom.r, bottom.g, bottom.b, 1);
+    glBindVertexArray(skyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++RenderStats::lastFrame().drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::draw(World& world) {
+    RenderStats& stats = RenderStats::lastFrame();
+    stats.drawCalls = 0;
+    stats.instancesDrawn = 0;
+    ++stats.framesDrawn;
+
+    const QualityLevel& quality = QualitySettings::current();
+    int width = std::max(1, static_cast<int>(std::lround(drawableWidth_ * quality.renderScale)));
+    int height = std::max(1, static_cast<int>(std::lround(drawableHeight_ * quality.renderScale)));
+    // Multisampled buffers resolve only at the same size, so multisampling implies full scale.
+    int samples = width == drawableWidth_ && height == drawableHeight_ ? quality.multisamples : 0;
+    prepareTarget(width, height, samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);  // custom meshes come in either winding
+    glDisable(GL_BLEND);
+
+    drawSky(world);
+
+    Camera* camera = Camera::main(world);
+    if (camera) {
+        float aspect = static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_);
+        Matrix4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+        std::vector<DrawBatch> batches = gatherDrawList(world);
+
+        instanceData_.clear();
+        for (const DrawBatch& batch : batches)
+            for (const DrawInstance& instance : batch.instances) {
+                instanceData_.insert(instanceData_.end(), instance.model.m.begin(), instance.model.m.end());
+                instanceData_.insert(instanceData_.end(), {instance.color.r, instance.color.g, instance.color.b, instance.color.a});
+            }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                     GL_STREAM_DRAW);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glUseProgram(meshProgram_.id());
+        glUniformMatrix4fv(meshProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+        Light* light = Light::main(world);
+        Vector3 direction = light ? light->transform().forward() : Vector3::forward();
+        Color lightColor = light ? light->color : Color::black();
+        float intensity = light ? light->intensity : 0;
+        glUniform3f(meshProgram_.uniform("uLightDirection"), direction.x, direction.y, direction.z);
+        glUniform3f(meshProgram_.uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+        Color ambient = RenderSettings::ambientLight();
+        glUniform3f(meshProgram_.uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+        Vector3 eye = camera->transform().position();
+        glUniform3f(meshProgram_.uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+        glUniform1i(meshProgram_.uniform("uFog"), RenderSettings::fog() && quality.fog ? 1 : 0);
+        Color fog = RenderSettings::fogColor();
+        glUniform3f(meshProgram_.uniform("uFogColor"), fog.r, fog.g, fog.b);
+        glUniform2f(meshProgram_.uniform("uFogRange"), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
+        glUniform1i(meshProgram_.uniform("uPattern"), 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        for (auto& [id, mesh] : customMeshes_) mesh.used = false;
+        size_t firstInstance = 0;
+        for (const DrawBatch& batch : batches) {
+            GpuMesh& mesh = batch.customSource ? customMeshFor(*batch.customSource) : primitives_[static_cast<int>(batch.mesh)];
+            glBindVertexArray(mesh.vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+            size_t base = firstInstance * kInstanceFloats * sizeof(float);
+            for (GLuint column = 0; column < 4; ++column)
+                glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+            glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+
+            glBindTexture(GL_TEXTURE_2D, patterns_[static_cast<int>(batch.texture)]);
+            glUniform4f(meshProgram_.uniform("uSecondColor"), batch.secondColor.r, batch.secondColor.g, batch.secondColor.b,
+                        batch.secondColor.a);
+            glUniform2f(meshProgram_.uniform("uTextureOffset"), batch.textureOffset.x, batch.textureOffset.y);
+            glUniform2f(meshProgram_.uniform("uTextureScale"), batch.textureScale.x, batch.textureScale.y);
+            auto count = static_cast<GLsizei>(batch.instances.size());
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+            ++stats.drawCalls;
+            stats.instancesDrawn += count;
+            firstInstance += batch.instances.size();
+        }
+        glBindVertexArray(0);
+        for (auto it = customMeshes_.begin(); it != customMeshes_.end();) {
+            if (it->second.used) {
+                ++it;
+            } else {
+                destroyMesh(it->second);
+                it = customMeshes_.erase(it);
+            }
+        }
+    }
+
+    // Copy the view to the window, scaling it up at the lower qualities.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, drawableWidth_, drawableHeight_, GL_COLOR_BUFFER_BIT,
+                      width == drawableWidth_ && height == drawableHeight_ ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+}
+
+}  // namespace engine

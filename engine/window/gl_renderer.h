@@ -1,0 +1,66 @@
+// Draws the world's 3D view with OpenGL each frame (in the frame's drawing phase): the sky
+// gradient, then every batch of the draw list as one instanced call, lit by one directional
+// light plus ambient, with distance fog when the quality level allows it. The view is drawn
+// into an offscreen framebuffer at the quality level's render scale (and multisampling), then
+// copied to the window, so a quality switch applies on the next frame.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_system.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/window/gl.h"
+#include "engine/window/shader_program.h"
+
+namespace engine {
+
+class GlRenderer final : public FrameSystem {
+public:
+    explicit GlRenderer(GlslDialect dialect);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current context. False (with error()) when a shader does not build.
+    bool initialise();
+    const std::string& error() const { return error_; }
+
+    // The window's drawable size in pixels; set before each frame.
+    void setDrawableSize(int width, int height);
+    void draw(World& world) override;
+
+private:
+    struct GpuMesh {
+        GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+        uint64_t version = 0;  // of a custom mesh
+        bool used = false;     // drawn this frame (custom meshes of gone renderers are freed)
+    };
+    struct Target {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
+
+    void uploadMesh(GpuMesh& mesh, const struct MeshData& data);
+    void destroyMesh(GpuMesh& mesh);
+    GpuMesh& customMeshFor(const MeshRenderer& renderer);
+    void prepareTarget(int width, int height, int samples);
+    void drawSky(World& world);
+
+    GlslDialect dialect_;
+    std::string error_;
+    ShaderProgram meshProgram_, skyProgram_;
+    GpuMesh primitives_[kMeshKindCount];
+    std::map<uint64_t, GpuMesh> customMeshes_;  // by renderer object id
+    GLuint instanceBuffer_ = 0;
+    GLuint skyVertexArray_ = 0;
+    GLuint patterns_[kTextureKindCount] = {};
+    Target target_;
+    int drawableWidth_ = 1, drawableHeight_ = 1;
+    std::vector<float> instanceData_;
+};
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+#include "engine/window/window_host.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/audio/sdl/sdl_audio_output.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/input_state.h"
+#include "engine/render/quality_settings.h"
+#include "engine/window/developer_inspector.h"
+#include "engine/window/gl.h"
+#include "engine/window/gl_renderer.h"
+#include "engine/window/screenshot.h"
+
+#if BRANNOCK_WINDOW_UI
+#include "engine/ui/imgui/ui_draw.h"
+#include "engine/ui/key_binding.h"
+#include "engine/ui/ui_system.h"
+#endif
+
+namespace engine {
+namespace {
+
+std::optional<Key> keyOf(SDL_Keycode code) {
+    if (code >= SDLK_1 && code <= SDLK_8) return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDLK_1));
+    switch (code) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_F1: return Key::F1;
+        case SDLK_F12: return Key::F12;
+        default: return std::nullopt;
+    }
+}
+
+// SDL, the window, the context and ImGui, closed in reverse order however the run ends.
+class WindowHost {
+public:
+    ~WindowHost() {
+        if (imguiPlatform_) ImGui_ImplSDL2_Shutdown();
+        if (imguiRenderer_) ImGui_ImplOpenGL3_Shutdown();
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        renderer_.reset();
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool open(const WindowOptions& options) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video");
+        videoStarted_ = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D view has its own depth buffer
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, options.width), std::max(1, options.height),
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return fail("no window");
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) return fail("no OpenGL 3.3 context");
+        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+        renderer_ = std::make_unique<GlRenderer>(GlslDialect::Desktop330);
+        if (!renderer_->initialise()) {
+            Log::write("Window: " + renderer_->error());
+            return false;
+        }
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini in the working folder
+        imguiPlatform_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+        imguiRenderer_ = ImGui_ImplOpenGL3_Init(glslHeader(GlslDialect::Desktop330).c_str());
+        return imguiPlatform_ && imguiRenderer_;
+    }
+
+    int run(World& world, const WindowOptions& options) {
+        SdlAudioOutput audio;
+        if (!audio.isOpen()) Log::write("Window: sound is off (" + audio.error() + ")");
+        if (options.audioReady) options.audioReady(audio);
+
+        world.addSystem(renderer_.get());
+        struct Detach {
+            World& world;
+            FrameSystem* system;
+            ~Detach() { world.removeSystem(system); }
+        } detach{world, renderer_.get()};
+
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        float framesPerSecond = 0;
+        bool inspectorOpen = false;
+        int result = 0;
+        for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+            Input::beginFrame();
+            bool screenshotRequested = false;
+            if (!pollEvents(world, inspectorOpen, screenshotRequested)) break;
+
+            Uint64 now = SDL_GetPerformanceCounter();
+            // The first frame and long stalls (a dragged window) count as one normal frame.
+            double elapsed = frame == 0 ? 1.0 / 60.0 : static_cast<double>(now - last) / ticksPerSecond;
+            last = now;
+            if (elapsed > 0.25) elapsed = 1.0 / 60.0;
+            if (elapsed > 0) framesPerSecond = framesPerSecond * 0.9f + 0.1f / static_cast<float>(elapsed);
+
+            int width = 0, height = 0;
+            SDL_GL_GetDrawableSize(window_, &width, &height);
+            renderer_->setDrawableSize(width, height);
+            world.runFrame(static_cast<float>(elapsed));
+            audio.update(world.time().deltaTime());
+            drawOverlay(world, width, height, inspectorOpen, framesPerSecond);
+
+            bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
+            if (lastFrame && !options.screenshotPath.empty() && !saveFramebufferPng(options.screenshotPath, width, height))
+                result = 1;
+            if (screenshotRequested) {
+                std::string file = screenshotFileName(options.dataDirectory);
+                if (saveFramebufferPng(file, width, height)) Log::write("Screenshot saved to " + file);
+            }
+            SDL_GL_SwapWindow(window_);
+            pace(last, ticksPerSecond);
+            if (world.quitRequested()) break;
+        }
+        return result;
+    }
+
+private:
+    bool fail(const char* what) {
+        Log::write(std::string("Window: ") + what + ": " + SDL_GetError());
+        return false;
+    }
+
+    // False when the window was closed.
+    bool pollEvents(World& world, bool& inspectorOpen, bool& screenshotRequested) {
+        SDL_Event event;
+        int width = 1, height = 1;
+        SDL_GetWindowSize(window_, &width, &height);
+        Vector2 screen{static_cast<float>(width), static_cast<float>(height)};
+        (void)world;
+        (void)screen;
+        while (SDL_PollEvent(&event)) {
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            bool imguiWantsPointer = inspectorOpen && ImGui::GetIO().WantCaptureMouse;
+            switch (event.type) {
+                case SDL_QUIT: return false;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    bool down = event.type == SDL_KEYDOWN;
+                    auto key = keyOf(event.key.keysym.sym);
+                    if (!key) break;
+                    Input::setKey(*key, down);
+                    if (!down || event.key.repeat) break;
+                    if (*key == Key::F1) inspectorOpen = !inspectorOpen;
+                    if (*key == Key::F12) screenshotRequested = true;
+#if BRANNOCK_WINDOW_UI
+                    if (*key == Key::Escape) UiSystem::of(world).keyDown(kKeyEscape);
+                    if (*key >= Key::Digit1 && *key <= Key::Digit8)
+                        UiSystem::of(world).keyDown(digitKey(1 + static_cast<int>(*key) - static_cast<int>(Key::Digit1)));
+                    if (*key == Key::Space) UiSystem::of(world).keyDown(kKeySpace);
+#endif
+                    break;
+                }
+#if BRANNOCK_WINDOW_UI
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !imguiWantsPointer)
+                        UiSystem::of(world).pointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, screen);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (event.motion.which != SDL_TOUCH_MOUSEID)
+                        UiSystem::of(world).pointerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, screen);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                        UiSystem::of(world).pointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, screen);
+                    break;
+                // Touches arrive normalised to the window.
+                case SDL_FINGERDOWN:
+                    UiSystem::of(world).pointerDown({event.tfinger.x * screen.x, event.tfinger.y * screen.y}, screen);
+                    break;
+                case SDL_FINGERMOTION:
+                    UiSystem::of(world).pointerMove({event.tfinger.x * screen.x, event.tfinger.y * screen.y}, screen);
+                    break;
+                case SDL_FINGERUP:
+                    UiSystem::of(world).pointerUp({event.tfinger.x * screen.x, event.tfinger.y * screen.y}, screen);
+                    break;
+#endif
+                default: break;
+            }
+            (void)imguiWantsPointer;
+        }
+        return true;
+    }
+
+    void drawOverlay(World& world, int width, int height, bool& inspectorOpen, float framesPerSecond) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+#if BRANNOCK_WINDOW_UI
+        int logicalWidth = 1, logicalHeight = 1;
+        SDL_GetWindowSize(window_, &logicalWidth, &logicalHeight);
+        drawUi(world, *ImGui::GetBackgroundDrawList(), {static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)});
+#endif
+        if (inspectorOpen) drawDeveloperInspector(world, inspectorOpen, framesPerSecond);
+        ImGui::Render();
+        glViewport(0, 0, width, height);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    // Honours Application::targetFrameRate by sleeping off what is left of the frame.
+    static void pace(Uint64 frameStart, double ticksPerSecond) {
+        int target = Application::targetFrameRate();
+        if (target <= 0) return;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+        double left = 1.0 / target - spent;
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoStarted_ = false;
+    bool imguiPlatform_ = false, imguiRenderer_ = false;
+    std::unique_ptr<GlRenderer> renderer_;
+};
+
+}  // namespace
+
+bool windowAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+int runWindowed(World& world, const WindowOptions& options) {
+    WindowHost host;
+    if (!host.open(options)) return 1;
+    return host.run(world, options);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context that runs a world's frame
+// loop on the wall clock, draws its 3D view and UI, and owns the SDL audio output.
+//
+// Input: mouse buttons and touches go to the UI's pointer events; Escape is the back action,
+// digits 1-8 reach the UI's key bindings, and every mapped key is also readable through Input.
+// F12 saves a screenshot in the data directory, F1 shows the developer inspector.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class World;
+class AudioOutput;
+
+struct WindowOptions {
+    int width = 540;  // logical size; the drawable may be larger on high-DPI screens
+    int height = 960;
+    int frames = -1;             // frames to run; -1 runs until the window closes or the world quits
+    std::string screenshotPath;  // with frames: the last frame is saved here as PNG
+    std::string dataDirectory;   // where F12 screenshots go
+    bool vsync = true;
+    std::string title = "Brannock";
+    // Called once the audio output exists, so the caller can route its sound sources to it.
+    std::function<void(AudioOutput&)> audioReady;
+};
+
+// True when SDL's video can start here (a display is set and reachable).
+bool windowAvailable();
+
+// Runs the world in a window. Returns 0 on a normal end, 1 when no window or context could be
+// made or the screenshot could not be saved (the reason is logged).
+int runWindowed(World& world, const WindowOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+// Gives window tests a display: the one in DISPLAY when it answers, otherwise an Xvfb server
+// started for this test program on a free display number (and stopped at exit). Drawing uses
+// Mesa's software renderer so results do not depend on the machine's GPU.
+#pragma once
+
+#include <string>
+
+namespace engine::testing {
+
+// Empty when a display is ready; otherwise why not (for GTEST_SKIP).
+const std::string& virtualDisplayProblem();
+
+}  // namespace engine::testing

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_stats.h"
+#include "engine/window/window_host.h"
+#include "tests/engine/window/virtual_display.h"
+
+namespace engine {
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    Pixel at(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+::testing::AssertionResult near(Pixel actual, Color expected, int tolerance = 6) {
+    int want[3] = {static_cast<int>(std::lround(expected.r * 255)), static_cast<int>(std::lround(expected.g * 255)),
+                   static_cast<int>(std::lround(expected.b * 255))};
+    int got[3] = {actual.r, actual.g, actual.b};
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(got[c] - want[c]) > tolerance)
+            return ::testing::AssertionFailure() << "pixel (" << got[0] << ", " << got[1] << ", " << got[2] << ") expected ("
+                                                 << want[0] << ", " << want[1] << ", " << want[2] << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// A world with a camera at z = -10 looking along +z, unlit-looking surfaces (white ambient, no
+// light) so a material's colour is the pixel's colour, no sky and no fog.
+class WindowRender : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 160, kHeight = 200;
+
+    void SetUp() override {
+        const std::string& problem = testing::virtualDisplayProblem();
+        if (problem.rfind("Xvfb is not installed", 0) == 0) GTEST_SKIP() << problem;
+        ASSERT_EQ(problem, "");
+        RenderSettings::reset();
+        RenderSettings::setAmbientLight(Color::white());
+        QualitySettings::setQualityLevel(3);
+        world_ = std::make_unique<World>();
+        GameObject& eye = world_->createObject("camera");
+        eye.transform().setPosition({0, 0, -10});
+        camera_ = &eye.addComponent<Camera>();
+        camera_->clearColor = Color::black();
+    }
+    void TearDown() override {
+        RenderSettings::reset();
+        QualitySettings::setQualityLevel(3);
+    }
+
+    MeshRenderer& box(const std::string& name, Vector3 position, Color color, Vector3 scale = Vector3::one()) {
+        GameObject& object = world_->createObject(name);
+        object.transform().setPosition(position);
+        object.transform().setLocalScale(scale);
+        auto& renderer = object.addComponent<MeshRenderer>();
+        auto material = std::make_shared<Material>();
+        material->setColor(color);
+        renderer.sharedMaterial = material;
+        return renderer;
+    }
+
+    // Runs a few frames in a window and reads back the last one from its screenshot.
+    Image render() {
+        std::string file = (std::filesystem::temp_directory_path() /
+                            ("brannock-window-test-" + std::to_string(getpid()) + ".png")).string();
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.frames = 2;
+        options.vsync = false;
+        options.screenshotPath = file;
+        EXPECT_EQ(runWindowed(*world_, options), 0);
+        Image image;
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &image.width, &image.height, &channels, 4);
+        if (!data) {
+            ADD_FAILURE() << "no screenshot at " << file;
+            image.width = kWidth;
+            image.height = kHeight;
+            image.rgba.assign(kWidth * kHeight * 4, 0);
+            return image;
+        }
+        image.rgba.assign(data, data + image.width * image.height * 4);
+        stbi_image_free(data);
+        std::filesystem::remove(file);
+        return image;
+    }
+
+    // Where the camera puts a world point, in screenshot pixels (top row first).
+    std::pair<int, int> pixelOf(const Image& image, Vector3 world) const {
+        Vector3 v = camera_->worldToViewportPoint(world, static_cast<float>(image.width) / image.height);
+        return {static_cast<int>(v.x * image.width), static_cast<int>((1 - v.y) * image.height)};
+    }
+
+    std::unique_ptr<World> world_;
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(WindowRender, EachBoxShowsItsColourWhereTheCameraPutsIt) {
+    struct Case {
+        Vector3 position;
+        Color color;
+    };
+    const Case cases[] = {
+        {{-2, 0, 0}, {1, 0, 0, 1}},  // left of centre
+        {{2, 0, 0}, {0, 1, 0, 1}},   // right
+        {{0, 3, 0}, {0, 0, 1, 1}},   // above
+        {{0, -3, 2}, {1, 1, 0, 1}},  // below and further away
+    };
+    for (const Case& c : cases) box("box", c.position, c.color);
+    Image image = render();
+    ASSERT_EQ(image.width, kWidth);
+    for (const Case& c : cases) {
+        auto [x, y] = pixelOf(image, c.position);
+        SCOPED_TRACE(::testing::Message() << "box at pixel " << x << ", " << y);
+        EXPECT_TRUE(near(image.at(x, y), c.color));
+    }
+    auto [cx, cy] = pixelOf(image, {0, 0, 0});
+    EXPECT_TRUE(near(image.at(cx, cy), Color::black())) << "nothing at the centre";
+    EXPECT_EQ(RenderStats::lastFrame().instancesDrawn, 4);
+}
+
+TEST_F(WindowRender, SkyGradientRunsFromTheTopColourToTheBottomColour) {
+    auto sky = std::make_shared<Material>();
+    sky->setColor(Color(0.1f, 0.3f, 0.9f, 1));
+    sky->setSecondColor(Color(0.9f, 0.6f, 0.2f, 1));
+    RenderSettings::setSkybox(sky);
+    Image image = render();
+    for (int x : {0, kWidth / 2, kWidth - 1}) {
+        EXPECT_TRUE(near(image.at(x, 0), sky->color(), 8)) << "top, x " << x;
+        EXPECT_TRUE(near(image.at(x, kHeight - 1), sky->secondColor(), 8)) << "bottom, x " << x;
+        EXPECT_TRUE(near(image.at(x, kHeight / 2), Color::lerp(sky->color(), sky->secondColor(), 0.5f), 8)) << "middle";
+    }
+}
+
+TEST_F(WindowRender, SwitchedOffObjectsAndDisabledRenderersAreNotDrawn) {
+    MeshRenderer& off = box("off", {-2, 0, 0}, {1, 0, 0, 1});
+    MeshRenderer& disabled = box("disabled", {2, 0, 0}, {0, 1, 0, 1});
+    box("kept", {0, 3, 0}, {0, 0, 1, 1});
+    off.gameObject().setActive(false);
+    disabled.setEnabled(false);
+    Image image = render();
+    auto [lx, ly] = pixelOf(image, {-2, 0, 0});
+    auto [rx, ry] = pixelOf(image, {2, 0, 0});
+    auto [ux, uy] = pixelOf(image, {0, 3, 0});
+    EXPECT_TRUE(near(image.at(lx, ly), Color::black()));
+    EXPECT_TRUE(near(image.at(rx, ry), Color::black()));
+    EXPECT_TRUE(near(image.at(ux, uy), {0, 0, 1, 1}));
+}
+
+TEST_F(WindowRender, TextureOffsetMovesThePattern) {
+    // Stripes light the left half of each tile: colour on the left, second colour on the right.
+    MeshRenderer& wall = box("wall", {0, 0, 0}, {1, 0, 0, 1}, {4, 4, 0.1f});
+    Material& material = wall.material();
+    material.setMainTexture(TextureKind::Stripes);
+    material.setSecondColor({0, 0, 1, 1});
+    Image before = render();
+    auto [leftX, leftY] = pixelOf(before, {-1, 0, -0.05f});
+    auto [rightX, rightY] = pixelOf(before, {1, 0, -0.05f});
+    EXPECT_TRUE(near(before.at(leftX, leftY), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(before.at(rightX, rightY), {0, 0, 1, 1}));
+
+    material.setMainTextureOffset({0.5f, 0});
+    Image after = render();
+    EXPECT_TRUE(near(after.at(leftX, leftY), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(after.at(rightX, rightY), {1, 0, 0, 1}));
+}
+
+TEST_F(WindowRender, FogIsDrawnAtTheBestQualityAndDroppedAtTheFastest) {
+    box("far", {0, 0, 100}, {1, 0, 0, 1}, {40, 40, 1});
+    RenderSettings::setFog(true);
+    RenderSettings::setFogColor({0.5f, 0.5f, 0.5f, 1});
+    RenderSettings::setFogDistances(10, 50);
+    struct Case {
+        int level;
+        Color expected;
+    };
+    const Case cases[] = {{3, {0.5f, 0.5f, 0.5f, 1}}, {0, {1, 0, 0, 1}}, {3, {0.5f, 0.5f, 0.5f, 1}}};
+    for (const Case& c : cases) {
+        QualitySettings::setQualityLevel(c.level);
+        Image image = render();
+        EXPECT_TRUE(near(image.at(kWidth / 2, kHeight / 2), c.expected)) << "level " << c.level;
+    }
+}
+
+TEST_F(WindowRender, ThousandsOfBoxesInEightMaterialsCostEightMeshDraws) {
+    std::vector<MaterialPtr> materials;
+    for (int m = 0; m < 8; ++m) {
+        auto material = std::make_shared<Material>();
+        material->setColor(Color(m / 8.0f, 0.5f, 1 - m / 8.0f, 1));
+        material->setMainTexture(static_cast<TextureKind>(1 + m % 4));  // all patterned: 8 looks
+        material->setSecondColor(Color(0, m / 8.0f, 0, 1));
+        materials.push_back(material);
+    }
+    for (int i = 0; i < 3000; ++i) {
+        GameObject& object = world_->createObject("box");
+        object.transform().setPosition({static_cast<float>(i % 60) - 30, static_cast<float>(i / 60 % 50) - 25, 40});
+        object.addComponent<MeshRenderer>().sharedMaterial = materials[static_cast<size_t>(i % 8)];
+    }
+    render();
+    EXPECT_EQ(RenderStats::lastFrame().instancesDrawn, 3000);
+    EXPECT_EQ(RenderStats::lastFrame().drawCalls, 8);
+}
+
+}  // namespace
+}  // namespace engine
