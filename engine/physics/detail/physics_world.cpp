@@ -445,6 +445,8 @@ void PhysicsWorld::setAngularVelocity(BodyRecord& r, Vector3 w) {
 }
 
 void PhysicsWorld::addForce(BodyRecord& r, Vector3 force, ForceMode mode) {
+    // Mass and inertia must be those of the body's current shape.
+    if (r.shapeDirty) rebuildBody(r);
     if (r.tag.motion == Motion::Kinematic) return;
     btRigidBody& body = *r.body;
     const float mass = body.getMass();
@@ -458,6 +460,7 @@ void PhysicsWorld::addForce(BodyRecord& r, Vector3 force, ForceMode mode) {
 }
 
 void PhysicsWorld::addTorque(BodyRecord& r, Vector3 torque, ForceMode mode) {
+    if (r.shapeDirty) rebuildBody(r);
     if (r.tag.motion == Motion::Kinematic) return;
     btRigidBody& body = *r.body;
     body.activate(true);
@@ -474,6 +477,7 @@ void PhysicsWorld::addTorque(BodyRecord& r, Vector3 torque, ForceMode mode) {
 }
 
 void PhysicsWorld::addForceAtPosition(BodyRecord& r, Vector3 force, Vector3 point, ForceMode mode) {
+    if (r.shapeDirty) rebuildBody(r);
     if (r.tag.motion == Motion::Kinematic) return;
     btRigidBody& body = *r.body;
     body.activate(true);

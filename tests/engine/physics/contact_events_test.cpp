@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/collision_matrix.h"
+#include "physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using ContactEvents = PhysicsFixture;
+
+TEST_F(ContactEvents, RestingBoxEntersOnceStaysEachStepAndExitsWhenLifted) {
+    GameObject& floor = ground();
+    GameObject& crate = box("Crate", {0, 0.5f, 0});
+    body(crate);
+    auto& onCrate = crate.addComponent<EventRecorder>();
+    auto& onFloor = floor.addComponent<EventRecorder>();
+
+    steps(10);
+    std::vector<std::string> expected{"collision enter Ground"};
+    expected.insert(expected.end(), 9, "collision stay Ground");
+    EXPECT_EQ(onCrate.events, expected);
+    EXPECT_EQ(onFloor.count("collision enter Crate"), 1u);
+    EXPECT_EQ(onFloor.count("collision stay Crate"), 9u);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+
+    onCrate.events.clear();
+    crate.transform().setPosition({0, 5, 0});
+    steps(3);
+    EXPECT_EQ(onCrate.events, std::vector<std::string>{"collision exit Ground"});
+    EXPECT_EQ(onFloor.count("collision exit Crate"), 1u);
+}
+
+TEST_F(ContactEvents, CollisionCarriesTheOtherSideAndContactPoints) {
+    ground();
+    GameObject& crate = box("Crate", {0, 0.5f, 0});
+    Rigidbody& rb = body(crate);
+    struct Probe : Component {
+        Collision last;
+        size_t contactCount = 0;
+        Vector3 normal;
+        void onCollisionStay(const Collision& c) override {
+            last = c;
+            contactCount = c.contacts.size();
+            if (!c.contacts.empty()) normal = c.contacts[0].normal;
+        }
+    };
+    auto& probe = crate.addComponent<Probe>();
+    steps(5);
+    ASSERT_NE(probe.last.gameObject, nullptr);
+    EXPECT_EQ(probe.last.gameObject->name(), "Ground");
+    EXPECT_EQ(probe.last.rigidbody, nullptr);
+    EXPECT_GT(probe.contactCount, 0u);
+    EXPECT_GT(probe.normal.y, 0.9f) << "normal points from the ground towards the crate";
+    EXPECT_EQ(crate.getComponent<BoxCollider>()->attachedRigidbody(), &rb);
+}
+
+struct TriggerCase {
+    const char* name;
+    bool hasBody;
+    bool kinematic;
+    bool expectEvents;
+};
+
+class TriggerPassage : public PhysicsFixture, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerPassage, RaisesOneEnterStaysAndOneExitOnlyWithABody) {
+    const TriggerCase& param = GetParam();
+    GameObject& gate = box("Gate", {0, 0, 5}, {4, 4, 1});
+    gate.getComponent<BoxCollider>()->setTrigger(true);
+    auto& onGate = gate.addComponent<EventRecorder>();
+
+    GameObject& racer = box("Racer", {0, 0, 0});
+    auto& onRacer = racer.addComponent<EventRecorder>();
+    Rigidbody* rb = nullptr;
+    if (param.hasBody) {
+        rb = &body(racer);
+        rb->setUseGravity(false);
+        rb->setKinematic(param.kinematic);
+    }
+    // 10 units at 0.1 a step: through the 1-unit gate and out the far side.
+    for (int i = 0; i < 100; ++i) {
+        if (rb && !param.kinematic) rb->setVelocity({0, 0, 5});
+        else if (rb) rb->movePosition(racer.transform().position() + Vector3{0, 0, 0.1f});
+        else racer.transform().translate({0, 0, 0.1f});
+        steps(1);
+    }
+    EXPECT_GT(racer.transform().position().z, 9.0f);
+    if (!param.expectEvents) {
+        EXPECT_TRUE(onGate.events.empty());
+        EXPECT_TRUE(onRacer.events.empty());
+        return;
+    }
+    EXPECT_EQ(onGate.count("trigger enter Racer"), 1u);
+    EXPECT_EQ(onGate.count("trigger exit Racer"), 1u);
+    EXPECT_GE(onGate.count("trigger stay Racer"), 10u);
+    EXPECT_EQ(onGate.events.front(), "trigger enter Racer");
+    EXPECT_EQ(onGate.events.back(), "trigger exit Racer");
+    EXPECT_EQ(onRacer.count("trigger enter Gate"), 1u);
+    EXPECT_EQ(onRacer.count("trigger exit Gate"), 1u);
+    EXPECT_EQ(onRacer.count("collision enter Gate"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, TriggerPassage,
+                         ::testing::Values(TriggerCase{"Dynamic", true, false, true}, TriggerCase{"Kinematic", true, true, true},
+                                           TriggerCase{"StaticOnly", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContactEvents, DisablingTriggerMidOverlapStopsEventsAndReenablingEntersAgain) {
+    GameObject& zone = box("Zone", {0, 0, 0}, {4, 4, 4});
+    auto* trigger = zone.getComponent<BoxCollider>();
+    trigger->setTrigger(true);
+    auto& onZone = zone.addComponent<EventRecorder>();
+    GameObject& crate = box("Crate", {0, 0, 0});
+    body(crate).setUseGravity(false);
+    auto& onCrate = crate.addComponent<EventRecorder>();
+
+    steps(3);
+    EXPECT_EQ(onZone.count("trigger enter Crate"), 1u);
+    trigger->setEnabled(false);
+    onZone.events.clear();
+    onCrate.events.clear();
+    steps(5);
+    EXPECT_TRUE(onZone.events.empty());
+    EXPECT_TRUE(onCrate.events.empty()) << "no exit for a collider that left the world";
+
+    trigger->setEnabled(true);
+    steps(2);
+    EXPECT_EQ(onCrate.events, (std::vector<std::string>{"trigger enter Zone", "trigger stay Zone"}));
+}
+
+TEST_F(ContactEvents, SwitchingTheObjectOffTakesItsColliderAndBodyOut) {
+    ground();
+    GameObject& crate = box("Crate", {0, 0.5f, 0});
+    body(crate);
+    steps(2);
+    EXPECT_EQ(physics.bodyCount(), 1u);
+    crate.setActive(false);
+    EXPECT_EQ(physics.bodyCount(), 0u);
+    EXPECT_EQ(physics.colliderCount(), 1u);
+    crate.transform().setPosition({0, 3, 0});
+    crate.setActive(true);
+    steps(1);
+    EXPECT_EQ(physics.bodyCount(), 1u);
+    EXPECT_LT(crate.transform().position().y, 3.0f) << "falling again once back on";
+}
+
+TEST_F(ContactEvents, LayerMatrixSuppressesAPair) {
+    GameObject& floor = ground();
+    floor.setLayer(12);
+    GameObject& debris = box("Debris", {0, 0.5f, 0});
+    debris.setLayer(9);
+    body(debris);
+    auto& onDebris = debris.addComponent<EventRecorder>();
+    CollisionMatrix matrix;
+    matrix.setCollides(9, 12, false);
+    physics.setCollisionMatrix(matrix);
+
+    steps(25);
+    EXPECT_TRUE(onDebris.events.empty());
+    EXPECT_LT(debris.transform().position().y, -0.5f) << "falls through the road";
+
+    physics.setCollisionMatrix(CollisionMatrix{});
+    debris.transform().setPosition({0, 0.5f, 0});
+    debris.getComponent<Rigidbody>()->setVelocity({});
+    steps(3);
+    EXPECT_EQ(onDebris.count("collision enter Ground"), 1u);
+}
+
+// A callback that switches off, destroys or re-bodies things mid-dispatch must not upset the rest.
+TEST_F(ContactEvents, CallbacksMayDestroyOrSwitchOffTheOtherSide) {
+    struct Crusher : Component {
+        int hits = 0;
+        void onCollisionEnter(const Collision& c) override {
+            ++hits;
+            if (c.gameObject->name() == "A") c.gameObject->setActive(false);
+            else if (c.gameObject->name() == "B") world().destroy(*c.gameObject);
+        }
+    };
+    ground();
+    GameObject& slab = box("Slab", {0, 0.5f, 0}, {6, 1, 1});
+    body(slab, 5).setUseGravity(false);
+    auto& crusher = slab.addComponent<Crusher>();
+    GameObject& a = box("A", {-2, 1.5f, 0});
+    body(a);
+    auto& onA = a.addComponent<EventRecorder>();
+    GameObject& b = box("B", {2, 1.5f, 0});
+    body(b);
+    steps(10);
+    EXPECT_EQ(crusher.hits, 3) << "ground, A and B each entered once";
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_EQ(onA.count("collision exit Slab"), 0u);
+    EXPECT_EQ(world.find("B"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::testing
