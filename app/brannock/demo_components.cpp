@@ -1,11 +1,14 @@
 // The demonstration scene's behaviour: a spinner driven by a routine, a beacon that fires a
-// scheduled call, and a greeter whose operation a control calls. Each reports to the log so a
-// headless run shows what happened.
+// scheduled call and then presses the greet button through the event system (as a player's tap
+// would), and a greeter whose operation the button calls. Each reports to the log so a headless
+// run shows what happened.
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
@@ -40,17 +43,20 @@ BRANNOCK_COMPONENT(DemoSpinner)
 class DemoBeacon : public Component {
 public:
     float delay = 1;
-    Handle<GameObject> greeter;
+    Handle<GameObject> button;  // pressed at its centre when the beacon flashes
 
     void start() override { invoke("Flash", delay); }
     void Flash() {
         Log::write(gameObject().name() + " flashed at " + std::to_string(world().time().gameTime()).substr(0, 4) + " s");
-        if (GameObject* g = greeter.get())
-            for (auto& c : g->components()) c->callOperation("Greet", {Value(gameObject().name())});
+        if (GameObject* target = button.get()) {
+            const Vector2 screen{540, 960};
+            ScreenRect rect = layoutOf(*target, screen).rect;
+            UiSystem::of(world()).pointerDown((rect.min + rect.max) * 0.5f, screen);
+        }
     }
 
     static void reflect(TypeBuilder<DemoBeacon>& type) {
-        type.field("delay", &DemoBeacon::delay).field("greeter", &DemoBeacon::greeter).operation("Flash", &DemoBeacon::Flash);
+        type.field("delay", &DemoBeacon::delay).field("button", &DemoBeacon::button).operation("Flash", &DemoBeacon::Flash);
     }
 };
 BRANNOCK_COMPONENT(DemoBeacon)
@@ -60,9 +66,12 @@ public:
     std::string greeting = "Hello";
     int greeted = 0;
 
+    float quitAfterGreeting = 1;
+
     void Greet(std::string who) {
         ++greeted;
         Log::write(greeting + ", " + who + " (" + std::to_string(greeted) + ")");
+        if (quitAfterGreeting >= 0) invoke("Quit", quitAfterGreeting);
     }
     void Quit() {
         Log::write("Demonstration over");
@@ -71,6 +80,7 @@ public:
 
     static void reflect(TypeBuilder<DemoGreeter>& type) {
         type.field("greeting", &DemoGreeter::greeting)
+            .field("quitAfterGreeting", &DemoGreeter::quitAfterGreeting)
             .operation("Greet", &DemoGreeter::Greet)
             .operation("Quit", &DemoGreeter::Quit);
     }

@@ -6,9 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/data_directory.h"
 #include "engine/scene/build_index.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 namespace {
@@ -23,6 +25,12 @@ int runGame(const Options& options) {
     // The game's log lines are what a headless run prints.
     Log::setSink([](std::string_view line) { std::cout << line << '\n' << std::flush; });
     World world;
+    PhysicsSystem physics(world);
+    UiSystem::of(world);
+    struct ReleaseUi {
+        World& world;
+        ~ReleaseUi() { UiSystem::release(world); }
+    } releaseUi{world};
     std::unique_ptr<BuildIndex> scenes;
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
