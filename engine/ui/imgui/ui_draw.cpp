@@ -1,0 +1,185 @@
+#include "engine/ui/imgui/ui_draw.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/imgui/ui_fonts.h"
+#include "engine/ui/label.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/widget_order.h"
+
+namespace engine {
+namespace {
+
+ImU32 packed(Color c) {
+    auto channel = [](float v) { return static_cast<ImU32>(std::lround(clamp01(v) * 255.0f)); };
+    return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+}
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+ImVec2 im(Vector2 v) { return {v.x, v.y}; }
+
+template <class T>
+T* enabledOn(GameObject& object) {
+    for (T* c : object.getComponents<T>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+void drawRect(ImDrawList& list, const ScreenRect& r, Color color) {
+    if (color.a <= 0 || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
+    list.AddRectFilled(im(r.min), im(r.max), packed(color));
+}
+
+// A pie slice of the rect's inscribed ellipse, as a fan of triangles (a slice past half a turn
+// is not convex, so no convex path fill).
+void drawRadial(ImDrawList& list, const Image& image, const ScreenRect& r, Color color) {
+    if (image.fillAmount() <= 0 || color.a <= 0) return;
+    float start = 0, end = 0;
+    image.radialSweep(start, end);
+    Vector2 c = r.center(), radius = r.size() * 0.5f;
+    int segments = std::max(1, static_cast<int>(std::ceil(64 * image.fillAmount())));
+    ImU32 col = packed(color);
+    auto at = [&](float a) { return ImVec2(c.x + std::cos(a) * radius.x, c.y + std::sin(a) * radius.y); };
+    for (int i = 0; i < segments; ++i) {
+        float a0 = lerp(start, end, static_cast<float>(i) / segments);
+        float a1 = lerp(start, end, static_cast<float>(i + 1) / segments);
+        list.AddTriangleFilled(im(c), at(a0), at(a1), col);
+    }
+}
+
+void drawImage(ImDrawList& list, const Image& image, const ScreenRect& r, Color tint) {
+    Color color = times(image.color, tint);
+    if (image.fillMethod == FillMethod::Radial360) drawRadial(list, image, r, color);
+    else if (image.fillAmount() > 0) drawRect(list, image.filledRect(r), color);
+}
+
+void drawSlider(ImDrawList& list, const Slider& slider, const ScreenRect& r) {
+    float dim = slider.interactable ? 1.0f : 0.5f;
+    auto faded = [dim](Color c) { return Color{c.r, c.g, c.b, c.a * dim}; };
+    drawRect(list, r, faded(slider.trackColor));
+    float t = slider.normalizedValue();
+    ScreenRect fill = r, handle = r;
+    Vector2 s = r.size();
+    float handleHalf = 0;
+    switch (slider.direction) {
+        case SliderDirection::LeftToRight: fill.max.x = r.min.x + s.x * t; break;
+        case SliderDirection::RightToLeft: fill.min.x = r.max.x - s.x * t; break;
+        case SliderDirection::BottomToTop: fill.min.y = r.max.y - s.y * t; break;
+        case SliderDirection::TopToBottom: fill.max.y = r.min.y + s.y * t; break;
+    }
+    drawRect(list, fill, faded(slider.fillColor));
+    bool horizontal = slider.direction == SliderDirection::LeftToRight || slider.direction == SliderDirection::RightToLeft;
+    if (horizontal) {
+        float x = slider.direction == SliderDirection::LeftToRight ? fill.max.x : fill.min.x;
+        handleHalf = s.y * 0.5f;
+        handle.min.x = x - handleHalf;
+        handle.max.x = x + handleHalf;
+    } else {
+        float y = slider.direction == SliderDirection::BottomToTop ? fill.min.y : fill.max.y;
+        handleHalf = s.x * 0.5f;
+        handle.min.y = y - handleHalf;
+        handle.max.y = y + handleHalf;
+    }
+    drawRect(list, handle, faded(slider.handleColor));
+}
+
+void drawToggle(ImDrawList& list, const Toggle& toggle, const ScreenRect& r) {
+    float side = std::min(r.size().x, r.size().y);
+    ScreenRect box{{r.min.x, r.center().y - side / 2}, {r.min.x + side, r.center().y + side / 2}};
+    float dim = toggle.interactable ? 1.0f : 0.5f;
+    Color boxColor = toggle.boxColor, check = toggle.checkColor;
+    boxColor.a *= dim;
+    check.a *= dim;
+    drawRect(list, box, boxColor);
+    if (toggle.isOn()) {
+        float inset = side * 0.2f;
+        drawRect(list, {box.min + Vector2{inset, inset}, box.max - Vector2{inset, inset}}, check);
+    }
+}
+
+// One piece of a line of text: a run, or the part of it between line breaks.
+struct Piece {
+    std::string text;
+    TextStyle style;
+    float width = 0;
+};
+struct Line {
+    std::vector<Piece> pieces;
+    float width = 0;
+    float height = 0;
+};
+
+ImFont* fontFor(const TextStyle& style) {
+    const UiFonts& fonts = uiFonts();
+    ImFont* f = style.bold ? fonts.bold : fonts.regular;
+    return f ? f : ImGui::GetFont();
+}
+
+void drawLabel(ImDrawList& list, const Label& label, const ScreenRect& r, float pixelScale) {
+    std::vector<Line> lines(1);
+    for (const TextRun& run : label.runs()) {
+        size_t begin = 0;
+        while (true) {
+            size_t end = run.text.find('\n', begin);
+            std::string part = run.text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+            float size = run.style.size * pixelScale;
+            Line& line = lines.back();
+            if (!part.empty()) {
+                float width = fontFor(run.style)->CalcTextSizeA(size, FLT_MAX, 0, part.c_str()).x;
+                line.pieces.push_back({part, run.style, width});
+                line.width += width;
+            }
+            line.height = std::max(line.height, size);
+            if (end == std::string::npos) break;
+            lines.emplace_back();
+            begin = end + 1;
+        }
+    }
+    float total = 0;
+    for (Line& l : lines) {
+        if (l.height == 0) l.height = label.fontSize * pixelScale;
+        total += l.height;
+    }
+    int column = static_cast<int>(label.alignment) % 3, row = static_cast<int>(label.alignment) / 3;
+    float y = row == 0 ? r.min.y : row == 1 ? r.center().y - total / 2 : r.max.y - total;
+    for (const Line& l : lines) {
+        float x = column == 0 ? r.min.x : column == 1 ? r.center().x - l.width / 2 : r.max.x - l.width;
+        for (const Piece& p : l.pieces) {
+            float size = p.style.size * pixelScale;
+            // Smaller runs sit on the line's baseline rather than its top.
+            list.AddText(fontFor(p.style), size, ImVec2(x, y + (l.height - size)), packed(p.style.color), p.text.c_str());
+            x += p.width;
+        }
+        y += l.height;
+    }
+}
+
+void drawWidget(ImDrawList& list, GameObject& object, Vector2 screenSize) {
+    WidgetLayout layout = layoutOf(object, screenSize);
+    const ScreenRect& r = layout.rect;
+    Button* button = enabledOn<Button>(object);
+    Color tint = button ? button->tint() : Color::white();
+    if (Image* image = enabledOn<Image>(object)) drawImage(list, *image, r, tint);
+    else if (button) drawRect(list, r, tint);
+    if (Slider* slider = enabledOn<Slider>(object)) drawSlider(list, *slider, r);
+    if (Toggle* toggle = enabledOn<Toggle>(object)) drawToggle(list, *toggle, r);
+    if (Label* label = enabledOn<Label>(object)) drawLabel(list, *label, r, layout.pixelScale.y);
+}
+
+}  // namespace
+
+void drawUi(World& world, ImDrawList& list, Vector2 screenSize) {
+    for (Canvas* canvas : canvasesInDrawOrder(world))
+        for (GameObject* object : widgetsInDrawOrder(*canvas)) drawWidget(list, *object, screenSize);
+}
+
+}  // namespace engine
