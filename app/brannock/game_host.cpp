@@ -11,11 +11,43 @@
 #include "engine/scene/build_index.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_system.h"
+#include "engine/audio/null_audio_output.h"
+#include "engine/audio/source/audio_engine.h"
+#ifdef BRANNOCK_HAS_WINDOW
+#include "engine/window/window_host.h"
+#endif
 
 namespace app {
 namespace {
 constexpr int kDefaultHeadlessFrames = 60 * 60 * 10;  // ten minutes of virtual time at most
+
+// The window owns its sound output for as long as it is open; the audio engine borrows it.
+class BorrowedAudioOutput final : public engine::AudioOutput {
+public:
+    explicit BorrowedAudioOutput(engine::AudioOutput& output) : output_(output) {}
+    engine::Mixer& mixer() override { return output_.mixer(); }
+    void update(double gameSeconds) override { output_.update(gameSeconds); }
+
+private:
+    engine::AudioOutput& output_;
+};
+
+#ifdef BRANNOCK_HAS_WINDOW
+int runInWindow(engine::World& world, const Options& options) {
+    using namespace engine;
+    WindowOptions window;
+    window.frames = options.frames;
+    window.screenshotPath = options.screenshotPath;
+    window.dataDirectory = dataDirectory();
+    window.audioReady = [](AudioOutput& output) {
+        AudioEngine::instance().setOutput(std::make_unique<BorrowedAudioOutput>(output));
+    };
+    int code = runWindowed(world, window);
+    AudioEngine::instance().setOutput(std::make_unique<NullAudioOutput>());
+    return code;
 }
+#endif
+}  // namespace
 
 int runGame(const Options& options) {
     using namespace engine;
@@ -35,6 +67,7 @@ int runGame(const Options& options) {
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
                                                                         : BuildIndex({options.sceneFile}));
+        physics.setCollisionMatrix(CollisionMatrix::loadDefault());
         world.setSceneSource(scenes.get());
         world.loadSceneNow(0);
     } catch (const DataError& e) {
@@ -42,6 +75,13 @@ int runGame(const Options& options) {
         return 2;
     }
 
+#ifdef BRANNOCK_HAS_WINDOW
+    if (!options.headless && windowAvailable()) return runInWindow(world, options);
+#endif
+    if (!options.screenshotPath.empty()) {
+        std::cerr << "brannock: --screenshot needs a window (a display and the window build)\n";
+        return 2;
+    }
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     world.runFrames(frames);
     return 0;

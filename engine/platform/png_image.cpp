@@ -1,8 +1,6 @@
 #include "engine/platform/png_image.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_ONLY_PNG
+// The codecs come from Debian's libstb (linked), so no implementation is compiled here.
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
