@@ -1,0 +1,92 @@
+#include "game/levels/level.h"
+
+#include "engine/core/random.h"
+#include "engine/platform/html_color.h"
+#include "engine/render/render_settings.h"
+#include "game/data/store/player_data_controller.h"
+#include "game/levels/levels_manager.h"
+#include "game/race/game_manager.h"
+#include "game/race/hud_menu_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_camera.h"
+
+namespace game {
+
+void Level::reflect(engine::TypeBuilder<Level>& type) {
+    type.field("spawnPoint", &Level::spawnPoint)
+        .field("FinshPoint", &Level::FinshPoint)
+        .field("Lane1Aispwnpoint", &Level::Lane1Aispwnpoint)
+        .field("Lane2Aispwnpoint", &Level::Lane2Aispwnpoint)
+        .field("LevelUibtn", &Level::LevelUibtn)
+        .field("MindifficultyDelay", &Level::MindifficultyDelay)
+        .field("MaxdifficultyDelay", &Level::MaxdifficultyDelay)
+        .field("RoadTrack", &Level::RoadTrack)
+        .field("RoadTrackBorder", &Level::RoadTrackBorder)
+        .field("WaterTrack", &Level::WaterTrack)
+        .field("WaterTrackBorder", &Level::WaterTrackBorder)
+        .field("BikeTrack", &Level::BikeTrack);
+}
+BRANNOCK_COMPONENT(Level)
+
+namespace {
+// Whatever colour the parse yields is applied, a malformed string included (opaque black).
+void paint(const engine::MaterialPtr& material, const std::string& html) {
+    if (!material) return;
+    engine::Color color;
+    engine::parseHtmlColor(html, color);
+    material->setColor(color);
+}
+
+template <class T>
+const T* pick(const std::vector<T>& list) {
+    if (list.empty()) return nullptr;
+    return &list[static_cast<size_t>(engine::Random::global().range(0, static_cast<int>(list.size())))];
+}
+}  // namespace
+
+void Level::awake() { MConstants::isPlayerWin = false; }
+
+void Level::onEnable() {
+    if (GameManager* hub = GameManager::Instance.get())
+        if (Playercamera* camera = hub->Currentplycam.get()) camera->gameObject().setActive(true);
+}
+
+void Level::start() {
+    GameManager* hub = GameManager::Instance.get();
+    LevelsManager* catalogue = LevelsManager::instance.get();
+    if (hub) {
+        for (auto& button : hub->gameplaybtn) setShown(button.get(), false);
+        for (auto& button : LevelUibtn) setShown(button.get(), true);
+    }
+    setProgress(&HudMenuManager::UserPosition, 0);
+    if (catalogue)
+        if (const engine::MaterialPtr* sky = pick(catalogue->skyboxes)) engine::RenderSettings::setSkybox(*sky);
+    if (hub && hub->gameplaybtn.size() > 3) hub->Resetbtn(hub->gameplaybtn[3].get());
+    if (hub)
+        if (engine::AudioSource* music = hub->gameEffectAudioSource.get())
+            if (const auto* tune = pick(hub->BgSounds)) {
+                music->clip = *tune;
+                music->Play();
+            }
+    if (catalogue) {
+        if (const std::string* shooter = pick(catalogue->RoadColor)) paint(catalogue->ShooterAi, *shooter);
+        PlayerDataController* store = PlayerDataController::Instance.get();
+        const int shownLevel = store && store->playerData ? store->playerData->UnlimitedLevel : 1;
+        if (shownLevel <= 15) {
+            paint(catalogue->RoadTrack, RoadTrack);
+            paint(catalogue->RoadTrackBorder, RoadTrackBorder);
+        } else if (!catalogue->RoadColor.empty()) {
+            size_t p = static_cast<size_t>(engine::Random::global().range(0, static_cast<int>(catalogue->RoadColor.size())));
+            paint(catalogue->RoadTrack, catalogue->RoadColor[p]);
+            // A border list shorter than the colour list leaves the border as it is.
+            if (p < catalogue->RoadBorder.size()) paint(catalogue->RoadTrackBorder, catalogue->RoadBorder[p]);
+        }
+        paint(catalogue->WaterTrack, WaterTrack);
+        paint(catalogue->WaterTrackBorder, WaterTrackBorder);
+        if (catalogue->BikeTrack) paint(catalogue->BikeTrack, BikeTrack);
+    }
+    if (spawnPoint && FinshPoint)
+        Totaldistance = (FinshPoint->transform().position() - spawnPoint->transform().position()).length();
+}
+
+}  // namespace game

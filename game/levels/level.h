@@ -1,0 +1,37 @@
+// One level's track: its start and finish points, the rivals' start points, the form buttons it
+// offers, the range of the rivals' form-change delay and its track colours. On its first frame
+// it dresses the scene and measures its own length.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/reflection.h"
+#include "engine/ui/button.h"
+
+namespace game {
+
+class Level : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> spawnPoint;
+    engine::Handle<engine::GameObject> FinshPoint;
+    engine::Handle<engine::GameObject> Lane1Aispwnpoint;
+    engine::Handle<engine::GameObject> Lane2Aispwnpoint;
+    std::vector<engine::Handle<engine::Button>> LevelUibtn;
+    float MindifficultyDelay = 0;
+    float MaxdifficultyDelay = 0;
+    std::string RoadTrack;
+    std::string RoadTrackBorder;
+    std::string WaterTrack;
+    std::string WaterTrackBorder;
+    std::string BikeTrack;
+    float Totaldistance = 0;
+
+    void awake() override;
+    void onEnable() override;
+    void start() override;
+
+    static void reflect(engine::TypeBuilder<Level>& type);
+};
+
+}  // namespace game

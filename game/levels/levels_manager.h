@@ -1,0 +1,48 @@
+// The level catalogue: every level of the scene, switched off until chosen, and the shared
+// track materials the chosen level recolours.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/reflection.h"
+#include "engine/render/material.h"
+#include "game/levels/level.h"
+
+namespace game {
+
+class LevelsManager : public engine::Component {
+public:
+    static inline engine::Handle<LevelsManager> instance;
+
+    std::vector<engine::Handle<Level>> Levels;
+    engine::MaterialPtr ShooterAi;
+    std::vector<engine::MaterialPtr> skyboxes;
+    engine::MaterialPtr RoadTrack;
+    engine::MaterialPtr RoadTrackBorder;
+    engine::MaterialPtr WaterTrack;
+    engine::MaterialPtr WaterTrackBorder;
+    engine::MaterialPtr BikeTrack;
+    std::vector<std::string> RoadColor;
+    std::vector<std::string> RoadBorder;
+
+    void awake() override;
+
+    // Switches on the level of MConstants.CurrentLevelNumber and switches off all others.
+    void LoadLevel();
+    void OnQualityChange() {}
+
+    // The level being raced: Levels[CurrentLevelNumber - 1], or, for a number outside the
+    // catalogue, the level LoadLevel switched on in its place; nullptr when there is none.
+    Level* currentLevel() const;
+
+    static void reflect(engine::TypeBuilder<LevelsManager>& type);
+
+private:
+    engine::Handle<Level> loaded_;
+};
+
+// The current level of the catalogue instance, or nullptr.
+Level* currentLevel();
+
+}  // namespace game

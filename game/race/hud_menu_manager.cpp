@@ -1,0 +1,83 @@
+#include "game/race/hud_menu_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/race/game_manager.h"
+#include "game/race/m_constants.h"
+
+namespace game {
+
+void HudMenuManager::reflect(engine::TypeBuilder<HudMenuManager>& type) {
+    type.field("TotalObjectToFractre", &HudMenuManager::TotalObjectToFractre)
+        .field("CurrentObjectsFractured", &HudMenuManager::CurrentObjectsFractured)
+        .field("noVideoPopup", &HudMenuManager::noVideoPopup)
+        .field("UserPosition", &HudMenuManager::UserPosition)
+        .field("AI1Position", &HudMenuManager::AI1Position)
+        .field("AI2Position", &HudMenuManager::AI2Position)
+        .operation("Reset", &HudMenuManager::Reset)
+        .operation("CheckGameOver", &HudMenuManager::CheckGameOver)
+        .operation("GameOverByLightning", &HudMenuManager::GameOverByLightning)
+        .operation("WaitToFinishGame", &HudMenuManager::WaitToFinishGame)
+        .operation("OnClickCloseNoVideoPopup", &HudMenuManager::OnClickCloseNoVideoPopup);
+}
+BRANNOCK_COMPONENT(HudMenuManager)
+
+void setProgress(engine::Handle<engine::Slider> HudMenuManager::*slider, float value) {
+    HudMenuManager* hud = HudMenuManager::Instance.get();
+    if (!hud) return;
+    if (engine::Slider* bar = (hud->*slider).get()) bar->setValue(value);
+}
+
+void HudMenuManager::awake() {
+    Instance = this;
+    for (auto* bar : {UserPosition.get(), AI1Position.get(), AI2Position.get()})
+        if (bar) bar->setValue(0);
+}
+
+void HudMenuManager::Reset() {
+    if (UserPosition) UserPosition->setValue(1);
+    TotalObjectToFractre = 1;
+    CurrentObjectsFractured = 0;
+    MConstants::TOTAL_HITS = 0;
+}
+
+int HudMenuManager::destructionPercentage() const {
+    if (TotalObjectToFractre == 0) return 0;
+    return CurrentObjectsFractured * 100 / TotalObjectToFractre;
+}
+
+void HudMenuManager::CheckGameOver() {
+    if (destructionPercentage() < MConstants::PERCENTAGE_TO_WIN) return;
+    // The hub's flag makes the goal count once per race; without a hub there is no result.
+    GameManager* hub = GameManager::Instance.get();
+    if (!hub || hub->isGameOver) return;
+    hub->isGameOver = true;
+    // The collapse of the level's buildings starts here once the collapse controller exists.
+    invoke("WaitToFinishGame", 5);
+}
+
+engine::Routine HudMenuManager::IncreaseCount() {
+    for (;;) {
+        GameManager* hub = GameManager::Instance.get();
+        if (destructionPercentage() > MConstants::PERCENTAGE_TO_WIN || (hub && hub->isGameOver)) {
+            CheckGameOver();
+            co_return;
+        }
+        CurrentObjectsFractured += 3;
+        CheckGameOver();
+        co_await engine::WaitForSeconds{0.01f};
+    }
+}
+
+void HudMenuManager::GameOverByLightning() { startRoutine(IncreaseCount()); }
+
+void HudMenuManager::WaitToFinishGame() {
+    if (GameManager* hub = GameManager::Instance.get()) hub->OnGameComplete();
+    engine::Log::write("Game Over");
+}
+
+void HudMenuManager::OnClickCloseNoVideoPopup() {
+    if (noVideoPopup) noVideoPopup->setActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/race/level_complete.h"
+
+#include "engine/audio/source/audio_source.h"
+#include "engine/physics/box_collider.h"
+#include "game/race/ai_controller.h"
+#include "game/race/game_manager.h"
+#include "game/race/hud_menu_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_controller.h"
+
+namespace game {
+
+void levelcomplete::reflect(engine::TypeBuilder<levelcomplete>& type) {
+    type.field("wineffect", &levelcomplete::wineffect)
+        .field("FailEffect", &levelcomplete::FailEffect)
+        .operation("waitFinshgame", &levelcomplete::waitFinshgame)
+        .operation("waitFailgame", &levelcomplete::waitFailgame);
+}
+BRANNOCK_COMPONENT(levelcomplete)
+
+void levelcomplete::awake() { IsFail = false; }
+
+void levelcomplete::onTriggerEnter(engine::Collider& other) {
+    engine::GameObject& racer = other.gameObject();
+    if (racer.getComponent<AiController>()) IsFail = true;
+    if (!racer.getComponent<PlayerController>()) return;
+    if (auto* trigger = gameObject().getComponent<engine::BoxCollider>()) trigger->setEnabled(false);
+    if (PlayerController* current = MConstants::CurrentSelectedPlayer.get())
+        if (auto* sound = current->gameObject().getComponent<engine::AudioSource>()) sound->Stop();
+    if (IsFail) {
+        MConstants::isPlayerWin = false;
+        if (FailEffect) FailEffect->setActive(true);
+        invoke("waitFailgame", 2);
+        return;
+    }
+    MConstants::isPlayerWin = true;
+    if (wineffect) wineffect->setActive(true);
+    if (GameManager* hub = GameManager::Instance.get()) {
+        if (engine::AudioSource* shared = hub->gameEffectAudioSource.get()) {
+            shared->clip = nullptr;
+            if (hub->WinSounds) shared->PlayOneShot(hub->WinSounds);
+        }
+    }
+    invoke("waitFinshgame", 6);
+}
+
+void levelcomplete::waitFinshgame() {
+    if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->WaitToFinishGame();
+}
+
+void levelcomplete::waitFailgame() {
+    if (GameManager* hub = GameManager::Instance.get()) hub->OnGameFail();
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+// The chase camera: follows the active player form's camera point with critically damped
+// smoothing, pulling back up to 5 units while the racer moves.
+#pragma once
+
+#include "engine/core/reflection.h"
+
+namespace game {
+
+class PlayerController;
+
+class Playercamera : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> target;
+    float smoothTime = 0.3f;
+    engine::Vector3 tempoffset{};
+
+    void awake() override;
+    void lateUpdate() override;
+
+    void TargetReset(PlayerController* CurrentTarget);
+
+    engine::Vector3 offset() const { return OffsetCam; }
+
+    static void reflect(engine::TypeBuilder<Playercamera>& type);
+
+private:
+    engine::Vector3 velocity{};
+    engine::Vector3 OffsetCam{};
+};
+
+// Moves `current` toward `goal` like a critically damped spring that settles in about
+// `smoothTime`; `velocity` carries the spring's state between calls.
+engine::Vector3 smoothDamp(engine::Vector3 current, engine::Vector3 goal, engine::Vector3& velocity,
+                           float smoothTime, float deltaTime);
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "game/race/space_track_controller.h"
+
+#include "engine/physics/collider.h"
+#include "game/race/ai_controller.h"
+#include "game/race/game_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_controller.h"
+
+namespace game {
+
+void SpaceTrackController::reflect(engine::TypeBuilder<SpaceTrackController>& type) {
+    type.operation("LevelFail", &SpaceTrackController::LevelFail);
+}
+BRANNOCK_COMPONENT(SpaceTrackController)
+
+void SpaceTrackController::onTriggerEnter(engine::Collider& other) {
+    auto* player = other.gameObject().getComponent<PlayerController>();
+    if (!player) return;
+    if (GameManager* hub = GameManager::Instance.get())
+        for (auto& button : hub->gameplaybtn) setShown(button.get(), false);
+    MConstants::isPlayerWin = false;
+    // As a car the racer drops straight down, even when it was flying.
+    player->Falldawn = true;
+    player->VehicleType = VehicleType::Car;
+    invoke("LevelFail", 2);
+}
+
+void SpaceTrackController::LevelFail() {
+    if (GameManager* hub = GameManager::Instance.get()) hub->OnGameFail();
+    if (PlayerController* current = MConstants::CurrentSelectedPlayer.get()) current->Ismove = false;
+    if (AiController* rival = MConstants::Ai1.get()) rival->Ismove = false;
+    if (AiController* rival = MConstants::Ai2.get()) rival->Ismove = false;
+}
+
+}  // namespace game
