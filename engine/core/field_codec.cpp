@@ -51,7 +51,7 @@ void FieldCodec<Quaternion>::read(const Json& v, Quaternion& out, ReadContext& c
 }
 
 Object* resolveReference(const Json& v, ReadContext& c, const char* expected) {
-    Object* target = c.lookup ? c.lookup(v) : nullptr;
+    Object* target = c.lookup && *c.lookup ? (*c.lookup)(v) : nullptr;
     if (!target) c.fail(std::string("the reference ") + v["ref"].dump() + " resolves to nothing (expected " + expected + ")");
     return target;
 }

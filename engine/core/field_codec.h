@@ -38,8 +38,9 @@ P* findComponentOn(GameObject& object);  // defined in game_object.h
 struct ReadContext {
     std::string file;  // the file being read, for messages
     std::string path;  // where in the file the value being read sits
-    // Finds the object a reference names, or nullptr.
-    std::function<Object*(const Json& reference)> lookup;
+    // Finds the object a reference names, or nullptr. Shared, because every reference field read
+    // keeps it until the references are resolved.
+    std::shared_ptr<const std::function<Object*(const Json& reference)>> lookup;
     // Work to do once every object of the file exists (reference resolution).
     std::vector<std::function<void()>> deferred;
 
@@ -206,10 +207,11 @@ struct FieldCodec<Handle<T>> {
         out.reset();
         if (v.is_null()) return;
         if (!v.is_object() || !v.contains("ref")) c.fail("expected a reference {\"ref\": id} or null, found " + describeJsonType(v));
-        Json reference = v;
+        // The document outlives the resolution of its references, so the reference is kept by address.
+        const Json* reference = &v;
         c.deferred.push_back([&out, reference, lookup = c.lookup, file = c.file, path = c.path] {
             ReadContext here{file, path, lookup, {}};
-            Object* target = resolveReference(reference, here, "an object");
+            Object* target = resolveReference(*reference, here, "an object");
             T* typed = nullptr;
             if constexpr (std::is_same_v<T, GameObject>) {
                 typed = objectOwning(target);
@@ -219,7 +221,7 @@ struct FieldCodec<Handle<T>> {
                     if (GameObject* object = asGameObject(target)) typed = findComponentOn<T>(*object);
                 }
             }
-            if (!typed) here.fail("the reference " + reference["ref"].dump() + " does not name a " + typeLabel(typeid(T)));
+            if (!typed) here.fail("the reference " + (*reference)["ref"].dump() + " does not name a " + typeLabel(typeid(T)));
             out = Handle<T>(typed);
         });
     }

@@ -150,8 +150,15 @@ private:
         context_.lookup = saved;
     }
 
-    // Inside scope "a/b/", "x" means "a/b/x", then "a/x", then "x".
-    std::function<Object*(const Json&)> scopedLookup(const std::string& scope) {
+    // Inside scope "a/b/", "x" means "a/b/x", then "a/x", then "x". One per scope, shared by
+    // every reference read in it.
+    std::shared_ptr<const std::function<Object*(const Json&)>> scopedLookup(const std::string& scope) {
+        auto& cached = lookups_[scope];
+        if (!cached) cached = std::make_shared<const std::function<Object*(const Json&)>>(makeLookup(scope));
+        return cached;
+    }
+
+    std::function<Object*(const Json&)> makeLookup(const std::string& scope) {
         return [this, scope](const Json& reference) -> Object* {
             const Json& ref = reference["ref"];
             if (ref.is_object() && ref.contains("live")) return liveObject(ref);
@@ -247,6 +254,7 @@ private:
     std::string file_;
     ReadContext context_;
     std::map<std::string, Object*> ids_;
+    std::map<std::string, std::shared_ptr<const std::function<Object*(const Json&)>>> lookups_;
     std::vector<Component*> loaded_;
     int anonymous_ = 0;
 };
