@@ -59,10 +59,6 @@ int runGame(const Options& options) {
     World world;
     PhysicsSystem physics(world);
     UiSystem::of(world);
-    struct ReleaseUi {
-        World& world;
-        ~ReleaseUi() { UiSystem::release(world); }
-    } releaseUi{world};
     std::unique_ptr<BuildIndex> scenes;
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()

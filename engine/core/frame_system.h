@@ -19,6 +19,8 @@ public:
     virtual void draw(World&) {}
     // Before the active scene's objects are destroyed by a scene load.
     virtual void sceneUnloading(World&) {}
+    // The world is being destroyed; the system may drop itself from the world here.
+    virtual void worldEnding(World&) {}
 };
 
 // Fills a fresh scene with objects for a build index; throws DataError on bad data.

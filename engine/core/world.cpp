@@ -18,6 +18,8 @@ World::World()
 }
 
 World::~World() {
+    std::vector<FrameSystem*> systems = systems_;
+    for (FrameSystem* system : systems) system->worldEnding(*this);
     // Tear down without callbacks into game code that may already be gone.
     for (auto& r : routines_) destroyRoutineChain(r->handle);
     routines_.clear();

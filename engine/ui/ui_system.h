@@ -14,9 +14,7 @@
 // Keys: every active, enabled KeyBinding with the key fires, in scene order.
 //
 // Lifetime: UiSystem::of(world) makes the world's system on first use and adds it to the world;
-// it lives in a process-wide table until UiSystem::release(world) (call it before the world is
-// destroyed; the core gives no notice of that). A fresh world that reuses a released or
-// forgotten address simply gets a clean system again.
+// it lives in a process-wide table until UiSystem::release(world) or the world's end.
 #pragma once
 
 #include <vector>
@@ -45,6 +43,8 @@ public:
     GameObject* widgetAt(World& world, Vector2 pixel, Vector2 screenSize) const;
 
     void input(World& world) override;
+    // A world's system goes with its world.
+    void worldEnding(World& world) override { release(world); }
 
     UiSystem() = default;
 
