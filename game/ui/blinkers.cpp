@@ -1,0 +1,55 @@
+#include "game/ui/blinkers.h"
+
+#include "engine/core/world.h"
+#include "game/ui/shown.h"
+
+namespace game {
+
+void BlinkText::reflect(engine::TypeBuilder<BlinkText>& type) { type.field("flashingText", &BlinkText::flashingText); }
+BRANNOCK_COMPONENT(BlinkText)
+
+// The routine stops by itself when the object is switched off.
+void BlinkText::onEnable() { startRoutine(blink()); }
+
+engine::Routine BlinkText::blink() {
+    for (;;) {
+        if (engine::Label* label = flashingText.get()) label->setEnabled(true);
+        co_await engine::WaitForSeconds{0.3f};
+        if (engine::Label* label = flashingText.get()) label->setEnabled(false);
+        co_await engine::WaitForSeconds{0.3f};
+    }
+}
+
+void BlinkObject::reflect(engine::TypeBuilder<BlinkObject>& type) {
+    type.field("Object", &BlinkObject::Object).field("maxCount", &BlinkObject::maxCount);
+}
+BRANNOCK_COMPONENT(BlinkObject)
+
+void BlinkObject::onEnable() {
+    // A re-activation starts a fresh count; the old flash stopped with the switch-off.
+    stopAllRoutines();
+    count = 0;
+    // Nothing to flash: hide now instead of starting a routine that would end at once (the
+    // runtime's startRoutine reads a freed record when a routine ends before its first wait).
+    if (count >= maxCount) {
+        show(Object, false);
+        return;
+    }
+    startRoutine(blink());
+}
+
+engine::Routine BlinkObject::blink() {
+    for (;;) {
+        if (count >= maxCount) {
+            show(Object, false);
+            co_return;
+        }
+        show(Object, true);
+        co_await engine::WaitForSeconds{0.1f};
+        show(Object, false);
+        co_await engine::WaitForSeconds{0.1f};
+        ++count;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/ui/coin_handler.h"
+
+#include "engine/core/world.h"
+#include "game/ui/shown.h"
+
+namespace game {
+
+void CoinHandler::reflect(engine::TypeBuilder<CoinHandler>& type) {
+    type.field("totalGoldText", &CoinHandler::totalGoldText)
+        .field("noIncreamentor", &CoinHandler::noIncreamentor)
+        .field("coin1xAnimation", &CoinHandler::coin1xAnimation)
+        .field("coin3xAnimation", &CoinHandler::coin3xAnimation)
+        .operation("OnGoldAddition", &CoinHandler::OnGoldAddition);
+}
+BRANNOCK_COMPONENT(CoinHandler)
+
+void CoinHandler::OnGoldAddition(int addGold, bool is2x) { startRoutine(coinRoutine(addGold, is2x)); }
+
+engine::Routine CoinHandler::coinRoutine(int addGold, bool is2x) {
+    if (is2x) {
+        co_await engine::WaitForSeconds{0.5f};
+        show(coin1xAnimation, false);
+        show(coin3xAnimation, true);
+    } else {
+        show(coin1xAnimation, true);
+        show(coin3xAnimation, false);
+    }
+    co_await engine::WaitForSeconds{2.0f};
+    if (NoIncreamentor* counter = noIncreamentor.get()) counter->AddRemoveGold(initailGold, addGold);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+// Sequences a coin effect: shows the plain or the boosted effect, then starts its counter
+// rolling from 0 up to the amount.
+#pragma once
+
+#include "engine/core/reflection.h"
+#include "engine/core/routine.h"
+#include "engine/ui/label.h"
+#include "game/ui/gated_counter.h"
+
+namespace game {
+
+class CoinHandler : public engine::Component {
+public:
+    engine::Handle<engine::Label> totalGoldText;  // kept for the designer; not written
+    engine::Handle<NoIncreamentor> noIncreamentor;
+    engine::Handle<engine::GameObject> coin1xAnimation;
+    engine::Handle<engine::GameObject> coin3xAnimation;
+
+    void OnGoldAddition(int addGold, bool is2x);
+
+    static void reflect(engine::TypeBuilder<CoinHandler>& type);
+
+private:
+    engine::Routine coinRoutine(int addGold, bool is2x);
+
+    int initailGold = 0;  // the roll always starts from 0
+};
+
+}  // namespace game
