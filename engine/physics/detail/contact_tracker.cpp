@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/bullet_math.h"
+#include "engine/physics/detail/contact_listeners.h"
 #include "engine/physics/detail/records.h"
 #include "engine/physics/rigidbody.h"
 
@@ -36,16 +37,31 @@ Collider* stillThere(const Handle<Collider>& handle, uint64_t serial) {
     return ColliderAccess::serialOf(*c) == serial ? c : nullptr;
 }
 
+// An enabled component overriding `callback` on the collider's object or on its body's object:
+// the receivers deliverSide would call.
+bool sideListens(const Collider& self, uint8_t callback) {
+    auto listens = [callback](const GameObject& object) {
+        for (const auto& component : object.components())
+            if (component->isActiveAndEnabled() && (contactCallbacksOf(*component) & callback)) return true;
+        return false;
+    };
+    const GameObject& own = self.gameObject();
+    if (listens(own)) return true;
+    const Rigidbody* body = self.attachedRigidbody();
+    return body && &body->gameObject() != &own && listens(body->gameObject());
+}
+
 }  // namespace
 
 void ContactTracker::collect(btDispatcher& dispatcher) {
     std::swap(previous_, current_);
     current_.clear();
-    samples_.clear();
+    runs_.clear();
+    manifoldPoints_.clear();
     points_.clear();
 
+    // Points are gathered in manifold order; only the runs of points are sorted, not the points.
     const int manifolds = dispatcher.getNumManifolds();
-    uint32_t order = 0;
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
@@ -54,30 +70,33 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
             ColliderRecord* a = colliderAt(manifold->getBody0(), p.m_index0);
             ColliderRecord* b = colliderAt(manifold->getBody1(), p.m_index1);
             if (!a || !b || a == b) continue;
-            Sample s{a->serial, b->serial, order++, a, b,
-                     ContactPoint{fromBullet((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f),
-                                  fromBullet(p.m_normalWorldOnB), p.getDistance()}};
-            if (s.serialA > s.serialB) {
-                std::swap(s.serialA, s.serialB);
-                std::swap(s.a, s.b);
-                s.point.normal = -s.point.normal;
+            ContactPoint point{fromBullet((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f),
+                               fromBullet(p.m_normalWorldOnB), p.getDistance()};
+            if (a->serial > b->serial) {
+                std::swap(a, b);
+                point.normal = -point.normal;
             }
-            samples_.push_back(s);
+            if (runs_.empty() || runs_.back().serialA != a->serial || runs_.back().serialB != b->serial)
+                runs_.push_back(Run{a->serial, b->serial, static_cast<uint32_t>(manifoldPoints_.size()), 0, a, b});
+            manifoldPoints_.push_back(point);
+            ++runs_.back().pointCount;
         }
     }
-    std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {
+    // By pair, and within a pair in the order the points were found.
+    std::sort(runs_.begin(), runs_.end(), [](const Run& x, const Run& y) {
         if (x.serialA != y.serialA) return x.serialA < y.serialA;
         if (x.serialB != y.serialB) return x.serialB < y.serialB;
-        return x.order < y.order;
+        return x.firstPoint < y.firstPoint;
     });
-    for (const Sample& s : samples_) {
-        if (current_.empty() || current_.back().serialA != s.serialA || current_.back().serialB != s.serialB) {
-            current_.push_back(Pair{s.serialA, s.serialB, Handle<Collider>(s.a->collider),
-                                    Handle<Collider>(s.b->collider), s.a->tag.trigger || s.b->tag.trigger,
-                                    static_cast<uint32_t>(points_.size()), 0, velocityOf(s.a), velocityOf(s.b)});
+    for (const Run& r : runs_) {
+        if (current_.empty() || current_.back().serialA != r.serialA || current_.back().serialB != r.serialB) {
+            current_.push_back(Pair{r.serialA, r.serialB, Handle<Collider>(r.a->collider), Handle<Collider>(r.b->collider),
+                                    r.a->tag.trigger || r.b->tag.trigger, static_cast<uint32_t>(points_.size()), 0,
+                                    velocityOf(r.a), velocityOf(r.b)});
         }
-        points_.push_back(s.point);
-        ++current_.back().pointCount;
+        const auto first = manifoldPoints_.begin() + r.firstPoint;
+        points_.insert(points_.end(), first, first + r.pointCount);
+        current_.back().pointCount += r.pointCount;
     }
 }
 
@@ -113,8 +132,22 @@ void ContactTracker::clear() {
     events_.clear();
 }
 
+uint8_t ContactTracker::callbackFor(EventKind kind, bool trigger) {
+    switch (kind) {
+        case EventKind::Enter: return trigger ? kTriggerEnterCallback : kCollisionEnterCallback;
+        case EventKind::Stay: return trigger ? kTriggerStayCallback : kCollisionStayCallback;
+        case EventKind::Exit: return trigger ? kTriggerExitCallback : kCollisionExitCallback;
+    }
+    return kAllContactCallbacks;
+}
+
 void ContactTracker::deliverPair(EventKind kind, const Pair& pair) {
-    if (!stillThere(pair.a, pair.serialA) || !stillThere(pair.b, pair.serialB)) return;
+    Collider* a = stillThere(pair.a, pair.serialA);
+    Collider* b = stillThere(pair.b, pair.serialB);
+    if (!a || !b) return;
+    // Checked as each event comes up, so a listener added by an earlier callback is told too.
+    const uint8_t callback = callbackFor(kind, pair.trigger);
+    if (!sideListens(*a, callback) && !sideListens(*b, callback)) return;
     if (deliverSide(kind, pair, true)) deliverSide(kind, pair, false);
 }
 

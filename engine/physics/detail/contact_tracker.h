@@ -1,6 +1,8 @@
 // Turns the touching pairs of each step into enter, stay and exit events by comparing them with
 // the pairs of the step before. Pairs are keyed and ordered by the colliders' registration
-// serials, so the order of events never depends on memory addresses.
+// serials, so the order of events never depends on memory addresses. Every pair is tracked, but
+// an event is only built for a pair where some component overrides its callback, so a resting
+// pile with no listeners costs little more than the comparison.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +35,12 @@ public:
 
 private:
     enum class EventKind : uint8_t { Enter, Stay, Exit };
-    struct Sample {
+    // Consecutive points of one manifold between the same two colliders.
+    struct Run {
         uint64_t serialA, serialB;
-        uint32_t order;
+        uint32_t firstPoint, pointCount;  // in manifoldPoints_, which is in manifold order
         ColliderRecord* a;
         ColliderRecord* b;
-        ContactPoint point;  // as seen from a
     };
     struct Pair {
         uint64_t serialA, serialB;
@@ -53,14 +55,17 @@ private:
         uint32_t pair;
     };
 
+    // The ContactCallbackBits flag of the callback an event calls.
+    static uint8_t callbackFor(EventKind kind, bool trigger);
     void deliverPair(EventKind kind, const Pair& pair);
     // Delivers to the components of `self`'s object and of its body's object; false once the pair
     // has fallen apart.
     bool deliverSide(EventKind kind, const Pair& pair, bool sideA);
     void gatherReceivers(GameObject& object);
 
-    std::vector<Sample> samples_;
-    std::vector<ContactPoint> points_;
+    std::vector<Run> runs_;
+    std::vector<ContactPoint> manifoldPoints_;  // as collected, each as seen from its run's a
+    std::vector<ContactPoint> points_;          // regrouped by pair
     std::vector<ContactPoint> flipped_;
     std::vector<Pair> current_, previous_;
     std::vector<Event> events_;
