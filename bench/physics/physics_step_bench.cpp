@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -61,7 +62,9 @@ void buildOurs(World& world, bool debris) {
     for (int i = 0; i < kDebris; ++i) makeBox(world, debrisPosition(i), {0.5f, 0.5f, 0.5f}).addComponent<Rigidbody>();
 }
 
+// "awake": bodies not asleep after the last step; both worlds should show about the same.
 void oursStep(benchmark::State& state, bool debris) {
+    int awake = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>();
@@ -71,12 +74,23 @@ void oursStep(benchmark::State& state, bool debris) {
         state.ResumeTiming();
         for (int i = 0; i < kTimedSteps; ++i) world->runFrame(kStep);
         state.PauseTiming();
+        awake = 0;
+        for (Rigidbody* rb : world->findObjectsOfType<Rigidbody>()) awake += rb->isSleeping() ? 0 : 1;
         physics.reset();
         world.reset();
         state.ResumeTiming();
     }
     state.counters["step"] = benchmark::Counter(kTimedSteps, benchmark::Counter::kIsIterationInvariantRate |
                                                                  benchmark::Counter::kInvert);
+    state.counters["awake"] = awake;
+}
+
+// Our bodies keep their default angular drag, which scales the spin by (1 - drag * step) before
+// each step. Bullet's damping scales it by (1 - damping) ^ step inside the step; this value gives
+// the same factor, so both piles lose spin alike and fall asleep alike.
+float bulletAngularDamping() {
+    const float perStep = 1 - Rigidbody().angularDrag() * kStep;
+    return 1 - std::pow(perStep, 1 / kStep);
 }
 
 // The same world straight on Bullet, set up the way a plain Bullet program would.
@@ -89,6 +103,7 @@ struct BulletLevel {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<btRigidBody*> drivers;
+    const float angularDamping = bulletAngularDamping();
 
     btCollisionShape* box(Vector3 size) {
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
@@ -109,8 +124,9 @@ struct BulletLevel {
         info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
         auto body = std::make_unique<btRigidBody>(info);
         btRigidBody* raw = body.get();
-        // The same sleeping thresholds as ours, so both worlds simulate the same thing.
+        // The same sleeping thresholds and damping as ours, so both worlds simulate the same thing.
         raw->setSleepingThresholds(0.05f, 0.05f);
+        raw->setDamping(0, angularDamping);
         world.addRigidBody(raw);
         objects.push_back(std::move(body));
         return raw;
@@ -130,6 +146,14 @@ struct BulletLevel {
     ~BulletLevel() {
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
+    int awakeBodies() const {
+        int awake = 0;
+        for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+            const btRigidBody* body = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
+            if (body && body->getActivationState() != ISLAND_SLEEPING) ++awake;
+        }
+        return awake;
+    }
     void step(int stepIndex) {
         for (btRigidBody* d : drivers) {
             d->setLinearVelocity(btVector3(0, 0, kDriveSpeed * driveDirection(stepIndex)));
@@ -140,6 +164,7 @@ struct BulletLevel {
 };
 
 void bulletStep(benchmark::State& state, bool debris) {
+    int awake = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<BulletLevel>(debris);
@@ -148,11 +173,13 @@ void bulletStep(benchmark::State& state, bool debris) {
         state.ResumeTiming();
         for (int i = 0; i < kTimedSteps; ++i) level->step(s++);
         state.PauseTiming();
+        awake = level->awakeBodies();
         level.reset();
         state.ResumeTiming();
     }
     state.counters["step"] = benchmark::Counter(kTimedSteps, benchmark::Counter::kIsIterationInvariantRate |
                                                                  benchmark::Counter::kInvert);
+    state.counters["awake"] = awake;
 }
 
 void BM_TrackOurs(benchmark::State& s) { oursStep(s, false); }
