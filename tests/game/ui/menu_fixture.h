@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/audio/source/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/ui/label.h"
 
@@ -13,6 +14,12 @@ namespace game::test {
 
 struct MenuFixture : ::testing::Test {
     engine::World world;
+
+    // A world's end calls no component back, so its looping sounds would play on in the
+    // process-wide mixer into the next test: stop them first.
+    ~MenuFixture() override {
+        for (auto* source : world.findObjectsOfType<engine::AudioSource>(true)) source->Stop();
+    }
 
     engine::GameObject& object(const std::string& name, engine::GameObject* parent = nullptr) {
         return world.createObject(name, parent);

@@ -1,0 +1,76 @@
+#include "game/ui/game_over_menu_manager.h"
+
+#include <string>
+
+#include "engine/audio/source/audio_source.h"
+#include "engine/core/world.h"
+#include "game/race/m_constants.h"
+#include "game/ui/hub_link.h"
+#include "game/ui/menu_adverts.h"
+#include "game/ui/routine_start.h"
+#include "game/ui/shown.h"
+#include "game/ui/star_band.h"
+
+namespace game {
+
+void GameOverMenuManager::reflect(engine::TypeBuilder<GameOverMenuManager>& type) {
+    type.field("HitsText", &GameOverMenuManager::HitsText)
+        .field("starsList", &GameOverMenuManager::starsList)
+        .field("starsListAd", &GameOverMenuManager::starsListAd)
+        .field("ViewAdvertisment", &GameOverMenuManager::ViewAdvertisment)
+        .field("btnNext", &GameOverMenuManager::btnNext)
+        .field("FailUi", &GameOverMenuManager::FailUi)
+        .field("CompleteUi", &GameOverMenuManager::CompleteUi)
+        .operation("ShowAd", &GameOverMenuManager::ShowAd);
+}
+BRANNOCK_COMPONENT(GameOverMenuManager)
+
+void GameOverMenuManager::onEnable() {
+    bool won = MConstants::isPlayerWin;
+    if (!won) playLosingSound();
+    show(CompleteUi, won);
+    show(FailUi, !won);
+    show(btnNext, won);
+    showAll(starsListAd, false);
+    startMenuRoutine(*this, setStars());
+
+    MenuAdverts* adverts = MenuAdverts::current();
+    if (adverts && adverts->isInterstitialAdAvaible()) {
+        show(ViewAdvertisment, true);
+        invoke("ShowAd", 1.0f);
+    }
+}
+
+void GameOverMenuManager::onDisable() { showAll(starsListAd, false); }
+
+void GameOverMenuManager::playLosingSound() {
+    engine::AudioSource* effects = HubLink::reference<engine::AudioSource>("gameEffectAudioSource");
+    if (!effects) return;
+    effects->clip = nullptr;
+    if (auto losing = HubLink::clip("LooseSounds")) effects->PlayOneShot(losing);
+}
+
+engine::Routine GameOverMenuManager::setStars() {
+    StarBand band = starBandFor(MConstants::TOTAL_HITS);
+    if (engine::Label* label = HitsText.get()) label->setText(std::to_string(band.hitLimit));
+    starsCount = band.stars;
+    showAll(starsList, false);
+    // Star objects past the band stay hidden and cost no waiting.
+    for (size_t j = 0; j < starsList.size(); ++j) {
+        if (static_cast<int>(j) >= starsCount) continue;
+        show(starsList[j], true);
+        co_await engine::WaitForSeconds{0.4f};
+    }
+    for (size_t i = 0; i < starsListAd.size(); ++i) {
+        if (static_cast<int>(i) >= starsCount) continue;
+        show(starsListAd[i], true);
+        co_await engine::WaitForSeconds{0.15f};
+    }
+}
+
+void GameOverMenuManager::ShowAd() {
+    show(ViewAdvertisment, false);
+    if (MenuAdverts* adverts = MenuAdverts::current()) adverts->ShowGamePlayInterstitialAd();
+}
+
+}  // namespace game

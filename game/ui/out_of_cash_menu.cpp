@@ -1,0 +1,18 @@
+#include "game/ui/out_of_cash_menu.h"
+
+#include "game/data/store/player_data_controller.h"
+
+namespace game {
+
+void OutOfCashMenu::reflect(engine::TypeBuilder<OutOfCashMenu>& type) {
+    type.field("totalCoins", &OutOfCashMenu::totalCoins)
+        .field("requiredCoins", &OutOfCashMenu::requiredCoins)
+        .field("LevelSelection", &OutOfCashMenu::LevelSelection);
+}
+BRANNOCK_COMPONENT(OutOfCashMenu)
+
+void OutOfCashMenu::onEnable() {
+    if (PlayerDataController* store = PlayerDataController::Instance.get()) playerData = store->playerData;
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "tests/game/ui/test_hub.h"
+
+#include <algorithm>
+
+namespace game::test {
+
+size_t TestHub::count(const std::string& call) const {
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+}
+
+void TestHub::reflect(engine::TypeBuilder<TestHub>& type) {
+    type.field("gameEffectAudioSource", &TestHub::gameEffectAudioSource)
+        .field("LooseSounds", &TestHub::LooseSounds)
+        .field("goldValueSlider", &TestHub::goldValueSlider)
+        .field("totalStars", &TestHub::totalStars)
+        .field("TutorialPanel", &TestHub::TutorialPanel)
+        .operation("RefreshData", &TestHub::RefreshData)
+        .operation("ReplayGame", &TestHub::ReplayGame)
+        .operation("showSubMenu", &TestHub::showSubMenu)
+        .operation("CloseSubMenu", &TestHub::CloseSubMenu);
+}
+BRANNOCK_COMPONENT(TestHub)
+
+}  // namespace game::test
