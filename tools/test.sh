@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Leak checking is on by default; a test program may turn it off for itself (the window tests
+# do, for the GL driver's leftovers), so it is not forced here.
+export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --preset asan
 if [ -x tests/fuzz/run.sh ] || [ -f tests/fuzz/run.sh ]; then
