@@ -1,16 +1,18 @@
 #pragma once
 // The object graph an object stream holds: strings, class instances and arrays, with references
-// already resolved to positions in Graph::objects. Names and texts are views into the graph's own
-// copy of the stream, which is why a Graph can be moved but not copied.
+// already resolved to positions in Graph::objects. Names and texts are views into the stream
+// (the graph's own copy, or the caller's bytes for readGraphInPlace); member lists and elements
+// live in the graph's arena. That is why a Graph can be moved but not copied.
 
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "game/data/nrbf/arena.h"
 #include "game/data/nrbf/format.h"
 
 namespace game::nrbf {
@@ -56,8 +58,8 @@ struct MemberType {
 struct ClassLayout {
   std::string_view name;
   std::optional<std::int32_t> libraryId;  // absent for system classes
-  std::vector<std::string_view> memberNames;
-  std::vector<MemberType> memberTypes;    // one per member when withMemberTypes
+  std::span<const std::string_view> memberNames;
+  std::span<const MemberType> memberTypes;  // one per member when withMemberTypes
   bool withMemberTypes = false;           // false: every value is a record of its own
   // Position of the member with this name, or -1.
   int findMember(std::string_view memberName) const;
@@ -69,7 +71,7 @@ struct StringObject {
 
 struct ClassObject {
   const ClassLayout* layout = nullptr;  // owned by the Graph; shared by instances of one layout
-  std::vector<Value> members;  // in layout order
+  std::span<const Value> members;  // in layout order
   std::size_t offset = 0;      // where its record starts, for error messages
 
   const Value* member(std::string_view name) const;
@@ -83,12 +85,12 @@ struct ArrayElement {
 struct ArrayObject {
   MemberType elementType;
   BinaryArrayType shape = BinaryArrayType::Single;
-  std::vector<std::int32_t> lengths;      // one per dimension
-  std::vector<std::int32_t> lowerBounds;  // one per dimension
+  std::span<const std::int32_t> lengths;      // one per dimension
+  std::span<const std::int32_t> lowerBounds;  // one per dimension
   std::int32_t length = 0;                // all elements over all dimensions
   // The elements that are not null, in index order. Null elements are not stored, so a long run of
   // nulls (one short record in the stream) costs no memory.
-  std::vector<ArrayElement> elements;
+  std::span<const ArrayElement> elements;
   std::size_t offset = 0;
 
   Value at(std::int32_t index) const;
@@ -103,8 +105,9 @@ struct Graph {
   Graph(const Graph&) = delete;
   Graph& operator=(const Graph&) = delete;
 
-  std::vector<std::uint8_t> bytes;  // the stream; every name and text above points into it
-  std::vector<std::unique_ptr<ClassLayout>> layouts;
+  std::vector<std::uint8_t> bytes;  // the stream, unless read in place; names and texts point into it
+  Arena arena;                      // member values, elements, member names and types, layouts
+  std::vector<const ClassLayout*> layouts;  // in the arena
   std::vector<Object> objects;
   ObjectRef root;
   std::vector<std::pair<std::int32_t, std::string_view>> libraries;  // library id, full library name

@@ -1,6 +1,8 @@
 #include "game/data/nrbf/reader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "game/data/nrbf/byte_cursor.h"
@@ -84,8 +86,9 @@ std::string codeText(std::uint8_t code) {
 
 // A value slot filled with a reference whose target is looked up once the whole stream is read.
 struct PendingReference {
-  std::uint32_t owner = 0;  // object holding the slot
-  std::uint32_t slot = 0;   // member position, or position in the owner's element list
+  static constexpr std::size_t notInScratch = static_cast<std::size_t>(-1);
+  Value* slot = nullptr;  // in the arena; set once the element leaves the scratch list
+  std::size_t scratchIndex = notInScratch;  // an array element still being collected
   std::int32_t id = 0;
   SlotRule rule;
   std::size_t offset = 0;
@@ -134,10 +137,13 @@ struct Item {
 
 class GraphReader {
  public:
-  GraphReader(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
-      : graph_(copyOf(bytes)), in_(graph_.bytes), limits_(limits), ids_(bytes.size()) {
+  GraphReader(std::span<const std::uint8_t> bytes, bool copyBytes, const ReadLimits& limits)
+      : graph_(startGraph(bytes, copyBytes)),
+        in_(copyBytes ? std::span<const std::uint8_t>(graph_.bytes) : bytes),
+        limits_(limits),
+        ids_(bytes.size()) {
     // Room for what a typical stream of this size holds, so that reading rarely reallocates.
-    const std::size_t objects = bytes.size() / 24 + 4;
+    const std::size_t objects = bytes.size() / 64 + 4;
     graph_.objects.reserve(objects);
     layoutOfObject_.reserve(objects);
     pending_.reserve(objects);
@@ -152,11 +158,12 @@ class GraphReader {
   }
 
  private:
-  bool fail(std::size_t offset, std::string message) {
+  // Errors end the read, so their paths are kept out of the way of the reading loops.
+  [[gnu::cold]] bool fail(std::size_t offset, std::string message) {
     if (!error_) error_ = Error{offset, std::move(message)};
     return false;
   }
-  bool truncated(const char* expected) {
+  [[gnu::cold]] bool truncated(const char* expected) {
     return fail(in_.offset(), std::string("the stream ends early; expected ") + expected);
   }
   template <typename T>
@@ -200,9 +207,11 @@ class GraphReader {
     return true;
   }
 
-  static Graph copyOf(std::span<const std::uint8_t> bytes) {
+  static Graph startGraph(std::span<const std::uint8_t> bytes, bool copyBytes) {
     Graph graph;
-    graph.bytes.assign(bytes.begin(), bytes.end());
+    if (copyBytes) graph.bytes.assign(bytes.begin(), bytes.end());
+    // A save stream's values, names and types take about four times its size.
+    graph.arena = Arena(std::min<std::size_t>(bytes.size() * 4 + 512, 64 * 1024));
     return graph;
   }
 
@@ -214,6 +223,18 @@ class GraphReader {
   }
 
   bool readString(std::string_view& out, const char* what) {
+    // Names and most texts: a one-byte length, then ASCII.
+    const std::uint8_t* at = in_.current();
+    const std::size_t left = in_.remaining();
+    if (left != 0 && at[0] < 0x80 && at[0] < left && isAscii(at + 1, at[0], left - 1)) {
+      out = std::string_view(reinterpret_cast<const char*>(at + 1), at[0]);
+      in_.skip(1 + std::size_t{at[0]});
+      return true;
+    }
+    return readAnyString(out, what);
+  }
+
+  bool readAnyString(std::string_view& out, const char* what) {
     const std::size_t start = in_.offset();
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
@@ -308,22 +329,30 @@ class GraphReader {
       return fail(in_.offset() - 4, "member count " + std::to_string(memberCount) + " does not fit the " +
                                         std::to_string(in_.remaining()) + " bytes that remain");
     }
-    layout.memberNames.resize(static_cast<std::size_t>(memberCount));
-    for (auto& name : layout.memberNames) {
+    const auto count = static_cast<std::size_t>(memberCount);
+    const std::span<std::string_view> names = graph_.arena.makeForOverwrite<std::string_view>(count);
+    for (auto& name : names) {
       if (!readString(name, "a member name")) return false;
     }
+    layout.memberNames = names;
     layout.withMemberTypes =
         type == RecordType::ClassWithMembersAndTypes || type == RecordType::SystemClassWithMembersAndTypes;
     if (layout.withMemberTypes) {
-      if (static_cast<std::size_t>(memberCount) > in_.remaining()) return truncated("the member type codes");
-      std::vector<BinaryType> codes(static_cast<std::size_t>(memberCount));
-      for (auto& code : codes) {
-        if (!readBinaryTypeCode(code)) return false;
+      // One code byte per member, then whatever more each code needs.
+      if (count > in_.remaining()) return truncated("the member type codes");
+      const std::size_t codesAt = in_.offset();
+      const std::uint8_t* codes = in_.current();
+      for (std::size_t i = 0; i < count; ++i) {
+        if (codes[i] > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+          return fail(codesAt + i, "expected a member type code (0 to 7), found " + std::to_string(codes[i]));
+        }
       }
-      layout.memberTypes.resize(codes.size());
-      for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (!readMemberType(codes[i], layout.memberTypes[i])) return false;
+      in_.skip(count);
+      const std::span<MemberType> types = graph_.arena.make<MemberType>(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        if (!readMemberType(static_cast<BinaryType>(codes[i]), types[i])) return false;
       }
+      layout.memberTypes = types;
     }
     if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {
       const std::size_t at = in_.offset();
@@ -351,33 +380,34 @@ class GraphReader {
                                       ", which no earlier class record defines");
       }
     } else {
-      auto fresh = std::make_unique<ClassLayout>();
-      if (!readClassLayout(type, id, *fresh)) return false;
-      layout = fresh.get();
-      graph_.layouts.push_back(std::move(fresh));
+      ClassLayout& fresh = graph_.arena.make<ClassLayout>(1)[0];
+      if (!readClassLayout(type, id, fresh)) return false;
+      layout = &fresh;
+      graph_.layouts.push_back(layout);
       layoutOffsets_.push_back(recordOffset);
     }
     if (!registerObject(id, recordOffset, index)) return false;
     layoutOfObject_[index] = layout;
 
     ClassObject instance;
-    instance.layout = layout;  // stays valid: layouts live in unique_ptrs
+    instance.layout = layout;  // stays valid: layouts live in the arena
     instance.offset = recordOffset;
     const std::size_t count = layout->memberNames.size();
     // Every member value takes at least one byte.
     if (count > in_.remaining()) return truncated("the member values");
-    instance.members.resize(count);
+    const std::span<Value> members = graph_.arena.makeForOverwrite<Value>(count);
     for (std::size_t i = 0; i < count; ++i) {
       if (layout->withMemberTypes && layout->memberTypes[i].binaryType == BinaryType::Primitive) {
-        if (!readPrimitive(layout->memberTypes[i].primitive, instance.members[i])) return false;
+        if (!readPrimitive(layout->memberTypes[i].primitive, members[i])) return false;
         continue;
       }
       const SlotRule rule = layout->withMemberTypes ? slotRuleFor(layout->memberTypes[i]) : SlotRule{};
       Item item;
-      if (!readValueRecord(rule, depth, index, static_cast<std::uint32_t>(i), false, item)) return false;
-      instance.members[i] = item.value;
+      if (!readValueRecord(rule, depth, &members[i], item)) return false;
+      place(members[i], item.value);
     }
-    graph_.objects[index] = std::move(instance);
+    instance.members = members;
+    graph_.objects[index] = instance;
     return true;
   }
 
@@ -392,8 +422,10 @@ class GraphReader {
       const std::size_t at = in_.offset();
       if (!need(array.length, "an array length")) return false;
       if (array.length < 0) return fail(at, "array length " + std::to_string(array.length) + " is negative");
-      array.lengths = {array.length};
-      array.lowerBounds = {0};
+      const std::span<std::int32_t> dimensions = graph_.arena.make<std::int32_t>(2);
+      dimensions[0] = array.length;  // and a lower bound of 0
+      array.lengths = dimensions.first(1);
+      array.lowerBounds = dimensions.last(1);
       if (type == RecordType::ArraySinglePrimitive) {
         BinaryType primitive = BinaryType::Primitive;
         if (!readMemberType(primitive, array.elementType)) return false;
@@ -402,8 +434,8 @@ class GraphReader {
       }
     }
     if (!registerObject(id, recordOffset, index)) return false;
-    if (!readElements(array, index, depth)) return false;
-    graph_.objects[index] = std::move(array);
+    if (!readElements(array, depth)) return false;
+    graph_.objects[index] = array;
     return true;
   }
 
@@ -428,24 +460,27 @@ class GraphReader {
     const bool single = array.shape == BinaryArrayType::Single || array.shape == BinaryArrayType::SingleOffset;
     if (single && rank != 1) return fail(rankAt, "a single-dimension array has rank " + std::to_string(rank));
     std::int64_t total = 1;
-    array.lengths.resize(static_cast<std::size_t>(rank));
-    for (auto& length : array.lengths) {
+    const std::span<std::int32_t> dimensions = graph_.arena.make<std::int32_t>(2 * static_cast<std::size_t>(rank));
+    const std::span<std::int32_t> lengths = dimensions.first(static_cast<std::size_t>(rank));
+    const std::span<std::int32_t> lowerBounds = dimensions.last(static_cast<std::size_t>(rank));
+    for (auto& length : lengths) {
       const std::size_t at = in_.offset();
       in_.read(length);
       if (length < 0) return fail(at, "array length " + std::to_string(length) + " is negative");
       total *= length;
       if (total > INT32_MAX) return fail(at, "the array holds more than 2^31 - 1 elements");
     }
-    array.lowerBounds.assign(static_cast<std::size_t>(rank), 0);
     if (withBounds) {
-      for (auto& bound : array.lowerBounds) in_.read(bound);
+      for (auto& bound : lowerBounds) in_.read(bound);
     }
+    array.lengths = lengths;
+    array.lowerBounds = lowerBounds;
     array.length = static_cast<std::int32_t>(total);
     BinaryType elementCode = BinaryType::Object;
     return readBinaryTypeCode(elementCode) && readMemberType(elementCode, array.elementType);
   }
 
-  bool readElements(ArrayObject& array, std::uint32_t index, int depth) {
+  bool readElements(ArrayObject& array, int depth) {
     const auto length = static_cast<std::size_t>(array.length);
     if (array.elementType.binaryType == BinaryType::Primitive) {
       const std::size_t least = minimumEncodedSize(array.elementType.primitive);
@@ -455,22 +490,20 @@ class GraphReader {
                                       " values does not fit the " + std::to_string(in_.remaining()) +
                                       " bytes that remain");
       }
-      array.elements.resize(length);
-      for (std::size_t i = 0; i < length; ++i) {
-        array.elements[i].index = static_cast<std::int32_t>(i);
-        if (!readPrimitive(array.elementType.primitive, array.elements[i].value)) return false;
-      }
+      const std::span<ArrayElement> elements = graph_.arena.makeForOverwrite<ArrayElement>(length);
+      if (!readPrimitiveElements(array.elementType.primitive, elements)) return false;
+      array.elements = elements;
       return true;
     }
-    // Runs of nulls cost a few bytes however long they are, so only what the bytes can pay for is reserved.
-    array.elements.reserve(std::min(length, in_.remaining()));
+    // The elements that are not null gather on the scratch list (nested arrays stack theirs above)
+    // and move to the arena once counted, so a long run of nulls reserves nothing.
+    const std::size_t scratchStart = scratch_.size();
+    const std::size_t pendingStart = pending_.size();
     const SlotRule rule = slotRuleFor(array.elementType);
     for (std::size_t i = 0; i < length;) {
       const std::size_t at = in_.offset();
       Item item;
-      if (!readValueRecord(rule, depth, index, static_cast<std::uint32_t>(array.elements.size()), true, item)) {
-        return false;
-      }
+      if (!readValueRecord(rule, depth, nullptr, item)) return false;
       if (item.nullRun > 0) {
         if (static_cast<std::size_t>(item.nullRun) > length - i) {
           return fail(at, "a run of " + std::to_string(item.nullRun) + " nulls overruns the array's " +
@@ -480,16 +513,59 @@ class GraphReader {
         continue;
       }
       if (!std::holds_alternative<Null>(item.value)) {
-        array.elements.push_back({static_cast<std::int32_t>(i), item.value});
+        scratch_.push_back({static_cast<std::int32_t>(i), item.value});
       }
       ++i;
+    }
+    const std::span<ArrayElement> elements =
+        graph_.arena.copy(std::span<const ArrayElement>(scratch_).subspan(scratchStart));
+    for (std::size_t p = pendingStart; p < pending_.size(); ++p) {
+      PendingReference& reference = pending_[p];
+      if (reference.scratchIndex == PendingReference::notInScratch) continue;  // a nested object's, placed
+      reference.slot = &elements[reference.scratchIndex - scratchStart].value;
+      reference.scratchIndex = PendingReference::notInScratch;
+    }
+    scratch_.resize(scratchStart);
+    array.elements = elements;
+    return true;
+  }
+
+  // A run of inline primitives; the common fixed-size types are copied in one tight loop.
+  bool readPrimitiveElements(PrimitiveType type, std::span<ArrayElement> elements) {
+    switch (type) {
+      case PrimitiveType::Int32: return copyElements<std::int32_t>(elements, "an Int32");
+      case PrimitiveType::Single: return copyElements<float>(elements, "a Single");
+      case PrimitiveType::Double: return copyElements<double>(elements, "a Double");
+      case PrimitiveType::Int64: return copyElements<std::int64_t>(elements, "an Int64");
+      case PrimitiveType::Byte: return copyElements<std::uint8_t>(elements, "a Byte");
+      default: break;
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      std::construct_at(&elements[i], ArrayElement{static_cast<std::int32_t>(i), Null{}});
+      if (!readPrimitive(type, elements[i].value)) return false;
     }
     return true;
   }
 
+  template <typename T>
+  bool copyElements(std::span<ArrayElement> elements, const char* expected) {
+    // readElements has checked the length against the bytes left; this loop still never relies on it.
+    if (in_.remaining() / sizeof(T) < elements.size()) return truncated(expected);
+    const std::uint8_t* from = in_.current();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      T value;
+      std::memcpy(&value, from + i * sizeof(T), sizeof(T));
+      std::construct_at(&elements[i], ArrayElement{static_cast<std::int32_t>(i), Value(value)});
+    }
+    in_.skip(elements.size() * sizeof(T));
+    return true;
+  }
+
   // Reads the record standing for one non-inline member value or array element.
-  bool readValueRecord(const SlotRule& rule, int depth, std::uint32_t owner, std::uint32_t slot, bool inArray,
-                       Item& item) {
+  // slot is the member value being read; nullptr for an array element, which is collected on the
+  // scratch list first.
+  bool readValueRecord(const SlotRule& rule, int depth, Value* slot, Item& item) {
+    const bool inArray = slot == nullptr;
     for (;;) {
       const std::size_t recordOffset = in_.offset();
       std::uint8_t code = 0;
@@ -521,7 +597,8 @@ class GraphReader {
         case RecordType::MemberReference: {
           std::int32_t id = 0;
           if (!need(id, "a referenced object id")) return false;
-          pending_.push_back({owner, slot, id, rule, recordOffset});
+          // An array element's reference takes the scratch position the element is about to fill.
+          pending_.push_back({slot, inArray ? scratch_.size() : PendingReference::notInScratch, id, rule, recordOffset});
           item.value = ObjectRef{};
           return true;
         }
@@ -558,36 +635,47 @@ class GraphReader {
     }
   }
 
-  bool readPrimitive(PrimitiveType type, Value& out) {
+  // The types a save record's members hold are read here; the others in readOtherPrimitive.
+  [[gnu::always_inline]] bool readPrimitive(PrimitiveType type, Value& out) {
     switch (type) {
+      case PrimitiveType::Int32: return readAs<std::int32_t>(out, "an Int32");
+      case PrimitiveType::Single: return readAs<float>(out, "a Single");
       case PrimitiveType::Boolean: {
-        const std::size_t at = in_.offset();
-        std::uint8_t byte = 0;
-        if (!need(byte, "a Boolean")) return false;
-        if (byte > 1) return fail(at, "expected a Boolean (0 or 1), found " + std::to_string(byte));
-        out = byte == 1;
+        const std::uint8_t* at = in_.current();
+        if (in_.remaining() == 0 || *at > 1) return badBoolean();
+        in_.skip(1);
+        place(out, *at == 1);
         return true;
       }
+      default: return readOtherPrimitive(type, out);
+    }
+  }
+
+  [[gnu::cold]] bool badBoolean() {
+    if (in_.remaining() == 0) return truncated("a Boolean");
+    return fail(in_.offset(), "expected a Boolean (0 or 1), found " + std::to_string(*in_.current()));
+  }
+
+  bool readOtherPrimitive(PrimitiveType type, Value& out) {
+    switch (type) {
       case PrimitiveType::Byte: return readAs<std::uint8_t>(out, "a Byte");
       case PrimitiveType::SByte: return readAs<std::int8_t>(out, "an SByte");
       case PrimitiveType::Int16: return readAs<std::int16_t>(out, "an Int16");
       case PrimitiveType::UInt16: return readAs<std::uint16_t>(out, "a UInt16");
-      case PrimitiveType::Int32: return readAs<std::int32_t>(out, "an Int32");
       case PrimitiveType::UInt32: return readAs<std::uint32_t>(out, "a UInt32");
       case PrimitiveType::Int64: return readAs<std::int64_t>(out, "an Int64");
       case PrimitiveType::UInt64: return readAs<std::uint64_t>(out, "a UInt64");
-      case PrimitiveType::Single: return readAs<float>(out, "a Single");
       case PrimitiveType::Double: return readAs<double>(out, "a Double");
       case PrimitiveType::TimeSpan: {
         TimeSpan span;
         if (!need(span.ticks, "a TimeSpan")) return false;
-        out = span;
+        place(out, span);
         return true;
       }
       case PrimitiveType::DateTime: {
         DateTime date;
         if (!need(date.raw, "a DateTime")) return false;
-        out = date;
+        place(out, date);
         return true;
       }
       case PrimitiveType::Char: {
@@ -596,27 +684,37 @@ class GraphReader {
         const std::size_t used = decodeUtf8CodePoint(in_.current(), in_.remaining(), character.codePoint);
         if (used == 0) return fail(at, "expected a Char as one UTF-8 encoded character");
         in_.skip(used);
-        out = character;
+        place(out, character);
         return true;
       }
       case PrimitiveType::Decimal: {
         std::string_view text;
         if (!readString(text, "a Decimal")) return false;
-        out = Decimal{static_cast<std::uint32_t>(graph_.decimalTexts.size())};
+        place(out, Decimal{static_cast<std::uint32_t>(graph_.decimalTexts.size())});
         graph_.decimalTexts.push_back(text);
         return true;
       }
+      case PrimitiveType::Int32:
+      case PrimitiveType::Single:
+      case PrimitiveType::Boolean:
+        return readPrimitive(type, out);
       case PrimitiveType::Null:
       case PrimitiveType::String: break;
     }
     return fail(in_.offset(), "primitive type " + std::string(primitiveTypeName(type)) + " carries no value");
   }
 
+  // Value slots in the arena start as raw storage: they are constructed, not assigned.
+  template <typename T>
+  static void place(Value& slot, const T& value) {
+    std::construct_at(&slot, value);
+  }
+
   template <typename T>
   bool readAs(Value& out, const char* expected) {
     T value{};
     if (!need(value, expected)) return false;
-    out = value;
+    place(out, value);
     return true;
   }
 
@@ -632,12 +730,7 @@ class GraphReader {
         return fail(reference.offset, "reference to object id " + std::to_string(reference.id) + ": expected " +
                                           describeRule(reference.rule) + ", found " + describeObject(target));
       }
-      Object& owner = graph_.objects[reference.owner];
-      if (auto* instance = std::get_if<ClassObject>(&owner)) {
-        instance->members[reference.slot] = ObjectRef{*found};
-      } else {
-        std::get<ArrayObject>(owner).elements[reference.slot].value = ObjectRef{*found};
-      }
+      *reference.slot = ObjectRef{*found};
     }
     for (std::size_t i = 0; i < graph_.layouts.size(); ++i) {
       for (const MemberType& type : graph_.layouts[i]->memberTypes) {
@@ -663,17 +756,28 @@ class GraphReader {
   std::vector<const ClassLayout*> layoutOfObject_;  // per object index; null unless a class instance
   std::vector<std::size_t> layoutOffsets_;          // per graph_.layouts entry
   std::vector<PendingReference> pending_;
+  std::vector<ArrayElement> scratch_;  // elements of the object arrays being read
   std::optional<Error> error_;
 };
 
 }  // namespace
 
-Result<Graph> readGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+namespace {
+Result<Graph> read(std::span<const std::uint8_t> bytes, bool copyBytes, const ReadLimits& limits) {
   try {
-    return GraphReader(bytes, limits).run();
+    return GraphReader(bytes, copyBytes, limits).run();
   } catch (const std::exception& failure) {  // out of memory is the only thing that can throw here
     return Error{Error::noOffset, std::string("reading the stream failed: ") + failure.what()};
   }
+}
+}  // namespace
+
+Result<Graph> readGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+  return read(bytes, true, limits);
+}
+
+Result<Graph> readGraphInPlace(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+  return read(bytes, false, limits);
 }
 
 }  // namespace game::nrbf

@@ -17,6 +17,10 @@ struct ReadLimits {
   int maxNestingDepth = 64;
 };
 
+// The graph keeps its own copy of the stream.
 Result<Graph> readGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
+// The graph's names and texts point into bytes, which must outlive it: for a caller that only
+// looks at the graph while it holds the bytes, and so saves the copy.
+Result<Graph> readGraphInPlace(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 
 }  // namespace game::nrbf

@@ -175,7 +175,7 @@ class RecordMapper {
 
 nrbf::Result<PlayerDataSerializeable> readPlayerData(std::span<const std::uint8_t> bytes) {
   try {
-    auto graph = nrbf::readGraph(bytes);
+    auto graph = nrbf::readGraphInPlace(bytes);  // the bytes outlive the graph
     if (!graph) return graph.error();
     const auto* root = graph.value().rootClass();
     if (root == nullptr || root->layout->name != playerDataClassName) {

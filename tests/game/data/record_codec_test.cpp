@@ -108,7 +108,8 @@ TEST(RecordCodec, WriterLaysOutTheStreamWithTypesFullNamesAndSharedEntryLayout) 
 
   const ClassObject* players = g.classAt(*root->member("PlayersList"));
   ASSERT_NE(players, nullptr);
-  EXPECT_EQ(players->layout->memberNames, (std::vector<std::string_view>{"_items", "_size", "_version"}));
+  EXPECT_EQ(std::vector<std::string_view>(players->layout->memberNames.begin(), players->layout->memberNames.end()),
+            (std::vector<std::string_view>{"_items", "_size", "_version"}));
   EXPECT_FALSE(players->layout->libraryId.has_value());  // a system class
   EXPECT_EQ(players->layout->memberTypes[0].binaryType, BinaryType::Class);
   EXPECT_EQ(players->layout->memberTypes[0].className, "SCPlayerDataContainer[]");
