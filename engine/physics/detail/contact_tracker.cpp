@@ -16,17 +16,31 @@ namespace engine::detail {
 
 namespace {
 
-// The collider a contact point belongs to: the object's own collider, or the compound child.
-ColliderRecord* colliderAt(const btCollisionObject* object, int childIndex) {
-    auto* tag = static_cast<ProxyTag*>(object->getUserPointer());
-    if (!tag) return nullptr;
-    if (tag->collider) return tag->collider;
-    BodyRecord* body = tag->body;
-    if (!body || body->solids.empty()) return nullptr;
-    if (body->compound && childIndex >= 0 && childIndex < static_cast<int>(body->solids.size()))
-        return body->solids[childIndex];
-    return body->solids[0];
-}
+// One side of a manifold: the object's one collider, or the compound body whose child each
+// contact point names. Worked out once per manifold rather than once per point.
+struct ManifoldSide {
+    ColliderRecord* only = nullptr;
+    const BodyRecord* compound = nullptr;
+
+    explicit ManifoldSide(const btCollisionObject* object) {
+        auto* tag = static_cast<const ProxyTag*>(object->getUserPointer());
+        if (!tag) return;
+        if (tag->collider) {
+            only = tag->collider;
+            return;
+        }
+        const BodyRecord* body = tag->body;
+        if (!body || body->solids.empty()) return;
+        if (body->compound) compound = body;
+        else only = body->solids[0];
+    }
+    bool empty() const { return !only && !compound; }
+    ColliderRecord* at(int childIndex) const {
+        if (!compound) return only;
+        if (childIndex >= 0 && childIndex < static_cast<int>(compound->solids.size())) return compound->solids[childIndex];
+        return compound->solids[0];
+    }
+};
 
 Vector3 velocityOf(const ColliderRecord* r) { return r->body ? r->body->velocityBeforeStep : Vector3{}; }
 
@@ -37,18 +51,18 @@ Collider* stillThere(const Handle<Collider>& handle, uint64_t serial) {
     return ColliderAccess::serialOf(*c) == serial ? c : nullptr;
 }
 
-// An enabled component overriding `callback` on the collider's object or on its body's object:
-// the receivers deliverSide would call.
-bool sideListens(const Collider& self, uint8_t callback) {
-    auto listens = [callback](const GameObject& object) {
+// The callbacks overridden by the enabled components on the collider's object and on its body's
+// object: the receivers deliverSide would call.
+uint8_t gatherListeners(const Collider& self) {
+    uint8_t bits = 0;
+    auto gather = [&bits](const GameObject& object) {
         for (const auto& component : object.components())
-            if (component->isActiveAndEnabled() && (contactCallbacksOf(*component) & callback)) return true;
-        return false;
+            if (component->isActiveAndEnabled()) bits |= contactCallbacksOf(*component);
     };
     const GameObject& own = self.gameObject();
-    if (listens(own)) return true;
-    const Rigidbody* body = self.attachedRigidbody();
-    return body && &body->gameObject() != &own && listens(body->gameObject());
+    gather(own);
+    if (const Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &own) gather(body->gameObject());
+    return bits;
 }
 
 }  // namespace
@@ -65,10 +79,13 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
+        if (count == 0) continue;
+        const ManifoldSide side0(manifold->getBody0()), side1(manifold->getBody1());
+        if (side0.empty() || side1.empty()) continue;
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
-            ColliderRecord* a = colliderAt(manifold->getBody0(), p.m_index0);
-            ColliderRecord* b = colliderAt(manifold->getBody1(), p.m_index1);
+            ColliderRecord* a = side0.at(p.m_index0);
+            ColliderRecord* b = side1.at(p.m_index1);
             if (!a || !b || a == b) continue;
             ContactPoint point{fromBullet((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f),
                                fromBullet(p.m_normalWorldOnB), p.getDistance()};
@@ -101,6 +118,7 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
 }
 
 void ContactTracker::deliver() {
+    ++generation_;  // components may have come and gone since the last step
     events_.clear();
     size_t i = 0, j = 0;
     auto before = [](const Pair& x, const Pair& y) {
@@ -141,13 +159,22 @@ uint8_t ContactTracker::callbackFor(EventKind kind, bool trigger) {
     return kAllContactCallbacks;
 }
 
+uint8_t ContactTracker::listenersOf(Collider& collider) {
+    ColliderRecord& r = *ColliderAccess::recordOf(collider);
+    if (r.listenersChecked != generation_) {
+        r.listeners = gatherListeners(collider);
+        r.listenersChecked = generation_;
+    }
+    return r.listeners;
+}
+
 void ContactTracker::deliverPair(EventKind kind, const Pair& pair) {
     Collider* a = stillThere(pair.a, pair.serialA);
     Collider* b = stillThere(pair.b, pair.serialB);
     if (!a || !b) return;
     // Checked as each event comes up, so a listener added by an earlier callback is told too.
     const uint8_t callback = callbackFor(kind, pair.trigger);
-    if (!sideListens(*a, callback) && !sideListens(*b, callback)) return;
+    if (!(listenersOf(*a) & callback) && !(listenersOf(*b) & callback)) return;
     if (deliverSide(kind, pair, true)) deliverSide(kind, pair, false);
 }
 
@@ -193,6 +220,7 @@ bool ContactTracker::deliverSide(EventKind kind, const Pair& pair, bool sideA) {
         if (!stillThere(selfHandle, selfSerial)) return false;
         Collider* otherNow = stillThere(otherHandle, otherSerial);
         if (!otherNow) return false;
+        ++generation_;  // the callback may add, enable or disable listeners anywhere
         if (pair.trigger) {
             switch (kind) {
                 case EventKind::Enter: receiver->onTriggerEnter(*otherNow); break;

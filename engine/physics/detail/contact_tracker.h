@@ -58,6 +58,9 @@ private:
     // The ContactCallbackBits flag of the callback an event calls.
     static uint8_t callbackFor(EventKind kind, bool trigger);
     void deliverPair(EventKind kind, const Pair& pair);
+    // The callbacks overridden by the enabled components `collider`'s events go to. Remembered
+    // until the next callback runs, since only game code can change them.
+    uint8_t listenersOf(Collider& collider);
     // Delivers to the components of `self`'s object and of its body's object; false once the pair
     // has fallen apart.
     bool deliverSide(EventKind kind, const Pair& pair, bool sideA);
@@ -70,6 +73,7 @@ private:
     std::vector<Pair> current_, previous_;
     std::vector<Event> events_;
     std::vector<Handle<Component>> receivers_;
+    uint64_t generation_ = 1;  // bumped at each delivery and after every callback
 };
 
 }  // namespace engine::detail

@@ -125,6 +125,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     ColliderRecord& r = *record;
     r.collider = &collider;
+    r.owner = &collider.gameObject();
     r.serial = nextSerial_++;
     r.index = colliders_.size();
     r.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
@@ -278,6 +279,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     auto record = std::make_unique<BodyRecord>();
     BodyRecord& b = *record;
     b.rigidbody = &rb;
+    b.owner = &rb.gameObject();
     b.serial = nextSerial_++;
     b.index = bodies_.size();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape_);
@@ -557,8 +559,8 @@ void PhysicsWorld::syncBeforeStep(float seconds) {
     // Colliders: only those whose transform, layer or settings changed do any work.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& r = *colliders_[i];
-        const uint64_t stamp = r.collider->transform().changeStamp();
-        const int layer = r.collider->gameObject().layer();
+        const uint64_t stamp = r.owner->transform().changeStamp();
+        const int layer = r.owner->layer();
         if (r.needsResolve) {
             resolveCollider(r);
             continue;
@@ -603,14 +605,14 @@ void PhysicsWorld::syncBeforeStep(float seconds) {
         BodyRecord& b = *record;
         Rigidbody& rb = *b.rigidbody;
         btRigidBody& body = *b.body;
-        const int layer = rb.gameObject().layer();
+        const int layer = b.owner->layer();
         if (layer != b.tag.layer) {
             b.tag.layer = layer;
             removeObjectFromWorld(body);
             dynamics_->addRigidBody(&body, -1, -1);
             b.inBulletWorld = true;
         }
-        const uint64_t stamp = rb.transform().changeStamp();
+        const uint64_t stamp = b.owner->transform().changeStamp();
         bool moved = false;
         if (stamp != b.seenStamp) {
             // Placed by game code: a teleport, with no sweep.
@@ -654,14 +656,14 @@ void PhysicsWorld::writeBackAfterStep() {
         const bool kinematicMove = b.tag.motion == Motion::Kinematic && (b.hasMovePosition || b.hasMoveRotation);
         if (!kinematicMove && (b.tag.motion != Motion::Dynamic || !body.isActive())) continue;
         b.hasMovePosition = b.hasMoveRotation = false;
-        Transform& t = b.rigidbody->transform();
+        Transform& t = b.owner->transform();
         const btTransform& pose = body.getWorldTransform();
         t.setPositionAndRotation(fromBullet(pose.getOrigin()), fromBullet(pose.getRotation()).normalized());
         // We moved these ourselves: nothing to sync back next step.
         b.seenStamp = t.changeStamp();
-        for (ColliderRecord* s : b.solids) s->seenStamp = s->collider->transform().changeStamp();
+        for (ColliderRecord* s : b.solids) s->seenStamp = s->owner->transform().changeStamp();
         for (ColliderRecord* rider : b.riders) {
-            rider->seenStamp = rider->collider->transform().changeStamp();
+            rider->seenStamp = rider->owner->transform().changeStamp();
             placeOwnObject(*rider);
         }
     }

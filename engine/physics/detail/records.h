@@ -14,6 +14,7 @@
 
 namespace engine {
 class Collider;
+class GameObject;
 class Rigidbody;
 }  // namespace engine
 
@@ -36,6 +37,7 @@ struct ProxyTag {
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    GameObject* owner = nullptr;  // the collider's object, kept to read its transform and layer each step
     uint64_t serial = 0;          // registration number: the stable order of events
     size_t index = 0;             // position in PhysicsWorld::colliders_
     BodyRecord* body = nullptr;   // the body it moves with; null while static
@@ -49,10 +51,15 @@ struct ColliderRecord {
     Quaternion localRotation;
     uint64_t seenStamp = ~0ull;   // transform stamp last synced
     bool needsResolve = true;     // body membership or shape must be worked out again
+    // ContactCallbackBits of the components its events go to, as the contact tracker last found
+    // them; good while `listenersChecked` equals the tracker's generation.
+    uint8_t listeners = 0;
+    uint64_t listenersChecked = 0;
 };
 
 struct BodyRecord {
     Rigidbody* rigidbody = nullptr;
+    GameObject* owner = nullptr;  // the body's object
     uint64_t serial = 0;
     size_t index = 0;
     std::unique_ptr<btRigidBody> body;

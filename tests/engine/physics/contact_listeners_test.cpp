@@ -116,7 +116,8 @@ TEST_F(ContactListeners, BodyObjectHearsAChildColliderWhenTheChildHasNoListener)
 }
 
 TEST_F(ContactListeners, ListenerAddedByAnEarlierCallbackHearsTheSameStep) {
-    // Lands at the same step as the second crate; its pair comes first (registered first).
+    // Pairs go in registration order: Ground-Second (nobody listens yet), Ground-First (adds a
+    // recorder to Second), then Second-Zone, which Second's new recorder must hear at once.
     struct Recruiter : Component {
         GameObject* recruit = nullptr;
         void onCollisionEnter(const Collision&) override {
@@ -124,16 +125,20 @@ TEST_F(ContactListeners, ListenerAddedByAnEarlierCallbackHearsTheSameStep) {
         }
     };
     ground();
-    GameObject& first = box("First", {-3, 0.5f, 0});
-    body(first);
     GameObject& second = box("Second", {3, 0.5f, 0});
     body(second);
+    GameObject& first = box("First", {-3, 0.5f, 0});
+    body(first);
     first.addComponent<Recruiter>().recruit = &second;
+    box("Zone", {3, 0.5f, 0}, {2, 2, 2}).getComponent<BoxCollider>()->setTrigger(true);
 
     steps(1);
     auto* onSecond = second.getComponent<EventRecorder>();
     ASSERT_NE(onSecond, nullptr);
-    EXPECT_EQ(onSecond->events, std::vector<std::string>{"collision enter Ground"});
+    EXPECT_EQ(onSecond->events, std::vector<std::string>{"trigger enter Zone"});
+    steps(1);
+    EXPECT_EQ(onSecond->events,
+              (std::vector<std::string>{"trigger enter Zone", "collision stay Ground", "trigger stay Zone"}));
 }
 
 }  // namespace
