@@ -25,31 +25,83 @@ void playState(engine::Animator* animator, const char* state) {
     if (animator) animator->Play(state);
 }
 
+GameManager::GameManager() : subject("Brannock"), body("Quintarra from Play Store. " + MConstants::RATE_US) {}
+
 void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
-    type.field("isGameOver", &GameManager::isGameOver)
-        .field("gameEffectAudioSource", &GameManager::gameEffectAudioSource)
-        .field("TutorialPanel", &GameManager::TutorialPanel)
-        .field("Tutorial", &GameManager::Tutorial)
-        .field("Hint", &GameManager::Hint)
-        .field("gameplaybtn", &GameManager::gameplaybtn)
-        .field("Playerlist", &GameManager::Playerlist)
-        .field("Lane1Ailist", &GameManager::Lane1Ailist)
-        .field("Lane2Ailist", &GameManager::Lane2Ailist)
-        .field("Currentplycam", &GameManager::Currentplycam)
-        .field("TutorialBtn", &GameManager::TutorialBtn)
-        .field("TransformSound", &GameManager::TransformSound)
-        .field("BgSounds", &GameManager::BgSounds)
-        .field("WinSounds", &GameManager::WinSounds)
-        .operation("Transformation", &GameManager::Transformation)
-        .operation("Resetbtn", &GameManager::Resetbtn)
-        .operation("Freezvehile", &GameManager::Freezvehile)
-        .operation("SwitchWeapon", &GameManager::SwitchWeapon)
-        .operation("OnGameComplete", &GameManager::OnGameComplete)
-        .operation("OnGameFail", &GameManager::OnGameFail);
+    using Self = GameManager;
+    type.field("gameplayInstruction", &Self::gameplayInstruction)
+        .field("gameOverMenu", &Self::gameOverMenu)
+        .field("loading", &Self::loading)
+        .field("setting", &Self::setting)
+        .field("HowToplay", &Self::HowToplay)
+        .field("currentLevel", &Self::currentLevel)
+        .field("nextLevel", &Self::nextLevel)
+        .field("totalStars", &Self::totalStars)
+        .field("goldValueSlider", &Self::goldValueSlider)
+        .field("isGameOver", &Self::isGameOver)
+        .field("currentMenuName", &Self::currentMenuName)
+        .field("previousMenuName", &Self::previousMenuName)
+        .field("isSubMenuVisible", &Self::isSubMenuVisible)
+        .field("currentSubMenu", &Self::currentSubMenu)
+        .field("menusList", &Self::menusList)
+        .field("subMenusList", &Self::subMenusList)
+        .field("menusStack", &Self::menusStack)
+        .field("gameEffectAudioSource", &Self::gameEffectAudioSource)
+        .field("levelTutorialShown", &Self::levelTutorialShown)
+        .field("removeAdsBtnDummy", &Self::removeAdsBtnDummy)
+        .field("TutorialPanel", &Self::TutorialPanel)
+        .field("Tutorial", &Self::Tutorial)
+        .field("Hint", &Self::Hint)
+        .field("gameplaybtn", &Self::gameplaybtn)
+        .field("Playerlist", &Self::Playerlist)
+        .field("Lane1Ailist", &Self::Lane1Ailist)
+        .field("Lane2Ailist", &Self::Lane2Ailist)
+        .field("Currentplycam", &Self::Currentplycam)
+        .field("clickCount", &Self::clickCount)
+        .field("isPowerUpInProcess", &Self::isPowerUpInProcess)
+        .field("DefultPlyer_index", &Self::DefultPlyer_index)
+        .field("TransformSound", &Self::TransformSound)
+        .field("BgSounds", &Self::BgSounds)
+        .field("WinSounds", &Self::WinSounds)
+        .field("LooseSounds", &Self::LooseSounds)
+        .field("adsManagerTemplate", &Self::adsManagerTemplate)
+        .field("playerDataTemplate", &Self::playerDataTemplate)
+        .field("TutorialBtn", &Self::TutorialBtn)
+        .field("subject", &Self::subject)
+        .field("body", &Self::body);
+    // Race flow.
+    type.operation("RefreshData", &Self::RefreshData)
+        .operation("ReadyToGo", &Self::ReadyToGo)
+        .operation("RestAiPosition", &Self::RestAiPosition)
+        .operation("StartGamePlay", &Self::StartGamePlay)
+        .operation("OnGameComplete", &Self::OnGameComplete)
+        .operation("OnGameFail", &Self::OnGameFail)
+        .operation("ReplayGame", &Self::ReplayGame)
+        .operation("RetryGameFromGameScreen", &Self::RetryGameFromGameScreen)
+        .operation("OnClickIncrementGold", &Self::OnClickIncrementGold)
+        .operation("OnPointerDown", &Self::OnPointerDown);
+    // Menu navigation and the race screen's side buttons.
+    type.operation("showMenu", static_cast<void (Self::*)(int)>(&Self::showMenu))
+        .operation("showSubMenu", static_cast<void (Self::*)(int)>(&Self::showSubMenu))
+        .operation("CloseSubMenu", &Self::CloseSubMenu)
+        .operation("handleBackMenu", &Self::handleBackMenu)
+        .operation("ShowSetting", &Self::ShowSetting)
+        .operation("ShowStore", &Self::ShowStore)
+        .operation("HowToplayBtn", &Self::HowToplayBtn)
+        .operation("HowToplayClose", &Self::HowToplayClose)
+        .operation("RateUSURL", &Self::RateUSURL)
+        .operation("ShareText", &Self::ShareText)
+        .operation("ExitGame", &Self::ExitGame)
+        .operation("RemoveAds", &Self::RemoveAds)
+        .operation("OnRemoveAds", &Self::OnRemoveAds);
+    // Form changes.
+    type.operation("Transformation", &Self::Transformation)
+        .operation("Resetbtn", &Self::Resetbtn)
+        .operation("Freezvehile", &Self::Freezvehile)
+        .operation("SwitchWeapon", &Self::SwitchWeapon);
 }
 BRANNOCK_COMPONENT(GameManager)
 
-void GameManager::awake() { Instance = this; }
 
 void GameManager::Transformation(int playerindex) {
     if (MConstants::isPlayerWin) return;
@@ -127,28 +179,5 @@ void GameManager::Freezvehile(engine::Button* currentBtn) {
 }
 
 void GameManager::SwitchWeapon(bool) {}
-
-void GameManager::OnGameComplete() {
-    PlayerDataController* store = PlayerDataController::Instance.get();
-    if (!store || !store->playerData) return;
-    PlayerDataSerializeable& record = *store->playerData;
-    if (record.UnlimitedLevel >= 15) {
-        LevelsManager* catalogue = LevelsManager::instance.get();
-        int levels = catalogue ? static_cast<int>(catalogue->Levels.size()) : 0;
-        // Level L itself is never drawn; with fewer than two levels there is only level 1.
-        record.currentSelectLevel = levels > 1 ? engine::Random::global().range(1, levels) : 1;
-    } else {
-        record.currentSelectLevel += 1;
-    }
-    record.UnlimitedLevel += 1;
-}
-
-void GameManager::OnGameFail() {
-    PlayerController* player = MConstants::CurrentSelectedPlayer.get();
-    if (!player) return;
-    if (player->FailScreenModel) player->FailScreenModel->setActive(true);
-    playState(player->Playranimator.get(), "Fail");
-    if (auto* source = player->gameObject().getComponent<engine::AudioSource>()) source->Stop();
-}
 
 }  // namespace game

@@ -1,9 +1,15 @@
-// The hub of the game scene, reached through Instance. This file holds the fields that the
-// racers, sections, finish and levels read, and the form changes they call. The race flow
-// around them (set-up, start, menus, replay) joins the same class.
+// The hub of the game scene, reached through Instance. It holds the references to the racer
+// forms, the chase camera, the labels, the menus and the shared audio source, and runs the race
+// flow around them: set-up, start, result, and the next race in place or by reloading the
+// scene. Menu navigation and the race screen's side buttons are operations of the same class.
+//
+// The hub reaches later pieces (the ad facade, the settings' sound switch, the collapse
+// controller, the rolling coin counter) through the runtime by name, so it builds without them
+// and skips a step whose piece is absent.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -11,8 +17,11 @@
 #include "engine/audio/source/audio_source.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/platform/system_handler.h"
+#include "engine/scene/prefab.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/ui/menu_names.h"
 
 namespace game {
 
@@ -21,25 +30,117 @@ class Playercamera;
 
 class GameManager : public engine::Component {
 public:
-    static inline engine::Handle<GameManager> Instance;
+    GameManager();
 
+    engine::Handle<engine::GameObject> gameplayInstruction;
+    engine::Handle<engine::GameObject> gameOverMenu;
+    engine::Handle<engine::GameObject> loading;
+    engine::Handle<engine::GameObject> setting;
+    engine::Handle<engine::GameObject> HowToplay;
+    engine::Handle<engine::Label> currentLevel;
+    engine::Handle<engine::Label> nextLevel;
+    engine::Handle<engine::Label> totalStars;
+    // The rolling coin counter (a SlidingNumber); its three numbers are set by name.
+    engine::Handle<engine::Component> goldValueSlider;
+    static inline engine::Handle<GameManager> Instance;
     bool isGameOver = false;
+    MenuNames currentMenuName = MenuNames::GAME_PLAY;
+    MenuNames previousMenuName = MenuNames::GAME_PLAY;
+
+private:
+    bool isSubMenuVisible = false;
+
+public:
+    SubMenuNames currentSubMenu = SubMenuNames::SETTING;
+    std::vector<engine::Handle<engine::GameObject>> menusList;
+    std::vector<engine::Handle<engine::GameObject>> subMenusList;
+    std::vector<MenuNames> menusStack;
     engine::Handle<engine::AudioSource> gameEffectAudioSource;
+
+private:
+    bool levelTutorialShown = false;
+
+public:
+    engine::Handle<engine::GameObject> removeAdsBtnDummy;
     engine::Handle<engine::GameObject> TutorialPanel;
     engine::Handle<engine::Label> Tutorial;
     engine::Handle<engine::Label> Hint;
+    static inline float sensitivity = 1;
     std::vector<engine::Handle<engine::Button>> gameplaybtn;
     std::vector<engine::Handle<engine::GameObject>> Playerlist;
     std::vector<engine::Handle<AiController>> Lane1Ailist;
     std::vector<engine::Handle<AiController>> Lane2Ailist;
     engine::Handle<Playercamera> Currentplycam;
-    engine::Handle<engine::Button> TutorialBtn;
+
+private:
+    int clickCount = 0;
+    bool isPowerUpInProcess = false;
+
+public:
+    int DefultPlyer_index = 0;
     std::shared_ptr<engine::AudioClipAsset> TransformSound;
     std::vector<std::shared_ptr<engine::AudioClipAsset>> BgSounds;
     std::shared_ptr<engine::AudioClipAsset> WinSounds;
+    std::shared_ptr<engine::AudioClipAsset> LooseSounds;
+    std::shared_ptr<engine::Prefab> adsManagerTemplate;
+    std::shared_ptr<engine::Prefab> playerDataTemplate;
+    // Public because the tutorial triggers and tests read it.
+    engine::Handle<engine::Button> TutorialBtn;
 
+private:
+    std::string subject;
+    std::string body;
+
+public:
+    // Life cycle: creation makes the missing long-lived objects, activation shows the race
+    // screen, the first frame sets up the first race.
     void awake() override;
+    void onEnable() override;
+    void start() override;
 
+    // --- Race flow ---
+    // totalStars shows the balance.
+    void RefreshData();
+    // Sets up a race: level, labels, the three racers on their spawn points, standing still.
+    void ReadyToGo();
+    // Puts both rivals back on their spawn points (scheduled 0.15 s after set-up).
+    void RestAiPosition();
+    // The three racers start running.
+    void StartGamePlay();
+    // The result calls of a race. A completed level advances the save record's level numbers;
+    // a lost one shows the player's fail face. Both open the result menu.
+    void OnGameComplete();
+    void OnGameFail();
+    // Leaves the result menu and prepares the next race.
+    void ReplayGame();
+    // Loading overlay and an immediate scene reload.
+    void RetryGameFromGameScreen();
+    // +100 coins, saved; the replay follows 1 s later.
+    void OnClickIncrementGold();
+    void OnPointerDown();
+    // Clears collapse debris after `time` seconds.
+    engine::Routine ClearSceneAndReloadDataOnGameOver(float time);
+    // The next race: in place after a win up to displayed level 15, otherwise a scene reload.
+    engine::Routine ClearSceneAndReloadData();
+
+    // --- Menu navigation ---
+    void showMenu(MenuNames menuName);
+    void showMenu(int menuName);  // for bindings; an unknown value is refused with a log line
+    void showSubMenu(SubMenuNames menuName);
+    void showSubMenu(int menuName);
+    void CloseSubMenu();
+    void handleBackMenu();
+    void ShowSetting();
+    void ShowStore();
+    void HowToplayBtn();
+    void HowToplayClose();
+    void RateUSURL();
+    void ShareText();
+    void ExitGame();
+    void RemoveAds() {}  // the button's own binding does the work
+    void OnRemoveAds();
+
+    // --- Form changes ---
     // Player form change; playerindex is VehicleType - 1 of the wanted form.
     void Transformation(int playerindex);
     // Rival form change at the rival's position, in lane 1 or (any other value) lane 2.
@@ -50,10 +151,13 @@ public:
     void Freezvehile(engine::Button* currentBtn);
     void SwitchWeapon(bool isFpsWeapon);
 
-    // The result calls of a race. A completed level advances the save record's level numbers;
-    // a lost one shows the player's fail face.
-    void OnGameComplete();
-    void OnGameFail();
+    bool subMenuVisible() const { return isSubMenuVisible; }
+    bool tutorialShown() const { return levelTutorialShown; }
+    const std::string& shareSubject() const { return subject; }
+    const std::string& shareBody() const { return body; }
+
+    // Opens addresses for the rate button; tests and tools may change its launcher.
+    static engine::SystemHandler& systemHandler();
 
     static void reflect(engine::TypeBuilder<GameManager>& type);
 };

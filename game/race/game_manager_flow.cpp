@@ -1,0 +1,319 @@
+// The hub's race flow: creation, activation, first frame, race set-up and start, the result
+// calls, and the next race in place or by reloading the scene.
+#include <limits>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "game/data/store/player_data_controller.h"
+#include "game/levels/levels_manager.h"
+#include "game/race/ai_controller.h"
+#include "game/race/game_manager.h"
+#include "game/race/hud_menu_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_camera.h"
+#include "game/race/player_controller.h"
+#include "game/ui/shown.h"
+
+namespace game {
+namespace {
+
+// Displayed levels up to this one are followed by an in-place restart after a win.
+constexpr int kLastInPlaceLevel = 15;
+constexpr float kRivalResetDelay = 0.15f;
+constexpr float kResultCleanUpDelay = 1.3f;
+constexpr float kReloadDelay = 1.3f;
+constexpr float kInPlaceDelay = 2.5f;
+constexpr float kInPlaceDelayWithoutAds = 0.5f;
+constexpr float kAirStartLift = 3;
+
+PlayerDataSerializeable* saveRecord() {
+    PlayerDataController* store = PlayerDataController::Instance.get();
+    return store ? store->playerData.get() : nullptr;
+}
+
+// The first component of a registered type anywhere in the loaded scenes, switched off or not.
+// Later pieces (the ad facade, the collapse controller) are reached this way, by name.
+engine::Component* findComponentNamed(engine::World& world, std::string_view typeName) {
+    engine::Component* found = nullptr;
+    world.forEachObject([&](engine::GameObject& object) {
+        if (found) return;
+        for (engine::Component* c : object.getComponents<engine::Component>())
+            if (c->typeName() == typeName) {
+                found = c;
+                return;
+            }
+    });
+    return found;
+}
+
+// A component other than `self` with an operation `name` taking exactly one flag.
+engine::Component* findFlagOperation(engine::World& world, const engine::Component& self, std::string_view name) {
+    engine::Component* found = nullptr;
+    world.forEachObject([&](engine::GameObject& object) {
+        if (found) return;
+        for (engine::Component* c : object.getComponents<engine::Component>()) {
+            if (c == &self) continue;
+            const engine::OperationInfo* op = c->typeInfo().findOperation(name);
+            if (op && op->parameters == std::vector<engine::ParamKind>{engine::ParamKind::Bool}) {
+                found = c;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+// Snaps a rolling counter to `value`: its initial, desired and current numbers.
+void snapCounter(engine::Component* counter, float value) {
+    if (!counter) return;
+    for (const char* name : {"initialNumber", "desiredNumber", "currentNumber"}) {
+        const engine::FieldInfo* field = counter->typeInfo().findField(name);
+        if (!field || field->kind != engine::FieldKind::Float) {
+            engine::Log::write("goldValueSlider: " + counter->typeName() + " has no number field " + name);
+            return;
+        }
+        *static_cast<float*>(field->address(counter->typeInfo().self(counter))) = value;
+    }
+}
+
+engine::Vector3 positionOf(const engine::Handle<engine::GameObject>& point) {
+    return point->transform().position();
+}
+
+// A damaged save file may hold numbers at the edge of their range; they stop there.
+int plus(int value, int by) {
+    if (by > 0 && value > std::numeric_limits<int>::max() - by) return std::numeric_limits<int>::max();
+    return value + by;
+}
+
+engine::Vector3 raised(engine::Vector3 p, float by) { return {p.x, p.y + by, p.z}; }
+
+template <class Racer>
+Racer* racerAt(const std::vector<engine::Handle<Racer>>& list, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(index)].get();
+}
+
+void setSourceEnabled(engine::Component& racer, bool enabled) {
+    if (auto* source = racer.gameObject().getComponent<engine::AudioSource>()) source->setEnabled(enabled);
+}
+
+}  // namespace
+
+engine::SystemHandler& GameManager::systemHandler() {
+    static engine::SystemHandler handler;
+    return handler;
+}
+
+void GameManager::awake() {
+    Instance = this;
+    if (adsManagerTemplate && !findComponentNamed(world(), "AdsManager")) {
+        engine::GameObject& ads = adsManagerTemplate->instantiate(world());
+        world().dontDestroyOnLoad(ads);
+    }
+    if (!PlayerDataController::Instance) {
+        if (playerDataTemplate) playerDataTemplate->instantiate(world());
+        else engine::Log::write("GameManager: there is no save store and no playerDataTemplate to make one");
+    }
+}
+
+void GameManager::onEnable() {
+    menusStack.clear();
+    showMenu(MenuNames::GAME_PLAY);
+    if (engine::Component* ads = findComponentNamed(world(), "AdsManager")) {
+        ads->callOperation("RequestBanner");
+        ads->callOperation("setPosition", {engine::Value(true)});
+    }
+}
+
+void GameManager::start() {
+    RefreshData();
+    ReadyToGo();
+    PlayerDataSerializeable* record = saveRecord();
+    if (record)
+        if (engine::Component* sound = findFlagOperation(world(), *this, "ToggleSound"))
+            sound->callOperation("ToggleSound", {engine::Value(record->isSoundOn)});
+    if (record) snapCounter(goldValueSlider.get(), static_cast<float>(record->TotalCoin));
+    OnRemoveAds();
+}
+
+void GameManager::RefreshData() {
+    if (PlayerDataSerializeable* record = saveRecord())
+        if (engine::Label* label = totalStars.get()) label->setText(std::to_string(record->TotalCoin));
+}
+
+void GameManager::ReadyToGo() {
+    PlayerDataSerializeable* record = saveRecord();
+    if (!record) {
+        engine::Log::write("ReadyToGo: there is no save record; the race is not set up");
+        return;
+    }
+    const int n = record->UnlimitedLevel;
+    show(gameplayInstruction, true);
+    if (n == 10 || n == 4) show(HowToplay, true);
+    MConstants::CurrentLevelNumber = record->currentSelectLevel;
+    if (engine::Label* label = currentLevel.get()) label->setText("Level: " + std::to_string(n));
+    if (engine::Label* label = nextLevel.get()) label->setText(std::to_string(plus(n, 1)));
+    if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->Reset();
+    isGameOver = false;
+    isPowerUpInProcess = false;
+    if (LevelsManager* catalogue = LevelsManager::instance.get()) catalogue->LoadLevel();
+    Level* level = game::currentLevel();
+    if (!level) {
+        // The racers stand on the level's spawn points; without a level they are left alone.
+        engine::Log::write("ReadyToGo: there is no level to race; the racers are not placed");
+        return;
+    }
+
+    for (auto& form : Playerlist) {
+        if (!form) continue;
+        if (auto* racer = form->getComponent<PlayerController>()) racer->Ismove = true;
+        form->setActive(false);
+    }
+    engine::GameObject* startForm = DefultPlyer_index >= 0 && static_cast<size_t>(DefultPlyer_index) < Playerlist.size()
+                                        ? Playerlist[static_cast<size_t>(DefultPlyer_index)].get()
+                                        : nullptr;
+    PlayerController* player = startForm ? startForm->getComponent<PlayerController>() : nullptr;
+    if (player) {
+        MConstants::CurrentSelectedPlayer = player;
+        if (level->spawnPoint) player->transform().setPosition(positionOf(level->spawnPoint));
+        if (Playercamera* camera = Currentplycam.get()) camera->TargetReset(player);
+        player->Ismove = false;
+        setSourceEnabled(*player, false);
+        startForm->setActive(true);
+        playState(player->Playranimator.get(), "Idle");
+    } else {
+        engine::Log::write("ReadyToGo: DefultPlyer_index " + std::to_string(DefultPlyer_index) +
+                           " names no player form of Playerlist");
+    }
+
+    for (auto [list, lane] : {std::pair{&Lane1Ailist, 1}, std::pair{&Lane2Ailist, 2}})
+        for (auto& rival : *list) {
+            if (!rival) continue;
+            rival->AiLane = lane;
+            rival->Ismove = true;
+            rival->gameObject().setActive(false);
+        }
+    AiController* first = racerAt(Lane1Ailist, DefultPlyer_index);
+    AiController* second = racerAt(Lane2Ailist, DefultPlyer_index);
+    if (!first || !second)
+        engine::Log::write("ReadyToGo: DefultPlyer_index " + std::to_string(DefultPlyer_index) +
+                           " names no rival form of both lanes");
+    for (AiController* rival : {first, second})
+        if (rival) rival->gameObject().setActive(true);
+    if (first) MConstants::Ai1 = first;
+    if (second) MConstants::Ai2 = second;
+    for (AiController* rival : {first, second})
+        if (rival) {
+            rival->Ismove = false;
+            playState(rival->Aianimator.get(), "Idle");
+        }
+    RestAiPosition();
+    if (DefultPlyer_index == 0) {
+        // The aeroplane starts in the air; the rivals are put down again by RestAiPosition.
+        if (player) player->transform().setPosition(raised(player->transform().position(), kAirStartLift));
+        for (AiController* rival : {first, second})
+            if (rival) rival->transform().setPosition(raised(rival->transform().position(), kAirStartLift));
+    }
+    show(loading, false);
+    snapCounter(goldValueSlider.get(), static_cast<float>(record->TotalCoin));
+    invoke("RestAiPosition", kRivalResetDelay);
+}
+
+void GameManager::RestAiPosition() {
+    Level* level = game::currentLevel();
+    if (!level) return;
+    if (AiController* rival = MConstants::Ai1.get(); rival && level->Lane1Aispwnpoint)
+        rival->transform().setPosition(positionOf(level->Lane1Aispwnpoint));
+    if (AiController* rival = MConstants::Ai2.get(); rival && level->Lane2Aispwnpoint)
+        rival->transform().setPosition(positionOf(level->Lane2Aispwnpoint));
+}
+
+void GameManager::StartGamePlay() {
+    if (PlayerController* player = MConstants::CurrentSelectedPlayer.get()) {
+        player->Ismove = true;
+        playState(player->Playranimator.get(), "Run");
+        setSourceEnabled(*player, true);
+    }
+    for (AiController* rival : {MConstants::Ai1.get(), MConstants::Ai2.get()})
+        if (rival) rival->Ismove = true;
+    for (AiController* rival : {MConstants::Ai1.get(), MConstants::Ai2.get()})
+        if (rival) playState(rival->Aianimator.get(), "Run");
+}
+
+void GameManager::OnGameComplete() {
+    showMenu(MenuNames::GAME_OVER);
+    if (PlayerDataSerializeable* record = saveRecord()) {
+        if (record->UnlimitedLevel >= kLastInPlaceLevel) {
+            LevelsManager* catalogue = LevelsManager::instance.get();
+            int levels = catalogue ? static_cast<int>(catalogue->Levels.size()) : 0;
+            // Level L itself is never drawn; with fewer than two levels there is only level 1.
+            record->currentSelectLevel = levels > 1 ? engine::Random::global().range(1, levels) : 1;
+        } else {
+            record->currentSelectLevel = plus(record->currentSelectLevel, 1);
+        }
+        record->UnlimitedLevel = plus(record->UnlimitedLevel, 1);
+    }
+    startRoutine(ClearSceneAndReloadDataOnGameOver(kResultCleanUpDelay));
+}
+
+void GameManager::OnGameFail() {
+    if (PlayerController* player = MConstants::CurrentSelectedPlayer.get()) {
+        show(player->FailScreenModel, true);
+        playState(player->Playranimator.get(), "Fail");
+        if (auto* source = player->gameObject().getComponent<engine::AudioSource>()) source->Stop();
+    }
+    showMenu(MenuNames::GAME_OVER);
+    startRoutine(ClearSceneAndReloadDataOnGameOver(kResultCleanUpDelay));
+}
+
+engine::Routine GameManager::ClearSceneAndReloadDataOnGameOver(float time) {
+    co_await engine::WaitForSeconds{time};
+    if (engine::Component* collapse = findComponentNamed(world(), "ColapsController"))
+        collapse->callOperation("ClearObjects");
+}
+
+void GameManager::ReplayGame() {
+    levelTutorialShown = false;
+    handleBackMenu();
+    startRoutine(ClearSceneAndReloadDataOnGameOver(0));
+    startRoutine(ClearSceneAndReloadData());
+}
+
+engine::Routine GameManager::ClearSceneAndReloadData() {
+    if (engine::Component* ads = findComponentNamed(world(), "AdsManager")) ads->callOperation("RemoveBanner");
+    show(loading, true);
+    PlayerDataSerializeable* record = saveRecord();
+    if (MConstants::isPlayerWin && record && record->UnlimitedLevel <= kLastInPlaceLevel) {
+        co_await engine::WaitForSeconds{record->isRemoveAds ? kInPlaceDelayWithoutAds : kInPlaceDelay};
+        record = saveRecord();  // the store may have gone while we waited
+        if (record && !record->isRateUSDone && record->currentSelectLevel % 3 == 0) showSubMenu(SubMenuNames::RATE_US);
+        ReadyToGo();
+    } else {
+        co_await engine::WaitForSeconds{kReloadDelay};
+        world().loadScene(world().activeScene().buildIndex());
+    }
+}
+
+void GameManager::RetryGameFromGameScreen() {
+    show(loading, true);
+    world().loadScene(world().activeScene().buildIndex());
+}
+
+void GameManager::OnClickIncrementGold() {
+    PlayerDataController* store = PlayerDataController::Instance.get();
+    if (store && store->playerData) {
+        store->playerData->TotalCoin = plus(store->playerData->TotalCoin, 100);
+        store->Save();
+    }
+    RefreshData();
+    invoke("ReplayGame", 1);
+}
+
+void GameManager::OnPointerDown() {
+    if (!levelTutorialShown) levelTutorialShown = true;
+}
+
+}  // namespace game
