@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/audio/source/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/platform/data_directory.h"
 #include "engine/ui/label.h"
+#include "game/data/save_file.h"
+#include "game/data/store/player_data_controller.h"
 
 namespace game::test {
 
@@ -19,7 +24,30 @@ struct MenuFixture : ::testing::Test {
     // process-wide mixer into the next test: stop them first.
     ~MenuFixture() override {
         for (auto* source : world.findObjectsOfType<engine::AudioSource>(true)) source->Stop();
+        if (!saveDirectory.empty()) {
+            engine::overrideDataDirectory("");
+            std::filesystem::remove_all(saveDirectory);
+        }
     }
+
+    // The save store over a fresh record in a private directory, holding `coins`.
+    PlayerDataController& makeStore(int coins) {
+        saveDirectory = std::filesystem::temp_directory_path() / ("brannock-menus-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(saveDirectory);
+        std::filesystem::create_directories(saveDirectory);
+        engine::overrideDataDirectory(saveDirectory.string());
+        auto& store = object("PlayerDataController").addComponent<PlayerDataController>();
+        store.playerData->TotalCoin = coins;
+        return store;
+    }
+    // The record as the save file holds it now.
+    PlayerDataSerializeable savedRecord() const {
+        SaveFileLoad loaded = loadSaveFile(saveDirectory.string() + "/GameStateqmr.Gd");
+        EXPECT_EQ(loaded.status, SaveFileLoad::Status::Loaded) << loaded.error;
+        return loaded.record;
+    }
+
+    std::filesystem::path saveDirectory;
 
     engine::GameObject& object(const std::string& name, engine::GameObject* parent = nullptr) {
         return world.createObject(name, parent);

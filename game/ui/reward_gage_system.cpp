@@ -1,0 +1,238 @@
+#include "game/ui/reward_gage_system.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/quality_settings.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
+#include "game/data/store/player_data_controller.h"
+#include "game/race/hud_menu_manager.h"
+#include "game/race/m_constants.h"
+#include "game/ui/game_over_menu_manager.h"
+#include "game/ui/hub_link.h"
+#include "game/ui/menu_adverts.h"
+#include "game/ui/shown.h"
+
+namespace game {
+
+void RewardGageSystem::reflect(engine::TypeBuilder<RewardGageSystem>& type) {
+    type.field("multiplierTextsParent", &RewardGageSystem::multiplierTextsParent)
+        .field("needle", &RewardGageSystem::needle)
+        .field("resolution", &RewardGageSystem::resolution)
+        .field("radius", &RewardGageSystem::radius)
+        .field("multiplierTextScaleFactor", &RewardGageSystem::multiplierTextScaleFactor)
+        .field("multiplierTextDistanceRatio", &RewardGageSystem::multiplierTextDistanceRatio)
+        .field("totalAngle", &RewardGageSystem::totalAngle)
+        .field("rewardTrianglesData", &RewardGageSystem::rewardTrianglesData)
+        .field("earnedCoins", &RewardGageSystem::earnedCoins)
+        .field("coin2xAnimation", &RewardGageSystem::coin2xAnimation)
+        .field("coin1xAnimation", &RewardGageSystem::coin1xAnimation)
+        .field("gameOverScript", &RewardGageSystem::gameOverScript)
+        .field("animatorScript", &RewardGageSystem::animatorScript)
+        .field("payoutButtons", &RewardGageSystem::payoutButtons)
+        .operation("GenerateMesh", &RewardGageSystem::GenerateMesh)
+        .operation("WatchVideoButtonClicked", &RewardGageSystem::WatchVideoButtonClicked)
+        .operation("OnRewardClick", &RewardGageSystem::OnRewardClick)
+        .operation("OnRewardSucces", &RewardGageSystem::OnRewardSucces)
+        .operation("OnNoThanks", &RewardGageSystem::OnNoThanks)
+        .operation("OnClaim", &RewardGageSystem::OnClaim)
+        .operation("voidContinueButtonCallback", &RewardGageSystem::voidContinueButtonCallback)
+        .operation("Reset", &RewardGageSystem::Reset)
+        .operation("SetEarnedCoins", &RewardGageSystem::SetEarnedCoins);
+}
+BRANNOCK_COMPONENT(RewardGageSystem)
+BRANNOCK_COMPONENT(coin1xAnimation)
+
+void RewardGageSystem::awake() { engine::Application::setTargetFrameRate(60); }
+
+void RewardGageSystem::start() {
+    // The wheel's buttons need the world's press dispatcher; it is made on first use.
+    engine::UiSystem::of(world());
+    GenerateMesh();
+}
+
+void RewardGageSystem::onEnable() {
+    show(coin1xAnimation, false);
+    show(coin2xAnimation, false);
+    if (Needle* n = needle.get()) n->canRotate = true;
+    // A new result: the wheel pays again.
+    payoutStarted_ = false;
+    for (auto& button : payoutButtons)
+        if (engine::Button* b = button.get()) b->interactable = true;
+}
+
+void RewardGageSystem::update() { highlightLabels(); }
+
+void RewardGageSystem::highlightLabels() {
+    engine::GameObject* parent = multiplierTextsParent.get();
+    if (!parent) return;
+    int current = GetCurrentTriangleIndex();
+    int k = 0;
+    for (engine::Transform* child : parent->transform().children()) {
+        if (engine::Label* label = child->gameObject().getComponent<engine::Label>()) {
+            bool highlighted = k == current;
+            label->color = highlighted ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
+            label->fontSize = highlighted ? 40.0f : 36.0f;
+        }
+        ++k;
+    }
+}
+
+void RewardGageSystem::GenerateMesh() {
+    vertices.clear();
+    triangles.clear();
+    colors.clear();
+    const float T = totalAngle;
+    float A = 0;
+    int offset = 0;
+    for (size_t i = 0; i < rewardTrianglesData.size(); ++i) {
+        const TriangleData& segment = rewardTrianglesData[i];
+        float remaining = std::clamp(T - A, 0.0f, std::max(T, 0.0f));
+        float width = std::min(T * segment.anglePercent / 100.0f, remaining);
+        bool last = i + 1 == rewardTrianglesData.size();
+        // The last segment takes whatever is left, so the fan always closes at totalAngle.
+        Triangle piece(resolution, radius, last ? remaining : width, std::min(T, A));
+        vertices.insert(vertices.end(), piece.GetVertices().begin(), piece.GetVertices().end());
+        colors.insert(colors.end(), static_cast<size_t>(std::max(resolution, 0)), segment.color);
+        for (int index : piece.GetTriangles()) triangles.push_back(index + offset);
+        offset += static_cast<int>(piece.GetVertices().size());
+        A += width;
+    }
+}
+
+int RewardGageSystem::GetCurrentTriangleIndex() const {
+    if (rewardTrianglesData.empty()) return -1;
+    const Needle* n = needle.get();
+    float angle = n ? n->GetAngle() : 0;
+    float boundary = 0;
+    for (size_t i = 0; i < rewardTrianglesData.size(); ++i) {
+        boundary += rewardTrianglesData[i].anglePercent * totalAngle / 100.0f;
+        if (angle < boundary) return static_cast<int>(i);
+    }
+    return static_cast<int>(rewardTrianglesData.size()) - 1;
+}
+
+int RewardGageSystem::GetRewardCoins() {
+    isRewardedAd = false;
+    int index = GetCurrentTriangleIndex();
+    long long coins = 0;
+    if (index >= 0 && static_cast<size_t>(index) < rewardTrianglesData.size())
+        coins = static_cast<long long>(rewardTrianglesData[static_cast<size_t>(index)].multiplier) * earnedCoins;
+    rewardGold = static_cast<int>(std::clamp<long long>(coins, INT32_MIN, INT32_MAX));
+    return rewardGold;
+}
+
+bool RewardGageSystem::refuseSecondPayout(const char* what) const {
+    if (!payoutStarted_) return false;
+    engine::Log::write(std::string("The reward is already being paid; ") + what + " is ignored");
+    return true;
+}
+
+void RewardGageSystem::WatchVideoButtonClicked() {
+    if (refuseSecondPayout("the video button")) return;
+    MenuAdverts* adverts = MenuAdverts::current();
+    if (!adverts || !adverts->isAdReady()) {
+        if (HudMenuManager* hud = HudMenuManager::Instance.get()) show(hud->noVideoPopup, true);
+        return;
+    }
+    if (Needle* n = needle.get()) n->Stop();
+    OnRewardClick();
+}
+
+void RewardGageSystem::OnRewardClick() {
+    MenuAdverts* adverts = MenuAdverts::current();
+    if (!adverts) return;
+    // The video may end after the wheel is gone; the handle then reads as empty.
+    engine::Handle<RewardGageSystem> self(this);
+    adverts->ShowRewardBasedVideo([self](bool success) {
+        if (RewardGageSystem* wheel = self.get()) wheel->OnRewardSucces(success);
+    });
+}
+
+void RewardGageSystem::OnRewardSucces(bool success) {
+    if (!success) return;  // nothing paid; the needle stays stopped until Reset
+    if (refuseSecondPayout("a second video reward")) return;
+    isRewardedAd = true;
+    int coins = GetRewardCoins();
+    if (onWatchVideoButtonClicked) onWatchVideoButtonClicked(coins);
+    startPayout(coins, true);
+}
+
+void RewardGageSystem::OnNoThanks() {
+    if (refuseSecondPayout("No thanks")) return;
+    startPayout(static_cast<int>(MConstants::TotalReward), false);
+}
+
+void RewardGageSystem::OnClaim() {
+    if (refuseSecondPayout("Claim")) return;
+    startPayout(200, false);
+}
+
+void RewardGageSystem::voidContinueButtonCallback() {
+    if (Needle* n = needle.get()) n->Stop();
+}
+
+void RewardGageSystem::Reset() {
+    if (Needle* n = needle.get()) n->canRotate = true;
+}
+
+void RewardGageSystem::startPayout(int coins, bool boosted) {
+    payoutStarted_ = true;
+    for (auto& button : payoutButtons)
+        if (engine::Button* b = button.get()) b->interactable = false;
+    startRoutine(CoinAnim(coins, boosted));
+}
+
+engine::Routine RewardGageSystem::CoinAnim(int coins, bool boosted) {
+    if (boosted) {
+        co_await engine::WaitForSeconds{0.1f};
+        show(coin1xAnimation, false);
+        show(coin2xAnimation, true);
+    } else {
+        show(coin1xAnimation, true);
+        show(coin2xAnimation, false);
+    }
+    co_await engine::WaitForSeconds{1.5f};
+    if (SlidingNumber* counter = animatorScript.get()) counter->AddToNumber(static_cast<float>(coins));
+    co_await engine::WaitForSeconds{1.5f};
+    if (PlayerDataController* store = PlayerDataController::Instance.get(); store && store->playerData) {
+        store->playerData->TotalCoin += coins;
+        store->Save();
+    }
+    HubLink::call("RefreshData");
+    HubLink::call("ReplayGame");
+}
+
+void WatchVideoButton::reflect(engine::TypeBuilder<WatchVideoButton>& type) {
+    type.field("rewardGage", &WatchVideoButton::rewardGage)
+        .field("coinAmountText", &WatchVideoButton::coinAmountText)
+        .operation("ButtonClickedCallback", &WatchVideoButton::ButtonClickedCallback);
+}
+BRANNOCK_COMPONENT(WatchVideoButton)
+
+void WatchVideoButton::update() {
+    RewardGageSystem* wheel = rewardGage.get();
+    engine::Label* text = coinAmountText.get();
+    if (wheel && text) text->setText(std::to_string(wheel->GetRewardCoins()));
+}
+
+void WatchVideoButton::ButtonClickedCallback() {
+    if (RewardGageSystem* wheel = rewardGage.get()) wheel->WatchVideoButtonClicked();
+}
+
+void ContinueButton::reflect(engine::TypeBuilder<ContinueButton>& type) {
+    type.field("rewardGage", &ContinueButton::rewardGage).field("coinAmountText", &ContinueButton::coinAmountText);
+}
+BRANNOCK_COMPONENT(ContinueButton)
+
+void ContinueButton::update() {
+    RewardGageSystem* wheel = rewardGage.get();
+    engine::Label* text = coinAmountText.get();
+    if (wheel && text) text->setText(std::to_string(wheel->earnedCoins));
+}
+
+}  // namespace game
