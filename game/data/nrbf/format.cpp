@@ -2,10 +2,6 @@
 
 namespace game::nrbf {
 
-bool isValuePrimitive(std::uint8_t code) {
-  return code >= 1 && code <= 16 && code != 4;
-}
-
 std::size_t minimumEncodedSize(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Boolean:

@@ -71,7 +71,7 @@ enum class BinaryArrayType : std::uint8_t {
 };
 
 // True for the primitive codes that may carry a value (not Null, String or an unused code).
-bool isValuePrimitive(std::uint8_t code);
+inline bool isValuePrimitive(std::uint8_t code) { return code >= 1 && code <= 16 && code != 4; }
 // Fewest bytes one value of the type takes; used to check counts against the bytes left.
 std::size_t minimumEncodedSize(PrimitiveType type);
 std::string_view recordTypeName(std::uint8_t code);

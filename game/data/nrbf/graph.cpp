@@ -16,12 +16,12 @@ const Value* ClassObject::member(std::string_view name) const {
   return position < 0 ? nullptr : &members[static_cast<std::size_t>(position)];
 }
 
-Value ArrayObject::at(std::int32_t index) const {
-  if (index < 0 || index >= length) return Null{};
-  if (elements.size() == static_cast<std::size_t>(length)) return elements[index].value;
+const Value& ArrayObject::sparseElement(std::int32_t index) const {
+  static const Value none = Null{};
+  if (index < 0 || index >= length) return none;
   const auto found = std::lower_bound(elements.begin(), elements.end(), index,
                                       [](const ArrayElement& e, std::int32_t i) { return e.index < i; });
-  if (found == elements.end() || found->index != index) return Null{};
+  if (found == elements.end() || found->index != index) return none;
   return found->value;
 }
 

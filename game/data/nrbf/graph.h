@@ -93,7 +93,17 @@ struct ArrayObject {
   std::span<const ArrayElement> elements;
   std::size_t offset = 0;
 
-  Value at(std::int32_t index) const;
+  Value at(std::int32_t index) const { return element(index); }
+  // The same without a copy; absent and null elements give a shared Null.
+  const Value& element(std::int32_t index) const {
+    if (elements.size() == static_cast<std::size_t>(length) && index >= 0 && index < length) {
+      return elements[static_cast<std::size_t>(index)].value;  // no nulls: position is index
+    }
+    return sparseElement(index);
+  }
+
+ private:
+  const Value& sparseElement(std::int32_t index) const;
 };
 
 using Object = std::variant<StringObject, ClassObject, ArrayObject>;
@@ -107,7 +117,6 @@ struct Graph {
 
   std::vector<std::uint8_t> bytes;  // the stream, unless read in place; names and texts point into it
   Arena arena;                      // member values, elements, member names and types, layouts
-  std::vector<const ClassLayout*> layouts;  // in the arena
   std::vector<Object> objects;
   ObjectRef root;
   std::vector<std::pair<std::int32_t, std::string_view>> libraries;  // library id, full library name

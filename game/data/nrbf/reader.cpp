@@ -147,8 +147,8 @@ class GraphReader {
     graph_.objects.reserve(objects);
     layoutOfObject_.reserve(objects);
     pending_.reserve(objects);
-    graph_.layouts.reserve(8);
-    layoutOffsets_.reserve(8);
+    layouts_.reserve(8);
+    scratch_.reserve(16);
     ids_.reserve(objects);
   }
 
@@ -383,8 +383,7 @@ class GraphReader {
       ClassLayout& fresh = graph_.arena.make<ClassLayout>(1)[0];
       if (!readClassLayout(type, id, fresh)) return false;
       layout = &fresh;
-      graph_.layouts.push_back(layout);
-      layoutOffsets_.push_back(recordOffset);
+      layouts_.push_back({layout, recordOffset});
     }
     if (!registerObject(id, recordOffset, index)) return false;
     layoutOfObject_[index] = layout;
@@ -732,10 +731,10 @@ class GraphReader {
       }
       *reference.slot = ObjectRef{*found};
     }
-    for (std::size_t i = 0; i < graph_.layouts.size(); ++i) {
-      for (const MemberType& type : graph_.layouts[i]->memberTypes) {
+    for (const auto& [layout, layoutOffset] : layouts_) {
+      for (const MemberType& type : layout->memberTypes) {
         if (type.binaryType == BinaryType::Class && !hasLibrary(type.libraryId)) {
-          return fail(layoutOffsets_[i], "member type \"" + std::string(type.className) + "\" names library id " +
+          return fail(layoutOffset, "member type \"" + std::string(type.className) + "\" names library id " +
                                   std::to_string(type.libraryId) + ", which the stream never defines");
         }
       }
@@ -754,7 +753,7 @@ class GraphReader {
   std::int32_t rootId_ = 0;
   IdTable ids_;
   std::vector<const ClassLayout*> layoutOfObject_;  // per object index; null unless a class instance
-  std::vector<std::size_t> layoutOffsets_;          // per graph_.layouts entry
+  std::vector<std::pair<const ClassLayout*, std::size_t>> layouts_;  // each with where its record starts
   std::vector<PendingReference> pending_;
   std::vector<ArrayElement> scratch_;  // elements of the object arrays being read
   std::optional<Error> error_;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <deque>
 #include <unordered_map>
 
 #include "game/data/nrbf/reader.h"
@@ -37,14 +36,19 @@ const std::unordered_map<std::string_view, std::size_t>& fieldIndexByName(std::s
 // Copies one object graph's members into the record's fields, checking each value's kind.
 class RecordMapper {
  public:
-  explicit RecordMapper(const Graph& graph) : graph_(graph) {}
+  explicit RecordMapper(const Graph& graph) : graph_(graph) {
+    knownLayouts_.reserve(4);
+    fieldSlots_.reserve(64);
+  }
 
   template <typename Record>
   bool fill(const nrbf::ClassObject& source, std::span<const Field<Record>> fields, Record& target) {
-    const std::vector<int>& fieldOfMember = fieldsFor(*source.layout, fields);
-    for (std::size_t m = 0; m < fieldOfMember.size(); ++m) {
-      if (fieldOfMember[m] < 0) continue;  // a member this record does not have
-      const Field<Record>& field = fields[static_cast<std::size_t>(fieldOfMember[m])];
+    // By position: filling a nested entry may add another layout's slots and move the table.
+    const std::size_t first = fieldsFor(*source.layout, fields);
+    for (std::size_t m = 0; m < source.members.size(); ++m) {
+      const int slot = fieldSlots_[first + m];
+      if (slot < 0) continue;  // a member this record does not have
+      const Field<Record>& field = fields[static_cast<std::size_t>(slot)];
       const Value& value = source.members[m];
       const bool ok = std::visit([&](auto member) { return convert(value, target.*member); }, field.member);
       if (!ok) {
@@ -59,15 +63,17 @@ class RecordMapper {
   Error error() const { return error_; }
 
  private:
-  // Which field each member of a layout fills (-1 for none). All entries share one layout, so this
-  // is worked out once per layout; files list the members in our order, so the next field is
-  // tried before the name table.
+  // Which field each member of a layout fills (-1 for none), as the position of the layout's first
+  // member in fieldSlots_. All entries share one layout, so this is worked out once per layout;
+  // files list the members in our order, so the next field is tried before the name table.
   template <typename Record>
-  const std::vector<int>& fieldsFor(const nrbf::ClassLayout& layout, std::span<const Field<Record>> fields) {
-    for (const auto& [known, mapping] : layoutFields_) {
-      if (known == &layout) return mapping;
+  std::size_t fieldsFor(const nrbf::ClassLayout& layout, std::span<const Field<Record>> fields) {
+    for (const auto& [known, first] : knownLayouts_) {
+      if (known == &layout) return first;
     }
-    std::vector<int> mapping(layout.memberNames.size(), -1);
+    const std::size_t first = fieldSlots_.size();
+    fieldSlots_.resize(first + layout.memberNames.size(), -1);
+    const std::span<int> mapping = std::span(fieldSlots_).subspan(first);
     std::size_t next = 0;
     for (std::size_t m = 0; m < mapping.size(); ++m) {
       const std::string_view name = layout.memberNames[m];
@@ -81,8 +87,8 @@ class RecordMapper {
       mapping[m] = static_cast<int>(found->second);
       next = found->second + 1;
     }
-    layoutFields_.emplace_back(&layout, std::move(mapping));
-    return layoutFields_.back().second;
+    knownLayouts_.emplace_back(&layout, first);
+    return first;
   }
 
   bool fail(std::size_t offset, std::string message) {
@@ -142,7 +148,7 @@ class RecordMapper {
     }
     std::vector<Element> elements(static_cast<std::size_t>(*size));
     for (std::int32_t i = 0; i < *size; ++i) {
-      if (!element(items->at(i), elements[static_cast<std::size_t>(i)])) {
+      if (!element(items->element(i), elements[static_cast<std::size_t>(i)])) {
         expected_ = "a list whose element " + std::to_string(i) + " is " + expected_;
         return false;
       }
@@ -168,8 +174,8 @@ class RecordMapper {
   const Graph& graph_;
   std::string expected_;
   Error error_;
-  // A deque, so that a mapping in use stays put while an entry's fill adds another.
-  std::deque<std::pair<const nrbf::ClassLayout*, std::vector<int>>> layoutFields_;
+  std::vector<std::pair<const nrbf::ClassLayout*, std::size_t>> knownLayouts_;  // layout, its first slot
+  std::vector<int> fieldSlots_;
 };
 }  // namespace
 
