@@ -95,6 +95,12 @@ void StreamWriter::classWithId(std::int32_t objectId, std::int32_t layoutObjectI
   put(layoutObjectId);
 }
 
+void StreamWriter::classWithEncodedLayout(RecordType type, std::int32_t objectId, std::span<const std::uint8_t> tail) {
+  record(type);
+  put(objectId);
+  if (!tail.empty()) std::memcpy(grow(tail.size()), tail.data(), tail.size());
+}
+
 void StreamWriter::arraySinglePrimitive(std::int32_t objectId, std::int32_t length, PrimitiveType elementType) {
   record(RecordType::ArraySinglePrimitive);
   put(objectId);

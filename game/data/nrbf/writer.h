@@ -51,6 +51,13 @@ class StreamWriter {
   void systemClassWithMembers(std::int32_t objectId, std::string_view className,
                               std::span<const std::string_view> memberNames);
   void classWithId(std::int32_t objectId, std::int32_t layoutObjectId);
+  // A class record whose part after the object id was encoded earlier (see classRecordTail), for
+  // a writer that writes the same layout into many streams.
+  void classWithEncodedLayout(RecordType type, std::int32_t objectId, std::span<const std::uint8_t> tail);
+  // That part of the class record just written: everything after its record type and object id.
+  static std::vector<std::uint8_t> classRecordTail(std::span<const std::uint8_t> classRecord) {
+    return {classRecord.begin() + 5, classRecord.end()};
+  }
 
   // Array records; the elements follow.
   void arraySinglePrimitive(std::int32_t objectId, std::int32_t length, PrimitiveType elementType);

@@ -29,6 +29,12 @@ class PlayerDataWriter {
   std::string singleListType_;
   std::string entryListType_;
   std::string entryArrayType_;
+  // Each class record's part after its object id, the same in every stream: encoded once here.
+  std::vector<std::uint8_t> recordLayout_;
+  std::vector<std::uint8_t> int32ListLayout_;
+  std::vector<std::uint8_t> singleListLayout_;
+  std::vector<std::uint8_t> entryListLayout_;
+  std::vector<std::uint8_t> entryLayout_;
 };
 
 // Reads members by name: a member the stream lacks stays zero, false or absent; one the record

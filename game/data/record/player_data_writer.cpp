@@ -152,9 +152,7 @@ PlayerDataWriter::PlayerDataWriter(SaveFormatOptions options) : options_(std::mo
   singleListType_ = list + "System.Single, " + options_.systemLibraryName + "]]";
   entryListType_ = list + playerEntryClassName + ", " + options_.libraryName + "]]";
   entryArrayType_ = std::string(playerEntryClassName) + "[]";
-}
 
-std::vector<std::uint8_t> PlayerDataWriter::write(const PlayerDataSerializeable& record) const {
   const TypeNames names{int32ListType_, singleListType_, entryListType_};
   const auto recordMembers = memberSpecs<PlayerDataSerializeable, 39>(playerDataFields(), names);
   const auto entryMembers = memberSpecs<SCPlayerDataContainer, 15>(playerEntryFields(), names);
@@ -164,12 +162,29 @@ std::vector<std::uint8_t> PlayerDataWriter::write(const PlayerDataSerializeable&
   const auto int32ListMembers = listMembers(nrbf::primitiveArrayMember(PrimitiveType::Int32));
   const auto singleListMembers = listMembers(nrbf::primitiveArrayMember(PrimitiveType::Single));
   const auto entryListMembers = listMembers(nrbf::classMember(entryArrayType_, libraryId));
+  const auto tail = [](auto writeRecord) {
+    nrbf::StreamWriter out;
+    writeRecord(out);
+    return nrbf::StreamWriter::classRecordTail(out.bytes());
+  };
+  recordLayout_ = tail([&](auto& out) {
+    out.classWithMembersAndTypes(rootId, playerDataClassName, recordMembers, libraryId);
+  });
+  entryLayout_ = tail([&](auto& out) {
+    out.classWithMembersAndTypes(0, playerEntryClassName, entryMembers, libraryId);
+  });
+  int32ListLayout_ = tail([&](auto& out) { out.systemClassWithMembersAndTypes(0, int32ListType_, int32ListMembers); });
+  singleListLayout_ = tail([&](auto& out) { out.systemClassWithMembersAndTypes(0, singleListType_, singleListMembers); });
+  entryListLayout_ = tail([&](auto& out) { out.systemClassWithMembersAndTypes(0, entryListType_, entryListMembers); });
+}
 
+std::vector<std::uint8_t> PlayerDataWriter::write(const PlayerDataSerializeable& record) const {
+  using nrbf::RecordType;
   StreamBuilder stream;
   stream.out.reserve(4096);
   stream.out.header(rootId);
   stream.out.library(libraryId, options_.libraryName);
-  stream.out.classWithMembersAndTypes(rootId, playerDataClassName, recordMembers, libraryId);
+  stream.out.classWithEncodedLayout(RecordType::ClassWithMembersAndTypes, rootId, recordLayout_);
   std::vector<PendingList> lists;
   writeMembers(record, playerDataFields(), stream, lists);
 
@@ -180,15 +195,15 @@ std::vector<std::uint8_t> PlayerDataWriter::write(const PlayerDataSerializeable&
     switch (list.kind) {
       case PendingList::Kind::Int32s:
         size = sizeOf<std::int32_t>(list);
-        stream.out.systemClassWithMembersAndTypes(list.id, int32ListType_, int32ListMembers);
+        stream.out.classWithEncodedLayout(RecordType::SystemClassWithMembersAndTypes, list.id, int32ListLayout_);
         break;
       case PendingList::Kind::Singles:
         size = sizeOf<float>(list);
-        stream.out.systemClassWithMembersAndTypes(list.id, singleListType_, singleListMembers);
+        stream.out.classWithEncodedLayout(RecordType::SystemClassWithMembersAndTypes, list.id, singleListLayout_);
         break;
       case PendingList::Kind::Entries:
         size = sizeOf<SCPlayerDataContainer>(list);
-        stream.out.systemClassWithMembersAndTypes(list.id, entryListType_, entryListMembers);
+        stream.out.classWithEncodedLayout(RecordType::SystemClassWithMembersAndTypes, list.id, entryListLayout_);
         break;
     }
     arrayIds.push_back(stream.newId());
@@ -231,7 +246,7 @@ std::vector<std::uint8_t> PlayerDataWriter::write(const PlayerDataSerializeable&
     std::vector<PendingList> none;  // entries hold no lists
     for (std::size_t e = 0; e < entries->size(); ++e) {
       if (e == 0) {
-        stream.out.classWithMembersAndTypes(entryIds[e], playerEntryClassName, entryMembers, libraryId);
+        stream.out.classWithEncodedLayout(RecordType::ClassWithMembersAndTypes, entryIds[e], entryLayout_);
       } else {
         stream.out.classWithId(entryIds[e], entryIds.front());
       }
