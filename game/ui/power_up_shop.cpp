@@ -1,0 +1,155 @@
+#include "game/ui/power_up_shop.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/ui/hub_link.h"
+#include "game/ui/save_record.h"
+#include "game/ui/sliding_number.h"
+#include "game/ui/sub_menu_ids.h"
+
+namespace game {
+namespace {
+int congratulationsOf(PowerUp powerUp) {
+    switch (powerUp) {
+        case PowerUp::LightBomb: return sub_menu::LIGHTBOMB_CONGRATS_POPUP;
+        case PowerUp::Tornado: return sub_menu::TORNADO_CONGRATS_POPUP;
+        case PowerUp::Gorilla: return sub_menu::GORILLA_POWER_CONGRATS_POPUP;
+    }
+    return sub_menu::TORNADO_CONGRATS_POPUP;
+}
+
+bool isOffer(int menu) {
+    return menu == sub_menu::CONVERT_TO_TORNADO || menu == sub_menu::CONVERT_TO_LIGHTBOMB || menu == sub_menu::GORILLA_POWER;
+}
+
+void showSubMenu(int menu) { HubLink::call("showSubMenu", {engine::Value(menu)}); }
+
+// Adds without wrapping past the 32-bit range of the save record's counts.
+void addClamped(std::int32_t& count, int amount) {
+    long long sum = static_cast<long long>(count) + amount;
+    count = static_cast<std::int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+}
+}  // namespace
+
+std::int32_t& stockOf(PlayerDataSerializeable& record, PowerUp powerUp) {
+    switch (powerUp) {
+        case PowerUp::LightBomb: return record.totalLightBombCount;
+        case PowerUp::Tornado: return record.totalTornadoCount;
+        case PowerUp::Gorilla: return record.totalGorillaAttack;
+    }
+    return record.totalLightBombCount;
+}
+
+void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
+    type.field("developerBuild", &PowerUpShop::developerBuild)
+        .field("testGrantTapThreshold", &PowerUpShop::testGrantTapThreshold)
+        .operation("AdLightBomb", &PowerUpShop::AdLightBomb)
+        .operation("AdTornado", &PowerUpShop::AdTornado)
+        .operation("AdGorilla", &PowerUpShop::AdGorilla)
+        .operation("OnLightBombBuySuccess", &PowerUpShop::OnLightBombBuySuccess)
+        .operation("OnTornadoBuySuccess", &PowerUpShop::OnTornadoBuySuccess)
+        .operation("OnGorrillaPowerBuySuccess", &PowerUpShop::OnGorrillaPowerBuySuccess)
+        .operation("OnLightSarsBuySuccess", &PowerUpShop::OnLightSarsBuySuccess)
+        .operation("ShowConvertMenuMenu", &PowerUpShop::ShowConvertMenuMenu)
+        .operation("ConvertStarsToLightBomb", &PowerUpShop::ConvertStarsToLightBomb)
+        .operation("ConvertStarsToTornado", &PowerUpShop::ConvertStarsToTornado)
+        .operation("ConvertStarsToGorilaPower", &PowerUpShop::ConvertStarsToGorilaPower)
+        .operation("RefreshStars", &PowerUpShop::RefreshStars)
+        .operation("RefreshLightBomb", &PowerUpShop::RefreshLightBomb)
+        .operation("RefreshTornado", &PowerUpShop::RefreshTornado)
+        .operation("RefreshGorilla", &PowerUpShop::RefreshGorilla)
+        .operation("addStar", &PowerUpShop::addStar)
+        .operation("OnTestBuildUnlockClick", &PowerUpShop::OnTestBuildUnlockClick)
+        .operation("BuyLightBomb", &PowerUpShop::BuyLightBomb)
+        .operation("BuyTornado", &PowerUpShop::BuyTornado)
+        .operation("BuyGorilla", &PowerUpShop::BuyGorilla)
+        .operation("BuyStars", &PowerUpShop::BuyStars)
+        .operation("ShowRewardedAd", &PowerUpShop::ShowRewardedAd)
+        .operation("OnStarTornado", &PowerUpShop::OnStarTornado);
+}
+BRANNOCK_COMPONENT(PowerUpShop)
+
+void PowerUpShop::refreshSoon() { HubLink::schedule("RefreshData", 0.5f); }
+
+// Not saved: the grant reaches the file with the next save of any kind.
+void PowerUpShop::rewardedGrant(PowerUp powerUp) {
+    PlayerDataSerializeable* record = currentRecord();
+    if (!record) return;
+    addClamped(stockOf(*record, powerUp), 1);
+    refreshSoon();
+}
+
+void PowerUpShop::completedPurchase(PowerUp powerUp) {
+    PlayerDataSerializeable* record = currentRecord();
+    if (!record) return;
+    addClamped(stockOf(*record, powerUp), kPurchasedStock);
+    if (saveCurrentRecord()) showSubMenu(congratulationsOf(powerUp));
+}
+
+void PowerUpShop::OnLightSarsBuySuccess() {
+    PlayerDataSerializeable* record = currentRecord();
+    if (!record) return;
+    addClamped(record->TotalCoin, kPurchasedStars);
+    if (saveCurrentRecord()) showSubMenu(sub_menu::STARS_SUCCESS);
+}
+
+void PowerUpShop::ShowConvertMenuMenu(int menu) {
+    PlayerDataSerializeable* record = currentRecord();
+    if (!record) return;
+    if (record->TotalCoin < kConversionPrice) {
+        offerOpen_ = false;
+        showSubMenu(sub_menu::NOT_ENOUGH_STARS);
+        return;
+    }
+    offerOpen_ = isOffer(menu);
+    showSubMenu(menu);
+}
+
+void PowerUpShop::convert(PowerUp powerUp) {
+    PlayerDataSerializeable* record = currentRecord();
+    if (!record) return;
+    if (!offerOpen_ || record->TotalCoin < kConversionPrice) {
+        engine::Log::write("A conversion needs an open offer and a balance of " + std::to_string(kConversionPrice) +
+                           "; it is ignored");
+        return;
+    }
+    offerOpen_ = false;
+    record->TotalCoin -= kConversionPrice;
+    RefreshStars(-kConversionPrice);
+    addClamped(stockOf(*record, powerUp), 1);
+    saveCurrentRecord();
+    refreshSoon();
+    HubLink::call("CloseSubMenu");
+}
+
+void PowerUpShop::RefreshStars(int value) {
+    if (SlidingNumber* counter = HubLink::reference<SlidingNumber>("goldValueSlider"))
+        counter->AddToNumber(static_cast<float>(value));
+}
+
+void PowerUpShop::addStar() {
+    PlayerDataSerializeable* record = currentRecord();
+    if (!record) return;
+    addClamped(record->TotalCoin, 1);
+    saveCurrentRecord();
+    HubLink::call("RefreshData");
+}
+
+void PowerUpShop::OnTestBuildUnlockClick() {
+    if (!developerBuild) {
+        engine::Log::write("The test grant is only bound in a developer build");
+        return;
+    }
+    ++clickCount;
+    engine::Log::write(" Click " + std::to_string(clickCount));
+    if (clickCount <= testGrantTapThreshold) return;
+    PlayerDataSerializeable* record = currentRecord();
+    if (!record) return;
+    for (PowerUp powerUp : {PowerUp::LightBomb, PowerUp::Tornado, PowerUp::Gorilla})
+        addClamped(stockOf(*record, powerUp), kTestGrant);
+    saveCurrentRecord();
+    HubLink::call("RefreshData");
+}
+
+}  // namespace game
