@@ -1,28 +1,35 @@
 #include "engine/render/draw_list.h"
 
-#include <map>
-#include <tuple>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
 namespace engine {
-namespace {
-using BatchKey = std::tuple<int, const MeshRenderer*, int, float, float, float, float, float, float, float, float>;
 
-BatchKey keyOf(const DrawBatch& b) {
-    return {static_cast<int>(b.mesh), b.customSource, static_cast<int>(b.texture), b.secondColor.r, b.secondColor.g,
-            b.secondColor.b, b.secondColor.a, b.textureOffset.x, b.textureOffset.y, b.textureScale.x, b.textureScale.y};
+DrawBatch& DrawList::batchFor(const DrawBatch& shape) {
+    BatchKey key{static_cast<int>(shape.mesh),  shape.customSource,    static_cast<int>(shape.texture),
+                 shape.secondColor.r,           shape.secondColor.g,   shape.secondColor.b,
+                 shape.secondColor.a,           shape.textureOffset.x, shape.textureOffset.y,
+                 shape.textureScale.x,          shape.textureScale.y};
+    auto [it, added] = index_.try_emplace(key, used_);
+    if (!added) return batches_[it->second];
+    if (used_ == batches_.size()) batches_.emplace_back();
+    DrawBatch& batch = batches_[used_++];
+    // Take the look but keep the slot's instance storage from earlier frames.
+    std::vector<DrawInstance> storage = std::move(batch.instances);
+    storage.clear();
+    batch = shape;
+    batch.instances = std::move(storage);
+    return batch;
 }
-}  // namespace
 
-std::vector<DrawBatch> gatherDrawList(World& world) {
-    std::vector<DrawBatch> batches;
-    std::map<BatchKey, size_t> index;
+void DrawList::gather(World& world) {
+    used_ = 0;
+    instanceCount_ = 0;
+    index_.clear();
+    static const Material plainWhite;
     for (MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
         if (!renderer->isActiveAndEnabled()) continue;
         if (renderer->mesh == MeshKind::Custom && !renderer->customMeshValid()) continue;
-        static const Material plainWhite;
         const Material* material = renderer->drawnMaterial() ? renderer->drawnMaterial() : &plainWhite;
 
         DrawBatch shape;
@@ -35,14 +42,16 @@ std::vector<DrawBatch> gatherDrawList(World& world) {
             shape.textureOffset = material->mainTextureOffset();
             shape.textureScale = material->mainTextureScale();
         }
-        auto [it, added] = index.try_emplace(keyOf(shape), batches.size());
-        if (added) batches.push_back(std::move(shape));
-
         const Transform& t = renderer->transform();
-        batches[it->second].instances.push_back(
-            {Matrix4::trs(t.position(), t.rotation(), t.lossyScale()), material->color()});
+        batchFor(shape).instances.push_back({Matrix4::trs(t.position(), t.rotation(), t.lossyScale()), material->color()});
+        ++instanceCount_;
     }
-    return batches;
+}
+
+std::vector<DrawBatch> gatherDrawList(World& world) {
+    DrawList list;
+    list.gather(world);
+    return {list.batches().begin(), list.batches().end()};
 }
 
 }  // namespace engine

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <span>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/material.h"
@@ -15,10 +18,12 @@ namespace engine {
 
 class World;
 
+// Laid out as a drawing backend's per-instance data: 16 floats of model matrix, then 4 of colour.
 struct DrawInstance {
     Matrix4 model;
     Color color;
 };
+static_assert(sizeof(DrawInstance) == 20 * sizeof(float), "instances are uploaded as they are");
 
 struct DrawBatch {
     MeshKind mesh = MeshKind::Box;
@@ -28,6 +33,26 @@ struct DrawBatch {
     Vector2 textureOffset{0, 0};
     Vector2 textureScale{1, 1};
     std::vector<DrawInstance> instances;
+};
+
+// Gathers frame after frame into the same storage, so a steady scene allocates nothing per
+// frame once its batches have grown to size.
+class DrawList {
+public:
+    // Replaces the previous frame's batches with this frame's.
+    void gather(World& world);
+    // Batches in first-seen order; valid until the next gather.
+    std::span<const DrawBatch> batches() const { return {batches_.data(), used_}; }
+    size_t instanceCount() const { return instanceCount_; }
+
+private:
+    using BatchKey = std::tuple<int, const MeshRenderer*, int, float, float, float, float, float, float, float, float>;
+    DrawBatch& batchFor(const DrawBatch& shape);
+
+    std::vector<DrawBatch> batches_;  // the first used_ are this frame's; the rest keep capacity
+    size_t used_ = 0;
+    size_t instanceCount_ = 0;
+    std::map<BatchKey, size_t> index_;
 };
 
 // Batches in first-seen order. A Custom renderer with a malformed mesh is left out.

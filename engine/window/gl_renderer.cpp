@@ -114,6 +114,15 @@ bool GlRenderer::initialise() {
         error_ = "sky shader: " + skyProgram_.error();
         return false;
     }
+    GLuint mesh = meshProgram_.id();
+    meshUniforms_ = {glGetUniformLocation(mesh, "uViewProjection"), glGetUniformLocation(mesh, "uTextureOffset"),
+                     glGetUniformLocation(mesh, "uTextureScale"),   glGetUniformLocation(mesh, "uPattern"),
+                     glGetUniformLocation(mesh, "uSecondColor"),    glGetUniformLocation(mesh, "uLightDirection"),
+                     glGetUniformLocation(mesh, "uLightColor"),     glGetUniformLocation(mesh, "uAmbient"),
+                     glGetUniformLocation(mesh, "uCameraPosition"), glGetUniformLocation(mesh, "uFog"),
+                     glGetUniformLocation(mesh, "uFogColor"),       glGetUniformLocation(mesh, "uFogRange")};
+    skyTop_ = skyProgram_.uniform("uTop");
+    skyBottom_ = skyProgram_.uniform("uBottom");
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &skyVertexArray_);
     for (int kind = 0; kind < kMeshKindCount; ++kind)
@@ -231,12 +240,28 @@ void GlRenderer::drawSky(World& world) {
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram_.id());
     Color top = sky->color(), bottom = sky->secondColor();
-    glUniform4f(skyProgram_.uniform("uTop"), top.r, top.g, top.b, 1);
-    glUniform4f(skyProgram_.uniform("uBottom"), bottom.r, bottom.g, bottom.b, 1);
+    glUniform4f(skyTop_, top.r, top.g, top.b, 1);
+    glUniform4f(skyBottom_, bottom.r, bottom.g, bottom.b, 1);
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++RenderStats::lastFrame().drawCalls;
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::uploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t bytes = drawList_.instanceCount() * sizeof(DrawInstance);
+    if (bytes > instanceCapacity_) {
+        // Grow with headroom so a scene that gains a few objects does not reallocate each frame.
+        instanceCapacity_ = std::max(bytes + bytes / 2, size_t{64} * sizeof(DrawInstance));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    size_t offset = 0;
+    for (const DrawBatch& batch : drawList_.batches()) {
+        size_t size = batch.instances.size() * sizeof(DrawInstance);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), batch.instances.data());
+        offset += size;
+    }
 }
 
 void GlRenderer::draw(World& world) {
@@ -262,42 +287,33 @@ void GlRenderer::draw(World& world) {
     if (camera) {
         float aspect = static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_);
         Matrix4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
-        std::vector<DrawBatch> batches = gatherDrawList(world);
-
-        instanceData_.clear();
-        for (const DrawBatch& batch : batches)
-            for (const DrawInstance& instance : batch.instances) {
-                instanceData_.insert(instanceData_.end(), instance.model.m.begin(), instance.model.m.end());
-                instanceData_.insert(instanceData_.end(), {instance.color.r, instance.color.g, instance.color.b, instance.color.a});
-            }
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-                     GL_STREAM_DRAW);
+        drawList_.gather(world);
+        uploadInstances();
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glUseProgram(meshProgram_.id());
-        glUniformMatrix4fv(meshProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+        glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
         Light* light = Light::main(world);
         Vector3 direction = light ? light->transform().forward() : Vector3::forward();
         Color lightColor = light ? light->color : Color::black();
         float intensity = light ? light->intensity : 0;
-        glUniform3f(meshProgram_.uniform("uLightDirection"), direction.x, direction.y, direction.z);
-        glUniform3f(meshProgram_.uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+        glUniform3f(meshUniforms_.lightDirection, direction.x, direction.y, direction.z);
+        glUniform3f(meshUniforms_.lightColor, lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
         Color ambient = RenderSettings::ambientLight();
-        glUniform3f(meshProgram_.uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+        glUniform3f(meshUniforms_.ambient, ambient.r, ambient.g, ambient.b);
         Vector3 eye = camera->transform().position();
-        glUniform3f(meshProgram_.uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-        glUniform1i(meshProgram_.uniform("uFog"), RenderSettings::fog() && quality.fog ? 1 : 0);
+        glUniform3f(meshUniforms_.cameraPosition, eye.x, eye.y, eye.z);
+        glUniform1i(meshUniforms_.fog, RenderSettings::fog() && quality.fog ? 1 : 0);
         Color fog = RenderSettings::fogColor();
-        glUniform3f(meshProgram_.uniform("uFogColor"), fog.r, fog.g, fog.b);
-        glUniform2f(meshProgram_.uniform("uFogRange"), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
-        glUniform1i(meshProgram_.uniform("uPattern"), 0);
+        glUniform3f(meshUniforms_.fogColor, fog.r, fog.g, fog.b);
+        glUniform2f(meshUniforms_.fogRange, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
+        glUniform1i(meshUniforms_.pattern, 0);
         glActiveTexture(GL_TEXTURE0);
 
         for (auto& [id, mesh] : customMeshes_) mesh.used = false;
         size_t firstInstance = 0;
-        for (const DrawBatch& batch : batches) {
+        for (const DrawBatch& batch : drawList_.batches()) {
             GpuMesh& mesh = batch.customSource ? customMeshFor(*batch.customSource) : primitives_[static_cast<int>(batch.mesh)];
             glBindVertexArray(mesh.vertexArray);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -309,10 +325,10 @@ void GlRenderer::draw(World& world) {
             glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
 
             glBindTexture(GL_TEXTURE_2D, patterns_[static_cast<int>(batch.texture)]);
-            glUniform4f(meshProgram_.uniform("uSecondColor"), batch.secondColor.r, batch.secondColor.g, batch.secondColor.b,
+            glUniform4f(meshUniforms_.secondColor, batch.secondColor.r, batch.secondColor.g, batch.secondColor.b,
                         batch.secondColor.a);
-            glUniform2f(meshProgram_.uniform("uTextureOffset"), batch.textureOffset.x, batch.textureOffset.y);
-            glUniform2f(meshProgram_.uniform("uTextureScale"), batch.textureScale.x, batch.textureScale.y);
+            glUniform2f(meshUniforms_.textureOffset, batch.textureOffset.x, batch.textureOffset.y);
+            glUniform2f(meshUniforms_.textureScale, batch.textureScale.x, batch.textureScale.y);
             auto count = static_cast<GLsizei>(batch.instances.size());
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
             ++stats.drawCalls;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/frame_system.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/window/gl.h"
 #include "engine/window/shader_program.h"
@@ -39,6 +40,12 @@ private:
         uint64_t version = 0;  // of a custom mesh
         bool used = false;     // drawn this frame (custom meshes of gone renderers are freed)
     };
+    // Uniform locations of the mesh program, looked up once when it is built.
+    struct MeshUniforms {
+        GLint viewProjection = -1, textureOffset = -1, textureScale = -1, pattern = -1, secondColor = -1;
+        GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
+        GLint fog = -1, fogColor = -1, fogRange = -1;
+    };
     struct Target {
         GLuint framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
@@ -49,18 +56,23 @@ private:
     GpuMesh& customMeshFor(const MeshRenderer& renderer);
     void prepareTarget(int width, int height, int samples);
     void drawSky(World& world);
+    void uploadInstances();
 
     GlslDialect dialect_;
     std::string error_;
     ShaderProgram meshProgram_, skyProgram_;
     GpuMesh primitives_[kMeshKindCount];
     std::map<uint64_t, GpuMesh> customMeshes_;  // by renderer object id
+    MeshUniforms meshUniforms_;
+    GLint skyTop_ = -1, skyBottom_ = -1;
+    DrawList drawList_;
+    // Kept from frame to frame and only grown, so drawing does not reallocate it every frame.
     GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;  // bytes
     GLuint skyVertexArray_ = 0;
     GLuint patterns_[kTextureKindCount] = {};
     Target target_;
     int drawableWidth_ = 1, drawableHeight_ = 1;
-    std::vector<float> instanceData_;
 };
 
 }  // namespace engine

@@ -77,13 +77,13 @@ protected:
     }
 
     // Runs a few frames in a window and reads back the last one from its screenshot.
-    Image render() {
+    Image render(int frames = 2) {
         std::string file = (std::filesystem::temp_directory_path() /
                             ("brannock-window-test-" + std::to_string(getpid()) + ".png")).string();
         WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
-        options.frames = 2;
+        options.frames = frames;
         options.vsync = false;
         options.screenshotPath = file;
         EXPECT_EQ(runWindowed(*world_, options), 0);
@@ -135,6 +135,47 @@ TEST_F(WindowRender, EachBoxShowsItsColourWhereTheCameraPutsIt) {
     auto [cx, cy] = pixelOf(image, {0, 0, 0});
     EXPECT_TRUE(near(image.at(cx, cy), Color::black())) << "nothing at the centre";
     EXPECT_EQ(RenderStats::lastFrame().instancesDrawn, 4);
+}
+
+// On the last frame of a run: switches one object off, recolours another and moves a third.
+class LastFrameChanges : public Component {
+public:
+    GameObject* switchOff = nullptr;
+    MeshRenderer* recolour = nullptr;
+    Transform* move = nullptr;
+    Vector3 moveTo;
+    int frames = 0;
+    void update() override {
+        if (++frames < 3) return;
+        switchOff->setActive(false);
+        recolour->setColor({1, 0, 1, 1});
+        move->setPosition(moveTo);
+    }
+};
+
+TEST_F(WindowRender, ChangesBetweenFramesOfOneRunShowOnTheNextFrame) {
+    // Drawing reuses its batches and instance buffer from frame to frame; nothing of an earlier
+    // frame may linger in them.
+    MeshRenderer& off = box("off", {-2, 0, 0}, {1, 0, 0, 1});
+    MeshRenderer& recoloured = box("recoloured", {2, 0, 0}, {0, 1, 0, 1});
+    MeshRenderer& moved = box("moved", {0, 3, 0}, {0, 0, 1, 1});
+    auto& changes = world_->createObject("changes").addComponent<LastFrameChanges>();
+    changes.switchOff = &off.gameObject();
+    changes.recolour = &recoloured;
+    changes.move = &moved.transform();
+    changes.moveTo = {0, -3, 0};
+
+    Image image = render(3);
+    ASSERT_EQ(image.width, kWidth);
+    auto [ox, oy] = pixelOf(image, {-2, 0, 0});
+    auto [rx, ry] = pixelOf(image, {2, 0, 0});
+    auto [fromX, fromY] = pixelOf(image, {0, 3, 0});
+    auto [toX, toY] = pixelOf(image, {0, -3, 0});
+    EXPECT_TRUE(near(image.at(ox, oy), Color::black())) << "switched off on the last frame";
+    EXPECT_TRUE(near(image.at(rx, ry), {1, 0, 1, 1})) << "recoloured on the last frame";
+    EXPECT_TRUE(near(image.at(fromX, fromY), Color::black())) << "moved away from here";
+    EXPECT_TRUE(near(image.at(toX, toY), {0, 0, 1, 1})) << "moved to here";
+    EXPECT_EQ(RenderStats::lastFrame().instancesDrawn, 2);
 }
 
 TEST_F(WindowRender, SkyGradientRunsFromTheTopColourToTheBottomColour) {
