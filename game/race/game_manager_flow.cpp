@@ -1,5 +1,6 @@
 // The hub's race flow: creation, activation, first frame, race set-up and start, the result
 // calls, and the next race in place or by reloading the scene.
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -153,7 +154,9 @@ void GameManager::ReadyToGo() {
     const int n = record->UnlimitedLevel;
     show(gameplayInstruction, true);
     if (n == 10 || n == 4) show(HowToplay, true);
-    MConstants::CurrentLevelNumber = record->currentSelectLevel;
+    // Every number below 1 races level 1; a damaged negative one is kept at 0 so that the
+    // catalogue's list position (number - 1) cannot overflow.
+    MConstants::CurrentLevelNumber = std::max(record->currentSelectLevel, 0);
     if (engine::Label* label = currentLevel.get()) label->setText("Level: " + std::to_string(n));
     if (engine::Label* label = nextLevel.get()) label->setText(std::to_string(plus(n, 1)));
     if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->Reset();
