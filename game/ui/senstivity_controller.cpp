@@ -1,0 +1,34 @@
+#include "game/ui/senstivity_controller.h"
+
+#include "game/ui/control_sensitivity.h"
+#include "game/ui/save_record.h"
+
+namespace game {
+
+void SenstivityController::reflect(engine::TypeBuilder<SenstivityController>& type) {
+    type.field("Value", &SenstivityController::Value)
+        .field("slr", &SenstivityController::slr)
+        .field("isTutorialDone", &SenstivityController::isTutorialDone)
+        .operation("onValueChanged", &SenstivityController::onValueChanged)
+        .operation("HideFireTutorial", &SenstivityController::HideFireTutorial);
+}
+BRANNOCK_COMPONENT(SenstivityController)
+
+void SenstivityController::onEnable() {
+    if (PlayerDataSerializeable* record = currentRecord()) {
+        Value = record->SensivityValue;
+        if (Value < kLowestShown) Value = kLowestShown;
+    }
+    // Showing the value is not the player's change, so the record is left as it is.
+    if (engine::Slider* slider = slr.get()) slider->setValueWithoutNotify(Value);
+    ControlSensitivity::value = Value;
+}
+
+void SenstivityController::onValueChanged(float value) {
+    engine::Slider* slider = slr.get();
+    float current = slider ? slider->value() : value;
+    if (PlayerDataSerializeable* record = currentRecord()) record->SensivityValue = current;
+    ControlSensitivity::value = current;
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+// The steering-sensitivity slider: shows the saved value (never below 0.3) and keeps the
+// player's choice in the save record, which writes it with its next save.
+#pragma once
+
+#include "engine/core/reflection.h"
+#include "engine/ui/slider.h"
+
+namespace game {
+
+class SenstivityController : public engine::Component {
+public:
+    static constexpr float kLowestShown = 0.3f;
+
+    float Value = 1;
+    engine::Handle<engine::Slider> slr;
+    bool isTutorialDone = false;  // kept for the designer; not used
+
+    void onEnable() override;
+    // The slider's handler.
+    void onValueChanged(float value);
+    void HideFireTutorial() {}
+
+    static void reflect(engine::TypeBuilder<SenstivityController>& type);
+};
+
+}  // namespace game

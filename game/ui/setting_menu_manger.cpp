@@ -1,0 +1,77 @@
+#include "game/ui/setting_menu_manger.h"
+
+#include "engine/audio/source/audio_engine.h"
+#include "engine/core/world.h"
+#include "engine/render/quality_settings.h"
+#include "game/ui/hub_link.h"
+#include "game/ui/save_record.h"
+#include "game/ui/shown.h"
+#include "game/ui/sound_and_quality.h"
+
+namespace game {
+
+void SettingMenuManger::reflect(engine::TypeBuilder<SettingMenuManger>& type) {
+    type.field("toggleSound", &SettingMenuManger::toggleSound)
+        .field("toggleQuality", &SettingMenuManger::toggleQuality)
+        .field("qualityDialog", &SettingMenuManger::qualityDialog)
+        .field("count", &SettingMenuManger::count)
+        .operation("ToggleSound", &SettingMenuManger::ToggleSound)
+        .operation("ToggleQuality", &SettingMenuManger::ToggleQuality);
+}
+BRANNOCK_COMPONENT(SettingMenuManger)
+
+void SettingMenuManger::onEnable() {
+    PlayerDataSerializeable* record = currentRecord();
+    if (!record) return;
+    world().time().setTimeScale(0);
+    ++count;
+    // Showing the saved choice is not a change by the player: no handler runs, nothing saves.
+    if (engine::Toggle* sound = toggleSound.get()) sound->setIsOnWithoutNotify(record->isSoundOn);
+    if (engine::Toggle* quality = toggleQuality.get()) quality->setIsOnWithoutNotify(record->isHighQuality);
+    show(qualityDialog, false);
+}
+
+void SettingMenuManger::onDisable() {
+    // A tutorial stop keeps the game frozen after the pop-up closes.
+    engine::GameObject* tutorial = HubLink::reference<engine::GameObject>("TutorialPanel");
+    if (!(tutorial && tutorial->activeInHierarchy())) world().time().setTimeScale(1);
+}
+
+void SettingMenuManger::ToggleSound() {
+    engine::Toggle* sound = toggleSound.get();
+    PlayerDataSerializeable* record = currentRecord();
+    if (!sound) return;
+    engine::AudioEngine::instance().setMasterVolume(sound->isOn() ? 1.0f : 0.0f);
+    if (!record) return;
+    record->isSoundOn = sound->isOn();
+    saveCurrentRecord();
+}
+
+void SettingMenuManger::ToggleQuality() {
+    show(qualityDialog, true);
+    startRoutine(qualityPause());
+}
+
+// Real time, because the game is paused while the pop-up is open.
+engine::Routine SettingMenuManger::qualityPause() {
+    double end = world().time().realTime() + 0.1;
+    do {
+        co_await engine::NextFrame{};
+    } while (world().time().realTime() < end);
+    changeQuality();
+}
+
+void SettingMenuManger::changeQuality() {
+    engine::Toggle* quality = toggleQuality.get();
+    bool high = quality && quality->isOn();
+    engine::QualitySettings::setQualityLevel(high ? kHighQualityLevel : kLowQualityLevel);
+    show(qualityDialog, false);
+    if (PlayerDataSerializeable* record = currentRecord()) {
+        record->isHighQuality = high;
+        saveCurrentRecord();
+    }
+    // Resumes the game although the pop-up is still open.
+    applyQualityChange();
+}
+
+}  // namespace game

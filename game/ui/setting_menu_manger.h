@@ -1,0 +1,32 @@
+// The settings pop-up: pauses the game while open, shows the saved sound and quality choices,
+// and applies and saves a change of either. A quality change shows a notice for a tenth of a
+// second of real time first, then switches the level and resumes the game.
+#pragma once
+
+#include "engine/core/reflection.h"
+#include "engine/core/routine.h"
+#include "engine/ui/toggle.h"
+
+namespace game {
+
+class SettingMenuManger : public engine::Component {
+public:
+    engine::Handle<engine::Toggle> toggleSound;
+    engine::Handle<engine::Toggle> toggleQuality;  // on means high quality
+    engine::Handle<engine::GameObject> qualityDialog;
+    int count = 2;  // times opened, from 2; nothing reads it
+
+    void onEnable() override;
+    void onDisable() override;
+
+    void ToggleSound();
+    void ToggleQuality();
+
+    static void reflect(engine::TypeBuilder<SettingMenuManger>& type);
+
+private:
+    engine::Routine qualityPause();
+    void changeQuality();
+};
+
+}  // namespace game
