@@ -71,50 +71,89 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
     std::swap(previous_, current_);
     current_.clear();
     runs_.clear();
-    manifoldPoints_.clear();
     points_.clear();
 
-    // Points are gathered in manifold order; only the runs of points are sorted, not the points.
+    // Only which colliders touch is worked out here; the points stay in the manifolds until an
+    // event needs them.
     const int manifolds = dispatcher.getNumManifolds();
+    uint32_t order = 0;
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
         if (count == 0) continue;
         const ManifoldSide side0(manifold->getBody0()), side1(manifold->getBody1());
         if (side0.empty() || side1.empty()) continue;
+        if (!side0.compound && !side1.compound) {
+            // One collider a side: every point belongs to the same pair.
+            ColliderRecord* a = side0.only;
+            ColliderRecord* b = side1.only;
+            if (a == b) continue;
+            const bool swapped = a->serial > b->serial;
+            if (swapped) std::swap(a, b);
+            runs_.push_back(Run{a->serial, b->serial, order, manifold, 0, count, swapped, a, b});
+            order += static_cast<uint32_t>(count);
+            continue;
+        }
+        bool runOpen = false;  // the last run may take the next point
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             ColliderRecord* a = side0.at(p.m_index0);
             ColliderRecord* b = side1.at(p.m_index1);
-            if (!a || !b || a == b) continue;
-            ContactPoint point{fromBullet((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f),
-                               fromBullet(p.m_normalWorldOnB), p.getDistance()};
-            if (a->serial > b->serial) {
-                std::swap(a, b);
-                point.normal = -point.normal;
+            if (!a || !b || a == b) {
+                runOpen = false;
+                continue;
             }
-            if (runs_.empty() || runs_.back().serialA != a->serial || runs_.back().serialB != b->serial)
-                runs_.push_back(Run{a->serial, b->serial, static_cast<uint32_t>(manifoldPoints_.size()), 0, a, b});
-            manifoldPoints_.push_back(point);
-            ++runs_.back().pointCount;
+            const bool swapped = a->serial > b->serial;
+            if (swapped) std::swap(a, b);
+            if (runOpen && runs_.back().a == a && runs_.back().b == b) {
+                ++runs_.back().count;
+            } else {
+                runs_.push_back(Run{a->serial, b->serial, order, manifold, i, 1, swapped, a, b});
+                runOpen = true;
+            }
+            ++order;
         }
     }
-    // By pair, and within a pair in the order the points were found.
     std::sort(runs_.begin(), runs_.end(), [](const Run& x, const Run& y) {
         if (x.serialA != y.serialA) return x.serialA < y.serialA;
         if (x.serialB != y.serialB) return x.serialB < y.serialB;
-        return x.firstPoint < y.firstPoint;
+        return x.order < y.order;
     });
-    for (const Run& r : runs_) {
+    for (uint32_t i = 0; i < runs_.size(); ++i) {
+        const Run& r = runs_[i];
         if (current_.empty() || current_.back().serialA != r.serialA || current_.back().serialB != r.serialB) {
             current_.push_back(Pair{r.serialA, r.serialB, Handle<Collider>(r.a->collider), Handle<Collider>(r.b->collider),
-                                    r.a->tag.trigger || r.b->tag.trigger, static_cast<uint32_t>(points_.size()), 0,
-                                    velocityOf(r.a), velocityOf(r.b)});
+                                    r.a->tag.trigger || r.b->tag.trigger, i, 0, kNotRead, 0, velocityOf(r.a),
+                                    velocityOf(r.b)});
         }
-        const auto first = manifoldPoints_.begin() + r.firstPoint;
-        points_.insert(points_.end(), first, first + r.pointCount);
-        current_.back().pointCount += r.pointCount;
+        ++current_.back().runCount;
     }
+    // Room for every point up front: spans handed to callbacks stay valid as more pairs are read.
+    points_.reserve(order);
+    manifoldsReadable_ = true;
+}
+
+void ContactTracker::readPoints(Pair& pair) {
+    if (pair.firstPoint != kNotRead) return;
+    pair.firstPoint = static_cast<uint32_t>(points_.size());
+    // Once the manifolds may be gone (never while events are raised) the pair has no points.
+    for (uint32_t i = pair.firstRun; manifoldsReadable_ && i < pair.firstRun + pair.runCount; ++i) {
+        const Run& r = runs_[i];
+        for (int k = r.firstIndex; k < r.firstIndex + r.count; ++k) {
+            const btManifoldPoint& p = r.manifold->getContactPoint(k);
+            const Vector3 normal = fromBullet(p.m_normalWorldOnB);
+            points_.push_back(ContactPoint{fromBullet((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f),
+                                           r.swapped ? -normal : normal, p.getDistance()});
+        }
+    }
+    pair.pointCount = static_cast<uint32_t>(points_.size()) - pair.firstPoint;
+}
+
+void ContactTracker::keepPoints() {
+    if (!manifoldsReadable_) return;
+    for (Pair& pair : current_)
+        if (!pair.trigger) readPoints(pair);
+    manifoldsReadable_ = false;
 }
 
 void ContactTracker::deliver() {
@@ -141,6 +180,11 @@ void ContactTracker::deliver() {
             ++j;
         }
     }
+    // Manifolds are only good until the next step, even if a callback throws.
+    struct Done {
+        bool& readable;
+        ~Done() { readable = false; }
+    } done{manifoldsReadable_};
     for (const Event& e : events_) deliverPair(e.kind, e.fromPrevious ? previous_[e.pair] : current_[e.pair]);
 }
 
@@ -148,6 +192,9 @@ void ContactTracker::clear() {
     current_.clear();
     previous_.clear();
     events_.clear();
+    runs_.clear();
+    points_.clear();
+    manifoldsReadable_ = false;
 }
 
 uint8_t ContactTracker::callbackFor(EventKind kind, bool trigger) {
@@ -168,7 +215,7 @@ uint8_t ContactTracker::listenersOf(Collider& collider) {
     return r.listeners;
 }
 
-void ContactTracker::deliverPair(EventKind kind, const Pair& pair) {
+void ContactTracker::deliverPair(EventKind kind, Pair& pair) {
     Collider* a = stillThere(pair.a, pair.serialA);
     Collider* b = stillThere(pair.b, pair.serialB);
     if (!a || !b) return;
@@ -182,7 +229,7 @@ void ContactTracker::gatherReceivers(GameObject& object) {
     for (const auto& component : object.components()) receivers_.push_back(Handle<Component>(component.get()));
 }
 
-bool ContactTracker::deliverSide(EventKind kind, const Pair& pair, bool sideA) {
+bool ContactTracker::deliverSide(EventKind kind, Pair& pair, bool sideA) {
     Collider* self = stillThere(sideA ? pair.a : pair.b, sideA ? pair.serialA : pair.serialB);
     Collider* other = stillThere(sideA ? pair.b : pair.a, sideA ? pair.serialB : pair.serialA);
     if (!self || !other) return false;
@@ -200,6 +247,7 @@ bool ContactTracker::deliverSide(EventKind kind, const Pair& pair, bool sideA) {
         collision.rigidbody = other->attachedRigidbody();
         collision.relativeVelocity = sideA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
         if (kind != EventKind::Exit) {
+            readPoints(pair);
             const ContactPoint* first = points_.data() + pair.firstPoint;
             if (sideA) {
                 collision.contacts = {first, pair.pointCount};

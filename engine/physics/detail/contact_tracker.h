@@ -1,8 +1,9 @@
 // Turns the touching pairs of each step into enter, stay and exit events by comparing them with
 // the pairs of the step before. Pairs are keyed and ordered by the colliders' registration
 // serials, so the order of events never depends on memory addresses. Every pair is tracked, but
-// an event is only built for a pair where some component overrides its callback, so a resting
-// pile with no listeners costs little more than the comparison.
+// an event is only built for a pair where some component overrides its callback, and contact
+// points are only read from the manifolds for a pair whose event is built: a resting pile with no
+// listeners costs little more than the comparison.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "engine/physics/collision.h"
 
 class btDispatcher;
+class btPersistentManifold;
 
 namespace engine {
 class Component;
@@ -31,6 +33,9 @@ public:
     void deliver();
     // Forgets every pair (no exit events): the world is being torn down.
     void clear();
+    // Copies out the contact points still to be read while events are being raised: the world
+    // calls it before it takes anything out of Bullet, which frees manifolds.
+    void keepPoints();
     size_t pairCount() const { return current_.size(); }
 
 private:
@@ -38,15 +43,20 @@ private:
     // Consecutive points of one manifold between the same two colliders.
     struct Run {
         uint64_t serialA, serialB;
-        uint32_t firstPoint, pointCount;  // in manifoldPoints_, which is in manifold order
+        uint32_t order;  // of its first point among all the step's points
+        const btPersistentManifold* manifold;
+        int firstIndex, count;  // points in the manifold
+        bool swapped;           // the manifold's first body is on b's side
         ColliderRecord* a;
         ColliderRecord* b;
     };
+    static constexpr uint32_t kNotRead = ~0u;
     struct Pair {
         uint64_t serialA, serialB;
         Handle<Collider> a, b;
         bool trigger;
-        uint32_t firstPoint, pointCount;
+        uint32_t firstRun, runCount;  // in runs_
+        uint32_t firstPoint = kNotRead, pointCount = 0;  // in points_ once read
         Vector3 velocityA, velocityB;
     };
     struct Event {
@@ -57,18 +67,20 @@ private:
 
     // The ContactCallbackBits flag of the callback an event calls.
     static uint8_t callbackFor(EventKind kind, bool trigger);
-    void deliverPair(EventKind kind, const Pair& pair);
+    void deliverPair(EventKind kind, Pair& pair);
+    // Reads the pair's contact points from its manifolds, once.
+    void readPoints(Pair& pair);
     // The callbacks overridden by the enabled components `collider`'s events go to. Remembered
     // until the next callback runs, since only game code can change them.
     uint8_t listenersOf(Collider& collider);
     // Delivers to the components of `self`'s object and of its body's object; false once the pair
     // has fallen apart.
-    bool deliverSide(EventKind kind, const Pair& pair, bool sideA);
+    bool deliverSide(EventKind kind, Pair& pair, bool sideA);
     void gatherReceivers(GameObject& object);
 
-    std::vector<Run> runs_;
-    std::vector<ContactPoint> manifoldPoints_;  // as collected, each as seen from its run's a
-    std::vector<ContactPoint> points_;          // regrouped by pair
+    std::vector<Run> runs_;             // sorted by pair, then order
+    std::vector<ContactPoint> points_;  // of the pairs read so far, each as seen from a
+    bool manifoldsReadable_ = false;    // from collect until the end of deliver
     std::vector<ContactPoint> flipped_;
     std::vector<Pair> current_, previous_;
     std::vector<Event> events_;

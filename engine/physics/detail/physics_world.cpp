@@ -392,6 +392,7 @@ void PhysicsWorld::configureBody(BodyRecord& b) {
 void PhysicsWorld::addObjectToWorld(btCollisionObject& object) { dynamics_->addCollisionObject(&object, -1, -1); }
 
 void PhysicsWorld::removeObjectFromWorld(btCollisionObject& object) {
+    contacts_.keepPoints();  // removal frees manifolds that events of this step may still read
     if (auto* body = btRigidBody::upcast(&object)) {
         dynamics_->removeRigidBody(body);
         if (BodyRecord* b = static_cast<ProxyTag*>(body->getUserPointer())->body) b->inBulletWorld = false;

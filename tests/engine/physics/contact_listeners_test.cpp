@@ -141,5 +141,88 @@ TEST_F(ContactListeners, ListenerAddedByAnEarlierCallbackHearsTheSameStep) {
               (std::vector<std::string>{"trigger enter Zone", "collision stay Ground", "trigger stay Zone"}));
 }
 
+// Which object Bullet puts first in a manifold follows the order they entered it, which need not
+// be the order of registration; the normal must still point at whoever receives it.
+TEST(ContactNormals, PointTowardsTheReceiverWhicheverWasRegisteredFirst) {
+    struct Normals : Component {
+        std::vector<Vector3> normals;
+        void onCollisionStay(const Collision& c) override {
+            for (const ContactPoint& p : c.contacts) normals.push_back(p.normal);
+        }
+    };
+    for (bool crateFirst : {false, true}) {
+        World world;
+        world.setFrameDuration(0.02f);
+        PhysicsSystem physics(world);
+        auto makeGround = [&]() -> GameObject& {
+            GameObject& o = world.createObject("Ground");
+            o.transform().setPosition({0, -0.5f, 0});
+            o.addComponent<BoxCollider>().setSize({40, 1, 40});
+            return o;
+        };
+        auto makeCrate = [&]() -> GameObject& {
+            GameObject& o = world.createObject("Crate");
+            o.transform().setPosition({0, 0.5f, 0});
+            o.addComponent<BoxCollider>().setSize({1, 1, 1});
+            o.addComponent<Rigidbody>();
+            return o;
+        };
+        GameObject* crate = crateFirst ? &makeCrate() : nullptr;
+        GameObject& floor = makeGround();
+        if (!crate) crate = &makeCrate();
+        auto& onCrate = crate->addComponent<Normals>();
+        auto& onFloor = floor.addComponent<Normals>();
+        world.runFrames(3);
+        ASSERT_FALSE(onCrate.normals.empty()) << crateFirst;
+        ASSERT_EQ(onFloor.normals.size(), onCrate.normals.size()) << crateFirst;
+        for (size_t i = 0; i < onCrate.normals.size(); ++i) {
+            EXPECT_GT(onCrate.normals[i].y, 0.9f) << "crate first: " << crateFirst;
+            EXPECT_LT(onFloor.normals[i].y, -0.9f) << "crate first: " << crateFirst;
+        }
+    }
+}
+
+// Contact points are read from Bullet only for events that are raised. A callback that takes a
+// body out of Bullet frees manifolds while later pairs of the same step still need their points.
+TEST(ContactPointsAfterARemoval, LaterPairsGetTheSamePointsAsWithoutTheRemoval) {
+    struct SwitchOffOnLanding : Component {
+        void onCollisionEnter(const Collision&) override { gameObject().setActive(false); }
+    };
+    struct FirstContacts : Component {
+        std::vector<ContactPoint> points;
+        void onCollisionEnter(const Collision& c) override { points.assign(c.contacts.begin(), c.contacts.end()); }
+    };
+    auto landing = [](bool removeFirst) {
+        World world;
+        world.setFrameDuration(0.02f);
+        PhysicsSystem physics(world);
+        auto crate = [&](const char* name, Vector3 at) -> GameObject& {
+            GameObject& o = world.createObject(name);
+            o.transform().setPosition(at);
+            o.addComponent<BoxCollider>().setSize({1, 1, 1});
+            o.addComponent<Rigidbody>();
+            return o;
+        };
+        GameObject& floor = world.createObject("Ground");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.addComponent<BoxCollider>().setSize({40, 1, 40});
+        GameObject& doomed = crate("Doomed", {-3, 0.5f, 0});  // its pair with the ground comes first
+        if (removeFirst) doomed.addComponent<SwitchOffOnLanding>();
+        auto& probe = crate("Probe", {3, 0.5f, 0}).addComponent<FirstContacts>();
+        world.runFrames(1);
+        EXPECT_EQ(doomed.activeSelf(), !removeFirst);
+        return probe.points;
+    };
+    const std::vector<ContactPoint> undisturbed = landing(false), afterRemoval = landing(true);
+    ASSERT_FALSE(undisturbed.empty());
+    ASSERT_EQ(afterRemoval.size(), undisturbed.size());
+    for (size_t i = 0; i < undisturbed.size(); ++i) {
+        EXPECT_EQ(afterRemoval[i].point, undisturbed[i].point) << i;
+        EXPECT_EQ(afterRemoval[i].normal, undisturbed[i].normal) << i;
+        EXPECT_EQ(afterRemoval[i].separation, undisturbed[i].separation) << i;
+        EXPECT_GT(undisturbed[i].normal.y, 0.9f) << "from the ground towards the crate";
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
