@@ -1,0 +1,59 @@
+// Builds a level's track from its compact level file when the level is first switched on:
+// the three lanes' chains of sections (from templates/sections/<kind>.json), tutorial stops,
+// the start points, the finish, and the Level fields that point at them.
+//
+// Why at run time rather than by a tool: the level file stays the only thing a designer edits,
+// there is no generated copy to keep in step, and only the level being raced is ever built.
+//
+// A section template is laid out for a section 1 unit long; the layout stretches it:
+//   - its solid box collider (the drivable surface) gets the section's length;
+//   - its trigger box collider moves to the section's entry;
+//   - children named "Surface" or starting with "Border" are scaled to the length;
+//   - a child named "Climb" moves to 35 % and one named "Descent" to 80 % of the way along.
+// Sections are placed along +z from z = 0, lane 1 at x = -laneSpacing, the player at 0, lane 2
+// at +laneSpacing, all as children of the level object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/reflection.h"
+#include "game/levels/level_layout.h"
+#include "game/race/vehicle_area_manger.h"
+
+namespace game {
+
+class TrackLayout : public engine::Component {
+public:
+    std::string layoutFile;  // under assets/, e.g. "levels/level_01.json"
+    float laneSpacing = 4.5f;
+
+    struct PlacedSection {
+        SectionKind kind = SectionKind::Road;
+        float startZ = 0, endZ = 0;  // in the level's frame
+        engine::Handle<engine::GameObject> object;
+        engine::Handle<VehicleArea_Manger> area;  // empty for a gap
+    };
+
+    void awake() override;
+
+    bool built() const { return built_; }
+    const LevelLayout& layout() const { return layout_; }
+    const std::vector<PlacedSection>& lane(int lane) const { return placed_[static_cast<size_t>(lane)]; }
+    // The section of `lane` that covers the world position, or nullptr past either end.
+    const PlacedSection* sectionAt(int lane, engine::Vector3 worldPosition) const;
+
+    static void reflect(engine::TypeBuilder<TrackLayout>& type);
+
+private:
+    void build();
+    void buildLane(int lane);
+    void placeTutorials();
+    void placeStartAndFinish();
+
+    LevelLayout layout_;
+    std::array<std::vector<PlacedSection>, kLaneCount> placed_;
+    bool built_ = false;
+};
+
+}  // namespace game
