@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
+#include "app/brannock/autoplay_bot.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
 #endif
@@ -54,11 +55,25 @@ int runGame(const Options& options) {
     if (!options.dataDirectory.empty()) overrideDataDirectory(options.dataDirectory);
     Random::global().setSeed(options.seed);
 
-    // The game's log lines are what a headless run prints.
-    Log::setSink([](std::string_view line) { std::cout << line << '\n' << std::flush; });
+    // The game's log lines are what a headless run prints; with the bot playing, its race lines
+    // are, and the log goes to standard error.
+    std::ostream& logStream = options.autoplay ? std::cerr : std::cout;
+    Log::setSink([&logStream](std::string_view line) { logStream << line << '\n' << std::flush; });
+    std::unique_ptr<AutoplayBot> bot;  // outlives the world, which holds it as a system
     World world;
     PhysicsSystem physics(world);
     UiSystem::of(world);
+    if (options.autoplay) {
+        AutoplayBot::Settings settings;
+        settings.reactionSeconds = options.reactionSeconds;
+        settings.levelToRace = options.level;
+        bot = std::make_unique<AutoplayBot>(settings);
+        bot->onRace = [&world, races = options.races](const RaceReport& report) {
+            std::cout << describe(report) << '\n' << std::flush;
+            if (report.number >= races) world.quit();
+        };
+        world.addSystem(bot.get());
+    }
     std::unique_ptr<BuildIndex> scenes;
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
@@ -78,8 +93,13 @@ int runGame(const Options& options) {
         std::cerr << "brannock: --screenshot needs a window (a display and the window build)\n";
         return 2;
     }
-    int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-    world.runFrames(frames);
+    int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
+    for (int i = 0; i < frames && !world.quitRequested(); ++i) world.runFrame();
+    if (bot && bot->racesReported() < options.races) {
+        std::cerr << "brannock: the bot finished " << bot->racesReported() << " of " << options.races
+                  << " races in " << frames << " frames\n";
+        return 1;
+    }
     return 0;
 }
 

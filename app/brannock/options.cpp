@@ -21,6 +21,9 @@ std::string usage() {
            "  --data-dir DIR      where the save file and preferences live\n"
            "  --scene FILE        run this scene file instead of the build index\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
+           "  --autoplay[=R]      the bot plays, reacting after R game seconds (default 0.4)\n"
+           "  --races N           with --autoplay: play N races, then exit (default 1)\n"
+           "  --level K           with --autoplay: race level K first\n"
            "  --help              this text\n";
 }
 
@@ -54,6 +57,19 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             auto v = value("--screenshot");
             if (!v || v->empty()) return "--screenshot needs a file name";
             options.screenshotPath = *v;
+        } else if (arg == "--autoplay" || arg.rfind("--autoplay=", 0) == 0) {
+            options.autoplay = true;
+            if (arg.size() > 10) {
+                std::string_view r = arg.substr(11);
+                if (!parseNumber(r, options.reactionSeconds) || options.reactionSeconds < 0)
+                    return "--autoplay=R needs a reaction time in seconds, 0 or more";
+            }
+        } else if (arg == "--races") {
+            auto v = value("--races");
+            if (!v || !parseNumber(*v, options.races) || options.races < 1) return "--races needs a number of races, 1 or more";
+        } else if (arg == "--level") {
+            auto v = value("--level");
+            if (!v || !parseNumber(*v, options.level) || options.level < 1) return "--level needs a level number, 1 or more";
         } else {
             return "unknown option " + std::string(arg);
         }

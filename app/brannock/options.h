@@ -14,6 +14,11 @@ struct Options {
     std::string sceneFile;  // instead of the build index
     std::string screenshotPath;
     bool help = false;
+    // --autoplay[=REACTION_SECONDS]: the bot plays; --races N races, then exit.
+    bool autoplay = false;
+    float reactionSeconds = 0.4f;
+    int races = 1;
+    int level = 0;  // --level K: race level K first (sets the save record's level numbers)
 };
 
 // Parses argv; returns an error message for bad input.

@@ -1,0 +1,169 @@
+#include "app/brannock/autoplay_bot.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "game/data/store/player_data_controller.h"
+#include "game/levels/levels_manager.h"
+#include "game/levels/track_layout.h"
+#include "game/race/game_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_controller.h"
+
+namespace app {
+namespace {
+// An active, pressable control whose click calls `operation`.
+engine::Button* controlCalling(engine::World& world, const char* operation) {
+    for (engine::Button* button : world.findObjectsOfType<engine::Button>()) {
+        if (!button->interactable || !button->isActiveAndEnabled()) continue;
+        for (const auto& binding : button->onClick)
+            if (binding.operation == operation) return button;
+    }
+    return nullptr;
+}
+
+bool suits(game::VehicleType form, const game::TrackLayout::PlacedSection& section) {
+    if (!section.area) return form == game::formOfKind(section.kind);
+    const auto& forms = section.area->AreaType.get();
+    return std::any_of(forms.begin(), forms.end(), [&](game::VehicleType f) {
+        return f == form || f == game::VehicleType::Defualt;
+    });
+}
+
+game::PlayerDataSerializeable* record() {
+    auto* store = game::PlayerDataController::Instance.get();
+    return store ? store->playerData.get() : nullptr;
+}
+}  // namespace
+
+std::string describe(const RaceReport& r) {
+    char line[160];
+    std::snprintf(line, sizeof line, "race %d: level shown %d, level raced %d, %s, race time %.2f s, balance %d",
+                  r.number, r.levelShown, r.levelRaced, r.won ? "won" : "lost", r.raceSeconds, r.balance);
+    return line;
+}
+
+void AutoplayBot::press(engine::Button& button) {
+    engine::Vector2 at = engine::layoutOf(button.gameObject(), settings_.screenSize).rect.center();
+    auto& ui = engine::UiSystem::of(*world_);
+    ui.pointerDown(at, settings_.screenSize);
+    ui.pointerUp(at, settings_.screenSize);
+    seenFor_ = nullptr;
+    seenAt_ = -1;
+}
+
+// Presses `button` once `reactionSeconds` of game time have passed since the bot first saw the
+// situation (this button wanting a press).
+void AutoplayBot::pressAfterReaction(engine::Button* button, double now) {
+    if (!button) return;
+    if (seenFor_ != button) {
+        seenFor_ = button;
+        seenAt_ = now;
+    }
+    if (now - seenAt_ >= settings_.reactionSeconds) press(*button);
+}
+
+void AutoplayBot::input(engine::World& world) {
+    world_ = &world;
+    game::GameManager* hub = game::GameManager::Instance.get();
+    game::PlayerDataSerializeable* save = record();
+    if (!hub || !save) return;
+    if (!levelSet_ && settings_.levelToRace > 0) {
+        // Before the hub's first frame sets up the race.
+        save->currentSelectLevel = settings_.levelToRace;
+        save->UnlimitedLevel = settings_.levelToRace;
+    }
+    levelSet_ = true;
+    const double now = world.time().gameTime();
+
+    // A tutorial stop: time stands still and one button is highlighted.
+    if (engine::Button* pointed = hub->TutorialBtn.get()) {
+        auto* animator = pointed->gameObject().getComponent<engine::Animator>();
+        if (animator && animator->enabled() && pointed->interactable && pointed->isActiveAndEnabled()) {
+            // A person needs the same reaction time, but game time is frozen: count real time.
+            pressAfterReaction(pointed, world.time().realTime());
+            return;
+        }
+    }
+
+    switch (phase_) {
+    case Phase::Continued:
+        if (reportPending_) {
+            // The continue press has been delivered: the balance now holds the reward.
+            reportPending_ = false;
+            current_.balance = save->TotalCoin;
+            if (onRace) onRace(current_);
+        }
+        [[fallthrough]];
+    case Phase::WaitingForStart:
+        if (engine::Button* start = controlCalling(world, "StartGamePlay")) {
+            if (phase_ == Phase::Continued) phase_ = Phase::WaitingForStart;
+            current_ = RaceReport{};
+            current_.levelShown = save->UnlimitedLevel;
+            current_.levelRaced = game::MConstants::CurrentLevelNumber;
+            pressAfterReaction(start, now);
+            if (!seenFor_) {  // pressed
+                phase_ = Phase::Racing;
+                startPressedAt_ = now;
+                stopped_ = false;
+            }
+        }
+        return;
+    case Phase::Racing:
+        if (engine::Button* next = controlCalling(world, "OnClickIncrementGold")) {
+            current_.won = game::MConstants::isPlayerWin;
+            if (!stopped_) current_.raceSeconds = now - startPressedAt_;
+            phase_ = Phase::Result;
+            pressAfterReaction(next, now);
+            return;
+        }
+        drive(world);
+        return;
+    case Phase::Result:
+        if (engine::Button* next = controlCalling(world, "OnClickIncrementGold")) {
+            pressAfterReaction(next, now);
+            if (!seenFor_) {
+                phase_ = Phase::Continued;
+                current_.number = ++races_;
+                reportPending_ = true;
+            }
+        }
+        return;
+    }
+}
+
+void AutoplayBot::drive(engine::World& world) {
+    game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
+    game::GameManager* hub = game::GameManager::Instance.get();
+    if (!player || !hub) return;
+    const double now = world.time().gameTime();
+    if (!stopped_ && !player->Ismove) {
+        stopped_ = true;
+        current_.raceSeconds = now - startPressedAt_;
+    }
+    game::Level* level = game::currentLevel();
+    auto* layout = level ? level->gameObject().getComponent<game::TrackLayout>() : nullptr;
+    if (!layout) return;
+    const auto* section = layout->sectionAt(game::kPlayerLane, player->transform().position());
+    if (!section || suits(player->VehicleType, *section)) {
+        seenFor_ = nullptr;
+        return;
+    }
+    auto index = game::formIndex(game::formOfKind(section->kind));
+    if (!index || *index >= hub->gameplaybtn.size()) return;
+    engine::Button* button = hub->gameplaybtn[*index].get();
+    if (!button || !button->interactable || !button->isActiveAndEnabled()) return;
+    // The reaction runs from the moment the racer reached this section.
+    if (seenFor_ != section) {
+        seenFor_ = section;
+        seenAt_ = now;
+    }
+    if (now - seenAt_ >= settings_.reactionSeconds) press(*button);
+}
+
+}  // namespace app

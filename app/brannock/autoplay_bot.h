@@ -1,0 +1,72 @@
+// A bot that plays the race scene as a person would, through the race screen's controls only:
+// it presses the start control, and whenever the player's racer is on a section that does not
+// suit its form it waits its reaction time (game time) and presses the button of the form the
+// section wants. It answers tutorial stops by pressing the highlighted button and the result
+// menu by pressing its continue control. It never changes ahead of time and reads nothing the
+// player could not see on screen, apart from where its own racer is.
+//
+// It makes no random choices, so a run is determined by the game's seed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/frame_system.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Button;
+}
+
+namespace app {
+
+struct RaceReport {
+    int number = 0;        // 1-based count of races this run
+    int levelShown = 0;    // the level number on the race screen
+    int levelRaced = 0;    // the catalogue level raced
+    bool won = false;
+    double raceSeconds = 0;  // game time from the start press to the racer stopping
+    int balance = 0;       // after the result menu's continue
+};
+
+std::string describe(const RaceReport& report);
+
+class AutoplayBot final : public engine::FrameSystem {
+public:
+    struct Settings {
+        float reactionSeconds = 0.4f;
+        int levelToRace = 0;  // > 0: the save record is set to race this level first
+        engine::Vector2 screenSize{540, 960};
+    };
+
+    explicit AutoplayBot(Settings settings) : settings_(settings) {}
+
+    // Called once per finished race.
+    std::function<void(const RaceReport&)> onRace;
+
+    void input(engine::World& world) override;
+    // Races whose result the bot has answered and reported.
+    int racesReported() const { return races_ - (reportPending_ ? 1 : 0); }
+
+private:
+    enum class Phase { WaitingForStart, Racing, Result, Continued };
+
+    void pressAfterReaction(engine::Button* button, double now);
+    void press(engine::Button& button);
+    void drive(engine::World& world);
+
+    Settings settings_;
+    Phase phase_ = Phase::WaitingForStart;
+    bool levelSet_ = false;
+    int races_ = 0;
+    RaceReport current_;
+    double startPressedAt_ = 0;
+    bool stopped_ = false;
+    bool reportPending_ = false;
+    double seenAt_ = -1;        // when the current situation needing a press was first seen
+    const void* seenFor_ = nullptr;  // what that situation was about (a control or a section)
+    engine::World* world_ = nullptr;
+};
+
+}  // namespace app

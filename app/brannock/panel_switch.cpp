@@ -1,0 +1,15 @@
+#include "app/brannock/panel_switch.h"
+
+#include "engine/core/game_object.h"
+
+namespace app {
+
+void PanelSwitch::reflect(engine::TypeBuilder<PanelSwitch>& type) {
+    type.operation("Show", &PanelSwitch::Show).operation("Hide", &PanelSwitch::Hide);
+}
+BRANNOCK_COMPONENT(PanelSwitch)
+
+void PanelSwitch::Show() { gameObject().setActive(true); }
+void PanelSwitch::Hide() { gameObject().setActive(false); }
+
+}  // namespace app
