@@ -9,7 +9,7 @@ DrawBatch& DrawList::batchFor(const DrawBatch& shape) {
     BatchKey key{static_cast<int>(shape.mesh),  shape.customSource,    static_cast<int>(shape.texture),
                  shape.secondColor.r,           shape.secondColor.g,   shape.secondColor.b,
                  shape.secondColor.a,           shape.textureOffset.x, shape.textureOffset.y,
-                 shape.textureScale.x,          shape.textureScale.y};
+                 shape.textureScale.x,          shape.textureScale.y,  shape.mirrored};
     auto [it, added] = index_.try_emplace(key, used_);
     if (!added) return batches_[it->second];
     if (used_ == batches_.size()) batches_.emplace_back();
@@ -43,7 +43,9 @@ void DrawList::gather(World& world) {
             shape.textureScale = material->mainTextureScale();
         }
         const Transform& t = renderer->transform();
-        batchFor(shape).instances.push_back({Matrix4::trs(t.position(), t.rotation(), t.lossyScale()), material->color()});
+        Vector3 scale = t.lossyScale();
+        shape.mirrored = scale.x * scale.y * scale.z < 0;
+        batchFor(shape).instances.push_back({Matrix4::trs(t.position(), t.rotation(), scale), material->color()});
         ++instanceCount_;
     }
 }

@@ -1,6 +1,6 @@
 // What one frame draws, gathered from the scene without any graphics API: the renderers that
 // are enabled on active objects, grouped so that everything sharing a mesh and a texture look
-// (pattern, second colour, offset, scale) is one instanced draw. The colour and the model
+// (pattern, second colour, offset, scale) is one instanced draw, mirrored objects apart. The colour and the model
 // matrix vary per instance, so per-object recolouring does not split a batch.
 #pragma once
 
@@ -32,6 +32,9 @@ struct DrawBatch {
     Color secondColor;
     Vector2 textureOffset{0, 0};
     Vector2 textureScale{1, 1};
+    // A negative scale on an odd number of axes turns the mesh inside out: its triangles wind
+    // the other way round, which a backend that skips back faces has to know.
+    bool mirrored = false;
     std::vector<DrawInstance> instances;
 };
 
@@ -46,7 +49,7 @@ public:
     size_t instanceCount() const { return instanceCount_; }
 
 private:
-    using BatchKey = std::tuple<int, const MeshRenderer*, int, float, float, float, float, float, float, float, float>;
+    using BatchKey = std::tuple<int, const MeshRenderer*, int, float, float, float, float, float, float, float, float, bool>;
     DrawBatch& batchFor(const DrawBatch& shape);
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's; the rest keep capacity

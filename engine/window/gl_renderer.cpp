@@ -90,6 +90,10 @@ out vec4 fragColor;
 void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); }
 )";
 
+// Closed primitives whose triangles all wind counter-clockwise seen from outside: their back
+// faces are always hidden behind front faces, so they need not be rasterised at all.
+bool skipsBackFaces(MeshKind mesh) { return mesh == MeshKind::Box || mesh == MeshKind::Sphere; }
+
 uint64_t keyOf(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
 }  // namespace
@@ -279,6 +283,7 @@ void GlRenderer::draw(World& world) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);  // custom meshes come in either winding
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
     drawSky(world);
@@ -324,6 +329,12 @@ void GlRenderer::draw(World& world) {
                                       reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
             glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
 
+            if (skipsBackFaces(batch.mesh)) {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
             glBindTexture(GL_TEXTURE_2D, patterns_[static_cast<int>(batch.texture)]);
             glUniform4f(meshUniforms_.secondColor, batch.secondColor.r, batch.secondColor.g, batch.secondColor.b,
                         batch.secondColor.a);
@@ -336,6 +347,7 @@ void GlRenderer::draw(World& world) {
             firstInstance += batch.instances.size();
         }
         glBindVertexArray(0);
+        glDisable(GL_CULL_FACE);
         for (auto it = customMeshes_.begin(); it != customMeshes_.end();) {
             if (it->second.used) {
                 ++it;

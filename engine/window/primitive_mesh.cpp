@@ -93,7 +93,8 @@ MeshData sphere() {
     for (uint32_t ring = 0; ring < kRings; ++ring)
         for (uint32_t i = 0; i < kSegments; ++i) {
             uint32_t a = ring * (kSegments + 1) + i, b = a + kSegments + 1;
-            mesh.indices.insert(mesh.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            // Counter-clockwise seen from outside, like the box, so back faces can be skipped.
+            mesh.indices.insert(mesh.indices.end(), {a, b + 1, b, a, a + 1, b + 1});
         }
     return mesh;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
@@ -176,6 +177,38 @@ TEST_F(WindowRender, ChangesBetweenFramesOfOneRunShowOnTheNextFrame) {
     EXPECT_TRUE(near(image.at(fromX, fromY), Color::black())) << "moved away from here";
     EXPECT_TRUE(near(image.at(toX, toY), {0, 0, 1, 1})) << "moved to here";
     EXPECT_EQ(RenderStats::lastFrame().instancesDrawn, 2);
+}
+
+TEST_F(WindowRender, ClosedShapesShowTheirLitFrontWhateverTheirScaleAndTurn) {
+    // Lit from the camera with no ambient light: a face towards the camera shows its full
+    // colour, the inside of the far side (what shows when the wrong faces are skipped) is black.
+    RenderSettings::setAmbientLight(Color::black());
+    GameObject& sun = world_->createObject("sun");
+    sun.addComponent<Light>();  // shines along +z, the camera's view
+    struct Case {
+        MeshKind mesh;
+        Vector3 position, scale, euler;
+    };
+    const Case cases[] = {
+        {MeshKind::Box, {-2, 2, 0}, {1, 1, 1}, {0, 0, 0}},
+        {MeshKind::Box, {0, 2, 0}, {-1, 1, 1}, {0, 0, 0}},    // mirrored in x
+        {MeshKind::Box, {2, 2, 0}, {1, 1, 1}, {0, 180, 0}},   // turned round
+        {MeshKind::Sphere, {-2, -2, 0}, {1, 1, 1}, {0, 0, 0}},
+        {MeshKind::Sphere, {0, -2, 0}, {-1, -1, -1}, {0, 0, 0}},  // mirrored through its centre
+        {MeshKind::Sphere, {2, -2, 0}, {1, -1, 1}, {30, 0, 0}},   // mirrored in y and tipped
+    };
+    Color colour{1, 0.5f, 0, 1};
+    for (const Case& c : cases) {
+        MeshRenderer& renderer = box("shape", c.position, colour, c.scale);
+        renderer.mesh = c.mesh;
+        renderer.transform().setEulerAngles(c.euler);
+    }
+    Image image = render();
+    for (const Case& c : cases) {
+        auto [x, y] = pixelOf(image, c.position);
+        SCOPED_TRACE(::testing::Message() << "shape at " << c.position.x << ", " << c.position.y);
+        EXPECT_TRUE(near(image.at(x, y), colour, 12));
+    }
 }
 
 TEST_F(WindowRender, SkyGradientRunsFromTheTopColourToTheBottomColour) {
