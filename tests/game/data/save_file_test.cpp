@@ -130,13 +130,30 @@ TEST_F(SaveFileTest, KilledMidSaveTheFileHoldsTheOldOrTheNewRecord) {
   std::mt19937 random(12345);
   int sawOld = 0, sawNew = 0;
   for (int kill = 0; kill < 250; ++kill) {
+    // The child reports each finished save on a pipe; the parent lets one or two finish (so both
+    // records really reach the file however slow the disk is), then kills it at a random moment
+    // of the saves that follow.
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) game::saveSaveFile(path_, i % 2 ? oldRecord : newRecord);
+      ::close(done[0]);
+      for (int i = 0;; ++i) {
+        game::saveSaveFile(path_, i % 2 ? oldRecord : newRecord);
+        const char tick = 1;
+        if (::write(done[1], &tick, 1) != 1) ::_exit(1);
+      }
+    }
+    ::close(done[1]);
+    const int finishedSaves = std::uniform_int_distribution<int>(1, 2)(random);
+    for (int i = 0; i < finishedSaves; ++i) {
+      char tick;
+      ASSERT_EQ(::read(done[0], &tick, 1), 1);
     }
     ::usleep(std::uniform_int_distribution<int>(0, 3000)(random));
     ::kill(child, SIGKILL);
+    ::close(done[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const SaveFileLoad load = game::loadSaveFile(path_);
