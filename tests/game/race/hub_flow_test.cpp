@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/scene/scene_loader.h"
 #include "game/data/save_file.h"
 #include "tests/game/race/hub_fixture.h"
 
@@ -332,6 +333,46 @@ TEST_F(HubRace, AdFacadeHearsOfTheBannerOnActivationAndItsRemovalBeforeTheNextRa
     ads.calls.clear();
     race().ReplayGame();
     EXPECT_EQ(ads.calls, std::vector<std::string>{"RemoveBanner"});
+}
+
+TEST(HubAlone, WithoutASaveStoreOrItsTemplateTheHubSaysSoAndSetsUpNothing) {
+    engine::World world;
+    engine::LogCapture log;
+    auto& hub = world.createObject("hub").addComponent<GameManager>();
+    world.runFrame();
+    hub.OnClickIncrementGold();
+    hub.OnGameComplete();
+    world.runSeconds(1.5);
+    EXPECT_TRUE(log.contains("GameManager: there is no save store and no playerDataTemplate to make one"));
+    EXPECT_TRUE(log.contains("ReadyToGo: there is no save record; the race is not set up"));
+    EXPECT_EQ(hub.menusStack, std::vector<MenuNames>{MenuNames::GAME_PLAY}) << "the replay left the result menu";
+}
+
+TEST(HubAlone, SceneFileSetsTheHubsFieldsByTheirNames) {
+    engine::World world;
+    auto roots = engine::SceneLoader(world).loadText(R"({"objects": [
+        {"id": "race", "name": "race screen"},
+        {"id": "result", "name": "result screen", "active": false},
+        {"name": "hub", "components": [{"type": "GameManager", "fields": {
+            "menusList": [{"ref": "race"}, {"ref": "result"}],
+            "subMenusList": [null, {"ref": "result"}],
+            "loading": {"ref": "race"},
+            "currentSubMenu": "STORE", "isSubMenuVisible": true, "levelTutorialShown": true,
+            "DefultPlyer_index": 3, "clickCount": 2, "subject": "Racer", "body": "Try it"}}]}]})",
+                                                     "hub.json");
+    ASSERT_EQ(roots.size(), 3u);
+    GameManager* hub = roots[2]->getComponent<GameManager>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->menusList.size(), 2u);
+    EXPECT_EQ(hub->subMenusList.size(), 2u);
+    EXPECT_EQ(hub->loading.get(), roots[0]);
+    EXPECT_EQ(hub->currentSubMenu, SubMenuNames::STORE);
+    EXPECT_TRUE(hub->subMenuVisible());
+    EXPECT_TRUE(hub->tutorialShown());
+    EXPECT_EQ(hub->DefultPlyer_index, 3);
+    EXPECT_EQ(hub->shareSubject(), "Racer");
+    EXPECT_EQ(hub->shareBody(), "Try it");
+    EXPECT_EQ(hub->menusStack, std::vector<MenuNames>{MenuNames::GAME_PLAY}) << "activation starts a fresh history";
 }
 
 }  // namespace
