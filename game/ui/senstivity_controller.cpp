@@ -1,6 +1,6 @@
 #include "game/ui/senstivity_controller.h"
 
-#include "game/ui/control_sensitivity.h"
+#include "game/race/game_manager.h"
 #include "game/ui/save_record.h"
 
 namespace game {
@@ -21,14 +21,14 @@ void SenstivityController::onEnable() {
     }
     // Showing the value is not the player's change, so the record is left as it is.
     if (engine::Slider* slider = slr.get()) slider->setValueWithoutNotify(Value);
-    ControlSensitivity::value = Value;
+    GameManager::sensitivity = Value;
 }
 
 void SenstivityController::onValueChanged(float value) {
     engine::Slider* slider = slr.get();
     float current = slider ? slider->value() : value;
     if (PlayerDataSerializeable* record = currentRecord()) record->SensivityValue = current;
-    ControlSensitivity::value = current;
+    GameManager::sensitivity = current;
 }
 
 }  // namespace game

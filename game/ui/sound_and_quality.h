@@ -3,6 +3,8 @@
 // the start of every race; the settings pop-up after a quality change.
 #pragma once
 
+#include "engine/core/reflection.h"
+
 namespace game {
 
 constexpr int kHighQualityLevel = 3;
@@ -12,5 +14,18 @@ constexpr int kLowQualityLevel = 0;
 void applySoundAndQuality(bool isOn);
 // Low quality again when that is the saved choice, and normal speed.
 void applyQualityChange();
+
+// Carries the two as operations for the hub, which looks a ToggleSound(bool) up by name at
+// every race set-up, and for bindings.
+class SoundQualitySwitch : public engine::Component {
+public:
+    void ToggleSound(bool isOn) { applySoundAndQuality(isOn); }
+    void OnQualityChange() { applyQualityChange(); }
+
+    static void reflect(engine::TypeBuilder<SoundQualitySwitch>& type) {
+        type.operation("ToggleSound", &SoundQualitySwitch::ToggleSound)
+            .operation("OnQualityChange", &SoundQualitySwitch::OnQualityChange);
+    }
+};
 
 }  // namespace game

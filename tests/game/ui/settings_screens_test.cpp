@@ -10,7 +10,7 @@
 #include "engine/ui/image_fill_tween.h"
 #include "game/race/m_constants.h"
 #include "game/ui/address_opener.h"
-#include "game/ui/control_sensitivity.h"
+#include "game/race/game_manager.h"
 #include "game/ui/hub_link.h"
 #include "game/ui/loading.h"
 #include "game/ui/no_video_alert_dialog_manager.h"
@@ -130,11 +130,13 @@ TEST_F(SettingsTest, TheRaceStartAppliesSoundThenTheSavedQualityAtNormalSpeed) {
         float volume;
         int level;
     };
+    auto* switcher = &object("Switch").addComponent<SoundQualitySwitch>();
     for (Case c : {Case{true, true, 1, 3}, Case{false, false, 0, 0}, Case{true, false, 1, 0}}) {
         record().isHighQuality = c.highQuality;
         world.time().setTimeScale(0);
         engine::QualitySettings::setQualityLevel(c.highQuality ? 0 : 3);
-        applySoundAndQuality(c.soundOn);
+        // As the hub calls it at a race set-up: by name, with the saved sound flag.
+        EXPECT_TRUE(switcher->callOperation("ToggleSound", {engine::Value(c.soundOn)}));
         EXPECT_EQ(engine::AudioEngine::instance().masterVolume(), c.volume);
         EXPECT_EQ(engine::QualitySettings::qualityLevel(), c.level);
         EXPECT_EQ(timeScale(), 1);
@@ -160,7 +162,7 @@ TEST_F(SettingsTest, TheSensitivitySliderShowsTheSavedValueFlooredAndKeepsChange
         record().SensivityValue = saved;
         holder->setActive(true);
         EXPECT_FLOAT_EQ(slider->value(), shown) << saved;
-        EXPECT_FLOAT_EQ(ControlSensitivity::value, shown) << saved;
+        EXPECT_FLOAT_EQ(GameManager::sensitivity, shown) << saved;
         EXPECT_FLOAT_EQ(record().SensivityValue, saved);
         holder->setActive(false);
     }
@@ -169,7 +171,7 @@ TEST_F(SettingsTest, TheSensitivitySliderShowsTheSavedValueFlooredAndKeepsChange
     slider->setValue(1.25f);
     controller->onValueChanged(1.25f);
     EXPECT_FLOAT_EQ(record().SensivityValue, 1.25f);
-    EXPECT_FLOAT_EQ(ControlSensitivity::value, 1.25f);
+    EXPECT_FLOAT_EQ(GameManager::sensitivity, 1.25f);
     EXPECT_FLOAT_EQ(savedRecord().SensivityValue, 1.5f);  // it goes to the file with the next save
 }
 
