@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/input_state.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/render_stats.h"
 #include "engine/window/developer_inspector.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
@@ -21,6 +22,7 @@
 
 #if BRANNOCK_WINDOW_UI
 #include "engine/ui/imgui/ui_draw.h"
+#include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/key_binding.h"
 #include "engine/ui/ui_system.h"
 #endif
@@ -45,6 +47,9 @@ public:
     ~WindowHost() {
         if (imguiPlatform_) ImGui_ImplSDL2_Shutdown();
         if (imguiRenderer_) ImGui_ImplOpenGL3_Shutdown();
+#if BRANNOCK_WINDOW_UI
+        setUiFonts({});  // they belong to the atlas destroyed with the context
+#endif
         if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
         renderer_.reset();
         if (context_) SDL_GL_DeleteContext(context_);
@@ -75,7 +80,14 @@ public:
         }
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
-        ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini in the working folder
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no imgui.ini in the working folder
+        // The pixel font first: the inspector keeps it as its default. Labels get DejaVu (or
+        // the pixel font where DejaVu is missing), added before the backend builds the atlas.
+        io.Fonts->AddFontDefault();
+#if BRANNOCK_WINDOW_UI
+        addUiFonts(*io.Fonts);
+#endif
         imguiPlatform_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
         imguiRenderer_ = ImGui_ImplOpenGL3_Init(glslHeader(GlslDialect::Desktop330).c_str());
         return imguiPlatform_ && imguiRenderer_;
@@ -210,7 +222,13 @@ private:
         if (inspectorOpen) drawDeveloperInspector(world, inspectorOpen, framesPerSecond);
         ImGui::Render();
         glViewport(0, 0, width, height);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        ImDrawData* data = ImGui::GetDrawData();
+        ImGui_ImplOpenGL3_RenderDrawData(data);
+        int draws = 0;
+        for (int list = 0; list < data->CmdListsCount; ++list)
+            for (const ImDrawCmd& command : data->CmdLists[list]->CmdBuffer)
+                if (!command.UserCallback && command.ElemCount > 0) ++draws;
+        RenderStats::lastFrame().uiDrawCalls = draws;
     }
 
     // Honours Application::targetFrameRate by sleeping off what is left of the frame.
