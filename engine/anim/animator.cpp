@@ -21,18 +21,17 @@ const AnimatorState* Animator::find(std::string_view name) const {
     return nullptr;
 }
 
-void Animator::captureRest() {
+void Animator::removeOffset() {
     Transform& t = transform();
-    restPosition_ = t.localPosition();
-    restRotation_ = t.localRotation();
-    restScale_ = t.localScale();
-    restCaptured_ = true;
+    if (offsetPosition_ != Vector3{}) t.setLocalPosition(t.localPosition() - offsetPosition_);
+    if (offsetRotation_ != Quaternion::identity()) t.setLocalRotation(t.localRotation() * offsetRotation_.inverse());
+    if (offsetScale_ != 1 && offsetScale_ != 0) t.setLocalScale(t.localScale() * (1 / offsetScale_));
+    offsetPosition_ = {};
+    offsetRotation_ = Quaternion::identity();
+    offsetScale_ = 1;
 }
 
-void Animator::awake() {
-    if (!restCaptured_) captureRest();
-    startDefault();
-}
+void Animator::awake() { startDefault(); }
 
 void Animator::startDefault() {
     if (!current_.empty()) return;  // already playing (perhaps played before it woke)
@@ -51,17 +50,8 @@ void Animator::Play(std::string stateName) {
 }
 
 void Animator::enter(const AnimatorState& state) {
-    // Give back what the old pose moved, so a pulse that ends leaves the rest scale.
-    if (const AnimatorState* old = find(current_); old && restCaptured_) {
-        Transform& t = transform();
-        switch (old->pose) {
-            case PoseKind::Bob: t.setLocalPosition(restPosition_); break;
-            case PoseKind::Spin:
-            case PoseKind::Sway: t.setLocalRotation(restRotation_); break;
-            case PoseKind::Pulse: t.setLocalScale(restScale_); break;
-            case PoseKind::None: break;
-        }
-    }
+    // Give back what the old pose moved, so a pulse that ends leaves the object's own scale.
+    removeOffset();
     current_ = state.name;
     stateTime_ = 0;
     ++entries_;
@@ -161,17 +151,31 @@ void Animator::fire(const AnimationEvent& event) {
 
 void Animator::applyPose(const AnimatorState& state) {
     if (state.pose == PoseKind::None) return;
-    if (!restCaptured_) captureRest();
     Transform& t = transform();
     float seconds = static_cast<float>(stateTime_);
     float wave = std::sin(2 * kPi * state.speed * seconds);
     switch (state.pose) {
-        case PoseKind::Bob: t.setLocalPosition(restPosition_ + state.axis.normalized() * (state.amplitude * wave)); break;
-        case PoseKind::Spin:
-            t.setLocalRotation(restRotation_ * Quaternion::angleAxis(std::fmod(360.0f * state.speed * seconds, 360.0f), state.axis));
+        case PoseKind::Bob: {
+            Vector3 offset = state.axis.normalized() * (state.amplitude * wave);
+            t.setLocalPosition(t.localPosition() - offsetPosition_ + offset);
+            offsetPosition_ = offset;
             break;
-        case PoseKind::Pulse: t.setLocalScale(restScale_ * (1 + state.amplitude * wave)); break;
-        case PoseKind::Sway: t.setLocalRotation(restRotation_ * Quaternion::angleAxis(state.amplitude * wave, state.axis)); break;
+        }
+        case PoseKind::Spin:
+        case PoseKind::Sway: {
+            float degrees = state.pose == PoseKind::Spin ? std::fmod(360.0f * state.speed * seconds, 360.0f) : state.amplitude * wave;
+            Quaternion offset = Quaternion::angleAxis(degrees, state.axis);
+            t.setLocalRotation(t.localRotation() * offsetRotation_.inverse() * offset);
+            offsetRotation_ = offset;
+            break;
+        }
+        case PoseKind::Pulse: {
+            float offset = 1 + state.amplitude * wave;
+            if (offset == 0 || offsetScale_ == 0) break;
+            t.setLocalScale(t.localScale() * (offset / offsetScale_));
+            offsetScale_ = offset;
+            break;
+        }
         case PoseKind::None: break;
     }
 }

@@ -1,5 +1,6 @@
-// Plays named states on its object: the state's procedural pose moves the object's local
-// position, rotation or scale around the rest pose it had when the animator woke, and the
+// Plays named states on its object: the state's procedural pose offsets the object's local
+// position, rotation or scale. The offset is applied on top of wherever the object is, so
+// physics and game code can move an animated object (a racer bobbing as it drives); the
 // state's events call operations by name on the object's components as playback passes them.
 //
 // Play(name) switches to a state from its start; playing the state that is already playing
@@ -60,7 +61,8 @@ public:
 
 private:
     const AnimatorState* find(std::string_view name) const;
-    void captureRest();
+    // Takes the current pose's offset back off the transform.
+    void removeOffset();
     // Nothing playing yet (states filled in after waking): the default state, else the first.
     void startDefault();
     void enter(const AnimatorState& state);
@@ -76,10 +78,10 @@ private:
     double stateTime_ = 0;
     uint64_t entries_ = 0;  // counts state entries, so event handlers that switch are noticed
     std::set<std::string, std::less<>> triggers_;
-    bool restCaptured_ = false;
-    Vector3 restPosition_;
-    Quaternion restRotation_;
-    Vector3 restScale_{1, 1, 1};
+    // The offset the pose has put on the transform.
+    Vector3 offsetPosition_;
+    Quaternion offsetRotation_;
+    float offsetScale_ = 1;
 };
 
 }  // namespace engine

@@ -201,6 +201,25 @@ TEST_F(AnimatorTest, PosesMoveAroundTheRestPoseAndStopWhenDisabled) {
     EXPECT_NEAR(Quaternion::angle(racer.transform().localRotation(), Quaternion::identity()), 90.0f, 0.01f);
 }
 
+TEST_F(AnimatorTest, APoseRidesOnTopOfMovesMadeByOthers) {
+    AnimatorState bob = state("Bob", 1);
+    bob.pose = PoseKind::Bob;
+    bob.amplitude = 0.5f;
+    bob.speed = 1;
+    make({bob});
+    world.setFrameDuration(0.25f);
+    world.runFrame();  // a quarter cycle: half a unit up
+    // Physics or a race set-up moves the object while it bobs.
+    racer.transform().setLocalPosition(racer.transform().localPosition() + Vector3{0, 0, 10});
+    world.runFrame();  // half a cycle: back at the middle
+    EXPECT_NEAR(racer.transform().localPosition().z, 10.0f, 1e-4f) << "the move is kept";
+    EXPECT_NEAR(racer.transform().localPosition().y, 0.0f, 1e-4f);
+    racer.transform().setLocalPosition({5, 0, 0});  // a teleport to a spawn point
+    world.runFrame();  // three quarters: half a unit down
+    EXPECT_NEAR(racer.transform().localPosition().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(racer.transform().localPosition().y, -0.5f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, UnscaledModeKeepsMovingAtTimeScaleZero) {
     for (AnimatorUpdateMode mode : {AnimatorUpdateMode::Normal, AnimatorUpdateMode::UnscaledTime}) {
         World w;
