@@ -12,6 +12,7 @@
 #include "engine/render/render_stats.h"
 #include "engine/window/pattern_texture.h"
 #include "engine/window/primitive_mesh.h"
+#include "engine/window/view_frustum.h"
 
 namespace engine {
 namespace {
@@ -252,20 +253,32 @@ void GlRenderer::drawSky(World& world) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::uploadInstances() {
+void GlRenderer::uploadInstances(const Matrix4& viewProjection, Vector3 eye) {
+    ViewFrustum frustum(viewProjection);
+    visible_.clear();
+    visibleCounts_.clear();
+    for (const DrawBatch& batch : drawList_.batches()) {
+        order_.clear();
+        for (size_t i = 0; i < batch.instances.size(); ++i) {
+            const Matrix4& model = batch.instances[i].model;
+            Vector3 position{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+            // Custom meshes have no known bounds: always drawn.
+            if (!batch.customSource && !frustum.mayContain(position, primitiveBoundingRadius() * largestScale(model))) continue;
+            order_.emplace_back((position - eye).lengthSquared(), i);
+        }
+        std::sort(order_.begin(), order_.end());
+        for (const auto& [distance, index] : order_) visible_.push_back(batch.instances[index]);
+        visibleCounts_.push_back(order_.size());
+    }
+
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    size_t bytes = drawList_.instanceCount() * sizeof(DrawInstance);
+    size_t bytes = visible_.size() * sizeof(DrawInstance);
     if (bytes > instanceCapacity_) {
         // Grow with headroom so a scene that gains a few objects does not reallocate each frame.
         instanceCapacity_ = std::max(bytes + bytes / 2, size_t{64} * sizeof(DrawInstance));
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
     }
-    size_t offset = 0;
-    for (const DrawBatch& batch : drawList_.batches()) {
-        size_t size = batch.instances.size() * sizeof(DrawInstance);
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), batch.instances.data());
-        offset += size;
-    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), visible_.data());
 }
 
 void GlRenderer::draw(World& world) {
@@ -293,7 +306,7 @@ void GlRenderer::draw(World& world) {
         float aspect = static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_);
         Matrix4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
         drawList_.gather(world);
-        uploadInstances();
+        uploadInstances(viewProjection, camera->transform().position());
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -318,7 +331,10 @@ void GlRenderer::draw(World& world) {
 
         for (auto& [id, mesh] : customMeshes_) mesh.used = false;
         size_t firstInstance = 0;
-        for (const DrawBatch& batch : drawList_.batches()) {
+        for (size_t b = 0; b < drawList_.batches().size(); ++b) {
+            const DrawBatch& batch = drawList_.batches()[b];
+            size_t count = visibleCounts_[b];
+            if (count == 0) continue;  // everything in it is out of view (never a custom mesh)
             GpuMesh& mesh = batch.customSource ? customMeshFor(*batch.customSource) : primitives_[static_cast<int>(batch.mesh)];
             glBindVertexArray(mesh.vertexArray);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -340,11 +356,10 @@ void GlRenderer::draw(World& world) {
                         batch.secondColor.a);
             glUniform2f(meshUniforms_.textureOffset, batch.textureOffset.x, batch.textureOffset.y);
             glUniform2f(meshUniforms_.textureScale, batch.textureScale.x, batch.textureScale.y);
-            auto count = static_cast<GLsizei>(batch.instances.size());
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
             ++stats.drawCalls;
-            stats.instancesDrawn += count;
-            firstInstance += batch.instances.size();
+            stats.instancesDrawn += static_cast<int>(count);
+            firstInstance += count;
         }
         glBindVertexArray(0);
         glDisable(GL_CULL_FACE);

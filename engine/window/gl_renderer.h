@@ -56,7 +56,7 @@ private:
     GpuMesh& customMeshFor(const MeshRenderer& renderer);
     void prepareTarget(int width, int height, int samples);
     void drawSky(World& world);
-    void uploadInstances();
+    void uploadInstances(const Matrix4& viewProjection, Vector3 eye);
 
     GlslDialect dialect_;
     std::string error_;
@@ -69,6 +69,11 @@ private:
     // Kept from frame to frame and only grown, so drawing does not reallocate it every frame.
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;  // bytes
+    // This frame's instances that the camera may see, batch after batch, nearest first within a
+    // batch (hidden surfaces then fail the depth test before they are shaded).
+    std::vector<DrawInstance> visible_;
+    std::vector<size_t> visibleCounts_;  // per batch
+    std::vector<std::pair<float, size_t>> order_;
     GLuint skyVertexArray_ = 0;
     GLuint patterns_[kTextureKindCount] = {};
     Target target_;

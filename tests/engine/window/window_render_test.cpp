@@ -211,6 +211,19 @@ TEST_F(WindowRender, ClosedShapesShowTheirLitFrontWhateverTheirScaleAndTurn) {
     }
 }
 
+TEST_F(WindowRender, ObjectsOutOfViewAreSkippedAndOnesAtTheEdgeStillShow) {
+    // The view is 200 pixels high at 60 degrees: at distance 10 it reaches 5.77 up and down and
+    // 4.62 to each side.
+    box("straddling the right edge", {4.9f, 0, 0}, {1, 0, 0, 1}, {1, 1, 1});
+    box("far off to the left", {-30, 0, 0}, {0, 1, 0, 1});
+    box("behind the camera", {0, 0, -20}, {0, 0, 1, 1});
+    box("in view", {0, 0, 0}, {1, 1, 0, 1});
+    Image image = render();
+    EXPECT_TRUE(near(image.at(kWidth - 1, kHeight / 2), {1, 0, 0, 1})) << "the visible part of the edge box";
+    EXPECT_TRUE(near(image.at(kWidth / 2, kHeight / 2), {1, 1, 0, 1}));
+    EXPECT_EQ(RenderStats::lastFrame().instancesDrawn, 2);
+}
+
 TEST_F(WindowRender, SkyGradientRunsFromTheTopColourToTheBottomColour) {
     auto sky = std::make_shared<Material>();
     sky->setColor(Color(0.1f, 0.3f, 0.9f, 1));
@@ -285,7 +298,7 @@ TEST_F(WindowRender, ThousandsOfBoxesInEightMaterialsCostEightMeshDraws) {
     }
     for (int i = 0; i < 3000; ++i) {
         GameObject& object = world_->createObject("box");
-        object.transform().setPosition({static_cast<float>(i % 60) - 30, static_cast<float>(i / 60 % 50) - 25, 40});
+        object.transform().setPosition({static_cast<float>(i % 60) - 30, static_cast<float>(i / 60 % 50) - 25, 80});  // all in view
         object.addComponent<MeshRenderer>().sharedMaterial = materials[static_cast<size_t>(i % 8)];
     }
     render();
