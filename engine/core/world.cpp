@@ -18,21 +18,16 @@ World::World()
 }
 
 World::~World() {
-    std::vector<FrameSystem*> systems = systems_;
-    for (FrameSystem* system : systems) system->worldEnding(*this);
-    // Tear down without callbacks into game code that may already be gone.
+    // Objects go the way a scene unload takes them (onDisable, onDestroy), so components let go
+    // of what they hold outside the world (sound channels, class-wide instances); then systems.
+    currentWorld = this;
+    unloadScene(*activeScene_);
+    unloadScene(*persistentScene_);
     for (auto& r : routines_) destroyRoutineChain(r->handle);
     routines_.clear();
     invocations_.clear();
-    for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (auto& o : scene->objects_) o->destroyed_ = true;
-        for (auto& o : scene->objects_) {
-            o->transform_.parent_ = nullptr;
-            o->transform_.children_.clear();
-        }
-        scene->roots_.clear();
-        scene->objects_.clear();
-    }
+    std::vector<FrameSystem*> systems = systems_;
+    for (FrameSystem* system : systems) system->worldEnding(*this);
     if (currentWorld == this) currentWorld = nullptr;
 }
 
@@ -417,7 +412,10 @@ void World::eraseObject(GameObject& object) {
 
 void World::unloadActiveScene() {
     for (auto* system : systems_) system->sceneUnloading(*this);
-    Scene& scene = *activeScene_;
+    unloadScene(*activeScene_);
+}
+
+void World::unloadScene(Scene& scene) {
     std::vector<GameObject*> roots = scene.roots_;
     for (GameObject* root : roots)
         if (root->activeInHierarchy()) deactivate(*root);
@@ -428,12 +426,15 @@ void World::unloadActiveScene() {
             c->destroyed_ = true;
         }
     }
-    for (size_t i = 0; i < scene.objects_.size(); ++i)
-        for (auto& c : scene.objects_[i]->components_)
-            if (c->awoken_) {
-                guarded(*c, "OnDestroy", [&] { c->onDestroy(); });
-                forgetComponent(*c);
-            }
+    for (size_t i = 0; i < scene.objects_.size(); ++i) {
+        auto& components = scene.objects_[i]->components_;
+        for (size_t k = 0; k < components.size(); ++k) {
+            Component& c = *components[k];
+            if (!c.awoken_) continue;
+            guarded(c, "OnDestroy", [&] { c.onDestroy(); });
+            forgetComponent(c);
+        }
+    }
     for (auto& o : scene.objects_) {
         o->transform_.parent_ = nullptr;
         o->transform_.children_.clear();
@@ -562,9 +563,10 @@ RoutineId World::startRoutine(Component& owner, Routine routine) {
     record->ownerRaw = &owner;
     record->handle.promise().wait.frame = time_.frameCount_;
     RoutineRecord& r = *record;
+    const RoutineId id = r.id;  // a routine that ends at once takes its record with it
     routines_.push_back(std::move(record));
     runRoutine(r, true);
-    return r.id;
+    return id;
 }
 
 void World::runRoutine(RoutineRecord& r, bool) {

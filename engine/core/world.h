@@ -158,6 +158,7 @@ private:
     void eraseObject(GameObject& object);
     void processDestroyQueue();
     void unloadActiveScene();
+    void unloadScene(Scene& scene);
 
     // Scheduled calls and routines.
     void scheduleInvoke(Component& c, std::string operation, float delay, float repeat);

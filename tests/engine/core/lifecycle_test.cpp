@@ -82,6 +82,20 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallsAndStartWaitsForItsFirstE
     EXPECT_EQ(journal(), (std::vector<std::string>{"R.enable", "R.start", "R.update"}));
 }
 
+TEST(WorldEnd, ObjectsOfBothScenesAreDisabledAndDestroyedWhenTheWorldEnds) {
+    journal().clear();
+    {
+        World world;
+        test::addRecorder(world.createObject("Scene"), "S");
+        GameObject& kept = world.createObject("Kept");
+        test::addRecorder(kept, "K");
+        world.dontDestroyOnLoad(kept);
+        world.runFrame();
+        journal().clear();
+    }
+    EXPECT_EQ(journal(), (std::vector<std::string>{"S.disable", "S.destroy", "K.disable", "K.destroy"}));
+}
+
 struct Thrower : Component {
     int updates = 0;
     void update() override {

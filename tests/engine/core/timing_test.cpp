@@ -111,6 +111,22 @@ TEST_F(TimingTest, AwaitingARoutineRunsItToItsEnd) {
     EXPECT_EQ(clock.steps, (std::vector<std::string>{"inner-start", "inner-end", "outer-end"}));
 }
 
+TEST_F(TimingTest, ARoutineThatEndsAtOnceLeavesNothingBehind) {
+    struct Instant : Component {
+        int runs = 0;
+        Routine once() {
+            ++runs;
+            co_return;
+        }
+        void onEnable() override { startRoutine(once()); }
+    };
+    auto& instant = world.createObject("Instant").addComponent<Instant>();
+    EXPECT_EQ(instant.runs, 1);
+    EXPECT_EQ(world.routineCount(), 0u);
+    world.runFrames(2);
+    EXPECT_EQ(instant.runs, 1);
+}
+
 TEST_F(TimingTest, UnknownOperationIsLoggedNotCalled) {
     LogCapture log;
     clock.invoke("Tock", 0);
