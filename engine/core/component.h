@@ -26,6 +26,13 @@ enum CallbackBits : uint32_t {
     kUpdate = 1u << 0,
     kFixedUpdate = 1u << 1,
     kLateUpdate = 1u << 2,
+    // Contact callbacks: physics tells only the components that listen.
+    kCollisionEnter = 1u << 3,
+    kCollisionStay = 1u << 4,
+    kCollisionExit = 1u << 5,
+    kTriggerEnter = 1u << 6,
+    kTriggerStay = 1u << 7,
+    kTriggerExit = 1u << 8,
 };
 
 class Component : public Object {

@@ -179,6 +179,14 @@ uint32_t overriddenCallbacks() {
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) bits |= kUpdate;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) bits |= kFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) bits |= kLateUpdate;
+    using CollisionCallback = void (Component::*)(const Collision&);
+    using TriggerCallback = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), CollisionCallback>) bits |= kCollisionEnter;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), CollisionCallback>) bits |= kCollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionExit), CollisionCallback>) bits |= kCollisionExit;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerCallback>) bits |= kTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), TriggerCallback>) bits |= kTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), TriggerCallback>) bits |= kTriggerExit;
     return bits;
 }
 
