@@ -17,6 +17,10 @@
 
 namespace app {
 namespace {
+// The result screen's plain payout: "No thanks" on the reward wheel (and the next-level
+// button, which pays the same), offered after a won and after a lost race.
+constexpr const char* kResultControl = "OnNoThanks";
+
 // An active, pressable control whose click calls `operation`.
 engine::Button* controlCalling(engine::World& world, const char* operation) {
     for (engine::Button* button : world.findObjectsOfType<engine::Button>()) {
@@ -93,15 +97,14 @@ void AutoplayBot::input(engine::World& world) {
 
     switch (phase_) {
     case Phase::Continued:
-        if (reportPending_) {
-            // The continue press has been delivered: the balance now holds the reward.
-            reportPending_ = false;
-            current_.balance = save->TotalCoin;
-            if (onRace) onRace(current_);
-        }
-        [[fallthrough]];
     case Phase::WaitingForStart:
         if (engine::Button* start = controlCalling(world, "StartGamePlay")) {
+            if (reportPending_) {
+                // The next race is set up, so the result's payout is in the balance.
+                reportPending_ = false;
+                current_.balance = save->TotalCoin;
+                if (onRace) onRace(current_);
+            }
             if (phase_ == Phase::Continued) phase_ = Phase::WaitingForStart;
             current_ = RaceReport{};
             current_.levelShown = save->UnlimitedLevel;
@@ -115,7 +118,7 @@ void AutoplayBot::input(engine::World& world) {
         }
         return;
     case Phase::Racing:
-        if (engine::Button* next = controlCalling(world, "OnClickIncrementGold")) {
+        if (engine::Button* next = controlCalling(world, kResultControl)) {
             current_.won = game::MConstants::isPlayerWin;
             if (!stopped_) current_.raceSeconds = now - startPressedAt_;
             phase_ = Phase::Result;
@@ -125,7 +128,7 @@ void AutoplayBot::input(engine::World& world) {
         drive(world);
         return;
     case Phase::Result:
-        if (engine::Button* next = controlCalling(world, "OnClickIncrementGold")) {
+        if (engine::Button* next = controlCalling(world, kResultControl)) {
             pressAfterReaction(next, now);
             if (!seenFor_) {
                 phase_ = Phase::Continued;

@@ -2,7 +2,7 @@
 // it presses the start control, and whenever the player's racer is on a section that does not
 // suit its form it waits its reaction time (game time) and presses the button of the form the
 // section wants. It answers tutorial stops by pressing the highlighted button and the result
-// menu by pressing its continue control. It never changes ahead of time and reads nothing the
+// screen by pressing "No thanks" on its reward wheel. It never changes ahead of time and reads nothing the
 // player could not see on screen, apart from where its own racer is.
 //
 // It makes no random choices, so a run is determined by the game's seed.
@@ -27,7 +27,7 @@ struct RaceReport {
     int levelRaced = 0;    // the catalogue level raced
     bool won = false;
     double raceSeconds = 0;  // game time from the start press to the racer stopping
-    int balance = 0;       // after the result menu's continue
+    int balance = 0;       // once the next race is set up, the result's payout included
 };
 
 std::string describe(const RaceReport& report);
