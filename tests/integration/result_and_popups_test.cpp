@@ -1,0 +1,214 @@
+// The race scene's screens as a player meets them: the bot answering the result screen after a
+// won and after a lost race, and every pop-up opened through its control and closed again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/brannock/autoplay_bot.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/data_directory.h"
+#include "engine/scene/build_index.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "game/data/save_file.h"
+#include "game/data/store/player_data_controller.h"
+#include "game/race/game_manager.h"
+#include "game/race/m_constants.h"
+#include "game/ui/menu_names.h"
+#include "game/ui/reward_gage_system.h"
+
+namespace {
+
+constexpr engine::Vector2 kScreen{540, 960};
+
+// A world playing the race scene with its own empty data directory.
+class RaceSceneWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("brannock-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        engine::overrideDataDirectory(dataDir_.string());
+        physics_ = std::make_unique<engine::PhysicsSystem>(world_);
+        engine::UiSystem::of(world_);
+        physics_->setCollisionMatrix(engine::CollisionMatrix::loadDefault());
+        world_.setSceneSource(&scenes_);
+        world_.loadSceneNow(0);
+        world_.runFrames(3);
+    }
+    void TearDown() override {
+        engine::overrideDataDirectory("");
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    game::GameManager& hub() { return *game::GameManager::Instance.get(); }
+    game::PlayerDataSerializeable& record() { return *game::PlayerDataController::Instance->playerData; }
+    game::PlayerDataSerializeable savedRecord() {
+        auto load = game::loadSaveFile(game::saveFilePath(dataDir_.string()));
+        EXPECT_EQ(load.status, game::SaveFileLoad::Status::Loaded) << load.error;
+        return load.record;
+    }
+
+    std::filesystem::path dataDir_;
+    engine::BuildIndex scenes_ = engine::BuildIndex::fromFile();
+    engine::World world_;
+    std::unique_ptr<engine::PhysicsSystem> physics_;
+};
+
+// Plays races with the bot until `races` are reported or `maxFrames` pass.
+std::vector<app::RaceReport> playRaces(engine::World& world, float reactionSeconds, int races, int maxFrames = 60 * 60 * 4) {
+    app::AutoplayBot bot({.reactionSeconds = reactionSeconds});
+    std::vector<app::RaceReport> reports;
+    bot.onRace = [&](const app::RaceReport& report) { reports.push_back(report); };
+    world.addSystem(&bot);
+    for (int i = 0; i < maxFrames && static_cast<int>(reports.size()) < races; ++i) world.runFrame();
+    world.removeSystem(&bot);
+    return reports;
+}
+
+TEST_F(RaceSceneWorld, AfterAWonRaceNoThanksPaysOneHundredSavesAndSetsUpTheNextLevel) {
+    const int balanceBefore = record().TotalCoin;
+    auto reports = playRaces(world_, 0.4f, 1);
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_TRUE(reports[0].won) << app::describe(reports[0]);
+    EXPECT_EQ(reports[0].levelShown, 1);
+    EXPECT_EQ(reports[0].balance, balanceBefore + 100);
+    EXPECT_EQ(record().TotalCoin, balanceBefore + 100);
+    EXPECT_EQ(record().UnlimitedLevel, 2);
+    EXPECT_EQ(record().currentSelectLevel, 2);
+    game::PlayerDataSerializeable saved = savedRecord();
+    EXPECT_EQ(saved.TotalCoin, balanceBefore + 100);
+    EXPECT_EQ(saved.UnlimitedLevel, 2);
+    // The next race waits on the race screen, result screen closed, showing level 2.
+    EXPECT_EQ(hub().currentMenuName, game::MenuNames::GAME_PLAY);
+    EXPECT_FALSE(hub().gameOverMenu->activeSelf());
+    EXPECT_EQ(game::MConstants::CurrentLevelNumber, 2);
+}
+
+TEST_F(RaceSceneWorld, AfterALostRaceTheSceneReloadsWithTheLevelUnchanged) {
+    const int balanceBefore = record().TotalCoin;
+    const game::GameManager* hubBefore = &hub();
+    // Far too slow to keep up: the rivals win.
+    auto reports = playRaces(world_, 6.0f, 1);
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_FALSE(reports[0].won) << app::describe(reports[0]);
+    EXPECT_NE(&hub(), hubBefore) << "the scene was not reloaded";
+    EXPECT_EQ(record().UnlimitedLevel, 1);
+    EXPECT_EQ(record().currentSelectLevel, 1);
+    EXPECT_EQ(game::MConstants::CurrentLevelNumber, 1);
+    EXPECT_EQ(reports[0].balance, balanceBefore + 100);
+    EXPECT_EQ(savedRecord().TotalCoin, balanceBefore + 100);
+}
+
+// The object reached from `root` through child names, or nullptr.
+engine::GameObject* child(engine::GameObject* root, const std::vector<std::string>& path) {
+    for (const std::string& name : path) {
+        if (!root) return nullptr;
+        engine::GameObject* next = nullptr;
+        for (engine::Transform* c : root->transform().children())
+            if (c->gameObject().name() == name) next = &c->gameObject();
+        root = next;
+    }
+    return root;
+}
+
+// A person's tap on the middle of a shown, pressable button.
+::testing::AssertionResult tap(engine::World& world, engine::GameObject* object) {
+    if (!object) return ::testing::AssertionFailure() << "no such control";
+    auto* button = object->getComponent<engine::Button>();
+    if (!button || !button->isActiveAndEnabled() || !button->interactable)
+        return ::testing::AssertionFailure() << object->name() << " is not a pressable button on screen";
+    engine::Vector2 at = engine::layoutOf(*object, kScreen).rect.center();
+    auto& ui = engine::UiSystem::of(world);
+    ui.pointerDown(at, kScreen);
+    ui.pointerUp(at, kScreen);
+    world.runFrame();
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RaceSceneWorld, EveryPopUpSlotIsFilledAndTheWheelNeedleRestsOnTheMiddleSegment) {
+    ASSERT_EQ(hub().subMenusList.size(), static_cast<size_t>(game::kSubMenuCount));
+    for (int i = 0; i < game::kSubMenuCount; ++i) {
+        SCOPED_TRACE(engine::EnumNames<game::SubMenuNames>::names()[static_cast<size_t>(i)]);
+        ASSERT_TRUE(hub().subMenusList[static_cast<size_t>(i)]);
+        EXPECT_FALSE(hub().subMenusList[static_cast<size_t>(i)]->activeSelf());
+    }
+    auto* wheel = world_.findObjectOfType<game::RewardGageSystem>(true);
+    ASSERT_TRUE(wheel && wheel->needle);
+    float percent = 0;
+    for (const auto& segment : wheel->rewardTrianglesData) percent += segment.anglePercent;
+    EXPECT_FLOAT_EQ(percent, 100);
+    // Standing still, the needle points straight up: 90 degrees, the x5 segment.
+    EXPECT_NEAR(wheel->needle->GetAngle(), 90, 0.01);
+    EXPECT_EQ(wheel->GetCurrentTriangleIndex(), 2);
+    EXPECT_EQ(wheel->rewardTrianglesData[2].multiplier, 5);
+}
+
+// How a pop-up is reached: controls tapped from the race screen, or (for pop-ups the game opens
+// itself after a purchase or a won level) the hub's own call; then the control that closes it.
+struct PopUpCase {
+    game::SubMenuNames slot;
+    std::vector<std::vector<std::string>> openBy;  // paths under the race canvas; empty: showSubMenu
+    std::vector<std::string> closeBy;              // path under the pop-up
+    int balance = 100;
+};
+
+TEST_F(RaceSceneWorld, EveryPopUpOpensThroughItsControlAndClosingReturnsToTheRaceScreen) {
+    using S = game::SubMenuNames;
+    const std::vector<std::string> x{"CloseButton"}, ok{"OkButton"};
+    const std::vector<PopUpCase> cases{
+        {S::SETTING, {{"RaceScreen", "SettingsButton"}}, x},
+        {S::STORE, {{"RaceScreen", "StoreButton"}}, x},
+        {S::CONVERT_TO_TORNADO, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "TornadoItem"}}, x},
+        {S::CONVERT_TO_LIGHTBOMB, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "LightBombItem"}}, x},
+        {S::GORILLA_POWER, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "GorillaItem"}}, x},
+        {S::NOT_ENOUGH_STARS, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "TornadoItem"}}, ok, 9},
+        {S::WATCHING_VIDEO_AD_TORNADO,
+         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "TornadoItem"}, {"Offer", "WatchVideoButton"}}, x},
+        {S::WATCHING_VIDEO_AD,
+         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "LightBombItem"}, {"Offer", "WatchVideoButton"}}, x},
+        {S::WATCHING_VIDEO_AD_GORILLA,
+         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "GorillaItem"}, {"Offer", "WatchVideoButton"}}, x},
+        {S::TORNADO_CONGRATS_POPUP, {}, ok},
+        {S::LIGHTBOMB_CONGRATS_POPUP, {}, ok},
+        {S::GORILLA_POWER_CONGRATS_POPUP, {}, ok},
+        {S::STARS_SUCCESS, {}, ok},
+        {S::NO_VIDEO_POPUP, {}, ok},
+        {S::RATE_US, {}, {"Question", "NoButton"}},
+    };
+    engine::GameObject* canvas = &hub().menusList[0]->transform().parent()->gameObject();
+    for (const PopUpCase& c : cases) {
+        const size_t slot = static_cast<size_t>(c.slot);
+        SCOPED_TRACE(engine::EnumNames<game::SubMenuNames>::names()[slot]);
+        record().TotalCoin = c.balance;
+        engine::GameObject* popUp = hub().subMenusList[slot].get();
+        ASSERT_TRUE(popUp);
+        if (c.openBy.empty()) hub().showSubMenu(c.slot);
+        for (const auto& path : c.openBy) {
+            // "StorePopUp" and "Offer" stand for the pop-up open at that moment.
+            engine::GameObject* from = canvas;
+            std::vector<std::string> rest = path;
+            if (path[0] == "StorePopUp" || path[0] == "Offer") {
+                from = hub().subMenusList[static_cast<size_t>(hub().currentSubMenu)].get();
+                rest.erase(rest.begin());
+            }
+            ASSERT_TRUE(tap(world_, child(from, rest)));
+        }
+        EXPECT_TRUE(hub().subMenuVisible());
+        EXPECT_EQ(hub().currentSubMenu, c.slot);
+        EXPECT_TRUE(popUp->activeInHierarchy());
+        ASSERT_TRUE(tap(world_, child(popUp, c.closeBy)));
+        EXPECT_FALSE(popUp->activeSelf());
+        EXPECT_FALSE(hub().subMenuVisible());
+        EXPECT_TRUE(hub().menusList[0]->activeInHierarchy());
+        EXPECT_EQ(hub().currentMenuName, game::MenuNames::GAME_PLAY);
+        EXPECT_EQ(world_.time().timeScale(), 1) << "the game stays paused";
+    }
+}
+
+}  // namespace
