@@ -236,14 +236,57 @@ void Mixer::render(float* out, std::size_t frames) {
             out[2 * frame] = std::clamp(left, -1.0f, 1.0f);
             out[2 * frame + 1] = std::clamp(right, -1.0f, 1.0f);
         }
-        // Drop finished voices and channels that are destroyed and silent.
-        for (auto it = channels_.begin(); it != channels_.end();) {
-            auto& voices = it->second.voices;
-            std::erase_if(voices, [](const Voice& v) { return v.finished; });
-            if (it->second.destroyed && voices.empty()) it = channels_.erase(it);
-            else ++it;
+    }
+    dropFinished();
+}
+
+void Mixer::dropFinished() {
+    // Finished voices are skipped while mixing; they and destroyed, silent channels go here.
+    for (auto it = channels_.begin(); it != channels_.end();) {
+        auto& voices = it->second.voices;
+        std::erase_if(voices, [](const Voice& v) { return v.finished; });
+        if (it->second.destroyed && voices.empty()) it = channels_.erase(it);
+        else ++it;
+    }
+}
+
+void Mixer::skip(std::size_t frames) {
+    // The headless clock: the same positions, fades and endings as mixing `frames` frames, worked
+    // out per voice instead of per sample.
+    const float glideDistance = rampStep_ * static_cast<float>(frames);
+    auto glideBy = [glideDistance](float current, float target) {
+        const float distance = target - current;
+        if (std::fabs(distance) <= glideDistance * 1.001f) return target;
+        return distance > 0 ? current + glideDistance : current - glideDistance;
+    };
+    mixMasterVolume_ = glideBy(mixMasterVolume_, mixMasterTarget_);
+    for (auto& [id, channel] : channels_) {
+        channel.volume = glideBy(channel.volume, channel.targetVolume);
+        for (Voice& voice : channel.voices) {
+            if (voice.finished) continue;
+            std::size_t heard = frames;
+            if (voice.fading) {
+                if (voice.fadeFramesLeft <= frames) {
+                    // Silent before the clip could end: it stops without counting as ended.
+                    voice.finished = true;
+                    continue;
+                }
+                voice.fadeFramesLeft -= frames;
+                voice.fade = std::min(voice.fade, static_cast<float>(voice.fadeFramesLeft) * rampStep_);
+            }
+            const auto clipFrames = static_cast<double>(voice.clip->frames());
+            voice.position += voice.step * static_cast<double>(heard);
+            if (voice.position >= clipFrames) {
+                if (voice.loop) {
+                    voice.position = std::fmod(voice.position, clipFrames);
+                } else {
+                    voice.finished = true;
+                    if (voice.isChannelClip) endedThisMix_.push_back({id, voice.generation});
+                }
+            }
         }
     }
+    dropFinished();
 }
 
 void Mixer::mix(float* out, std::size_t frames) {
@@ -264,7 +307,13 @@ void Mixer::advance(double seconds) {
     const double exact = seconds * sampleRate_ + advanceRemainder_;
     const double whole = std::floor(exact);
     advanceRemainder_ = exact - whole;
-    mix(nullptr, static_cast<std::size_t>(whole));
+    applyCommands();
+    skip(static_cast<std::size_t>(whole));
+    if (!endedThisMix_.empty()) {
+        std::lock_guard lock(mutex_);
+        ended_.insert(ended_.end(), endedThisMix_.begin(), endedThisMix_.end());
+        endedThisMix_.clear();
+    }
 }
 
 }  // namespace engine

@@ -122,6 +122,8 @@ private:
     void applyCommands();
     void apply(const Command& command);
     void render(float* out, std::size_t frames);
+    void skip(std::size_t frames);
+    void dropFinished();
     void drainEnded() const;
     Voice makeVoice(AudioClipPtr clip, bool loop, float scale) const;
     void fadeOut(Voice& voice);
