@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/bullet_math.h"
-#include "engine/physics/detail/contact_listeners.h"
 #include "engine/physics/detail/records.h"
 #include "engine/physics/rigidbody.h"
 
@@ -53,11 +53,13 @@ Collider* stillThere(const Handle<Collider>& handle, uint64_t serial) {
 
 // The callbacks overridden by the enabled components on the collider's object and on its body's
 // object: the receivers deliverSide would call.
-uint8_t gatherListeners(const Collider& self) {
-    uint8_t bits = 0;
+uint32_t gatherListeners(const Collider& self) {
+    constexpr uint32_t kContactCallbacks =
+        kCollisionEnter | kCollisionStay | kCollisionExit | kTriggerEnter | kTriggerStay | kTriggerExit;
+    uint32_t bits = 0;
     auto gather = [&bits](const GameObject& object) {
         for (const auto& component : object.components())
-            if (component->isActiveAndEnabled()) bits |= contactCallbacksOf(*component);
+            if (component->isActiveAndEnabled()) bits |= component->typeInfo().callbacks & kContactCallbacks;
     };
     const GameObject& own = self.gameObject();
     gather(own);
@@ -197,16 +199,16 @@ void ContactTracker::clear() {
     manifoldsReadable_ = false;
 }
 
-uint8_t ContactTracker::callbackFor(EventKind kind, bool trigger) {
+uint32_t ContactTracker::callbackFor(EventKind kind, bool trigger) {
     switch (kind) {
-        case EventKind::Enter: return trigger ? kTriggerEnterCallback : kCollisionEnterCallback;
-        case EventKind::Stay: return trigger ? kTriggerStayCallback : kCollisionStayCallback;
-        case EventKind::Exit: return trigger ? kTriggerExitCallback : kCollisionExitCallback;
+        case EventKind::Enter: return trigger ? kTriggerEnter : kCollisionEnter;
+        case EventKind::Stay: return trigger ? kTriggerStay : kCollisionStay;
+        case EventKind::Exit: return trigger ? kTriggerExit : kCollisionExit;
     }
-    return kAllContactCallbacks;
+    return 0;
 }
 
-uint8_t ContactTracker::listenersOf(Collider& collider) {
+uint32_t ContactTracker::listenersOf(Collider& collider) {
     ColliderRecord& r = *ColliderAccess::recordOf(collider);
     if (r.listenersChecked != generation_) {
         r.listeners = gatherListeners(collider);
@@ -220,7 +222,7 @@ void ContactTracker::deliverPair(EventKind kind, Pair& pair) {
     Collider* b = stillThere(pair.b, pair.serialB);
     if (!a || !b) return;
     // Checked as each event comes up, so a listener added by an earlier callback is told too.
-    const uint8_t callback = callbackFor(kind, pair.trigger);
+    const uint32_t callback = callbackFor(kind, pair.trigger);
     if (!(listenersOf(*a) & callback) && !(listenersOf(*b) & callback)) return;
     if (deliverSide(kind, pair, true)) deliverSide(kind, pair, false);
 }

@@ -65,14 +65,14 @@ private:
         uint32_t pair;
     };
 
-    // The ContactCallbackBits flag of the callback an event calls.
-    static uint8_t callbackFor(EventKind kind, bool trigger);
+    // The CallbackBits flag of the callback an event calls.
+    static uint32_t callbackFor(EventKind kind, bool trigger);
     void deliverPair(EventKind kind, Pair& pair);
     // Reads the pair's contact points from its manifolds, once.
     void readPoints(Pair& pair);
     // The callbacks overridden by the enabled components `collider`'s events go to. Remembered
     // until the next callback runs, since only game code can change them.
-    uint8_t listenersOf(Collider& collider);
+    uint32_t listenersOf(Collider& collider);
     // Delivers to the components of `self`'s object and of its body's object; false once the pair
     // has fallen apart.
     bool deliverSide(EventKind kind, Pair& pair, bool sideA);

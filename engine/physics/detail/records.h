@@ -51,9 +51,9 @@ struct ColliderRecord {
     Quaternion localRotation;
     uint64_t seenStamp = ~0ull;   // transform stamp last synced
     bool needsResolve = true;     // body membership or shape must be worked out again
-    // ContactCallbackBits of the components its events go to, as the contact tracker last found
+    // Contact CallbackBits of the components its events go to, as the contact tracker last found
     // them; good while `listenersChecked` equals the tracker's generation.
-    uint8_t listeners = 0;
+    uint32_t listeners = 0;
     uint64_t listenersChecked = 0;
 };
 

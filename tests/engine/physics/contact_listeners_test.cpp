@@ -2,61 +2,21 @@
 // down that nobody who listens loses an event because of it.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "engine/physics/detail/contact_listeners.h"
 #include "physics_fixture.h"
 
 namespace engine::testing {
 namespace {
 
-using namespace engine::detail;
-
 struct NoContactCallbacks : Component {
     int frames = 0;
     void update() override { ++frames; }
 };
-struct TriggerEnterOnly : Component {
-    int enters = 0;
-    void onTriggerEnter(Collider&) override { ++enters; }
-};
-struct StayAndTriggerExit : Component {
-    int calls = 0;
-    void onCollisionStay(const Collision&) override { ++calls; }
-    void onTriggerExit(Collider&) override { ++calls; }
-};
-struct DerivedRecorder : EventRecorder {};  // inherits every override
 struct CollisionEnterOnly : Component {
     std::vector<std::string> events;
     void onCollisionEnter(const Collision& c) override { events.push_back("collision enter " + c.gameObject->name()); }
 };
 
-struct OverrideCase {
-    const char* name;
-    std::function<Component&(GameObject&)> add;
-    uint8_t expected;
-};
-
 using ContactListeners = PhysicsFixture;
-
-TEST_F(ContactListeners, ToldApartByWhichCallbacksTheClassOverrides) {
-    const std::vector<OverrideCase> cases{
-        {"plain component", [](GameObject& o) -> Component& { return o.addComponent<NoContactCallbacks>(); }, 0},
-        {"rigidbody", [](GameObject& o) -> Component& { return o.addComponent<Rigidbody>(); }, 0},
-        {"box collider", [](GameObject& o) -> Component& { return o.addComponent<BoxCollider>(); }, 0},
-        {"trigger enter only", [](GameObject& o) -> Component& { return o.addComponent<TriggerEnterOnly>(); },
-         kTriggerEnterCallback},
-        {"stay and trigger exit", [](GameObject& o) -> Component& { return o.addComponent<StayAndTriggerExit>(); },
-         kCollisionStayCallback | kTriggerExitCallback},
-        {"recorder", [](GameObject& o) -> Component& { return o.addComponent<EventRecorder>(); }, kAllContactCallbacks},
-        {"derived recorder", [](GameObject& o) -> Component& { return o.addComponent<DerivedRecorder>(); },
-         kAllContactCallbacks},
-    };
-    for (const OverrideCase& c : cases) {
-        GameObject& object = world.createObject(c.name);
-        EXPECT_EQ(contactCallbacksOf(c.add(object)), c.expected) << c.name;
-    }
-}
 
 TEST_F(ContactListeners, ListenerAddedOrEnabledMidContactHearsStayThenExit) {
     GameObject& floor = ground();
