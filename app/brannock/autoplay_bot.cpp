@@ -77,13 +77,14 @@ void AutoplayBot::input(engine::World& world) {
     game::GameManager* hub = game::GameManager::Instance.get();
     game::PlayerDataSerializeable* save = record();
     if (!hub || !save) return;
-    if (!levelSet_ && settings_.levelToRace > 0) {
-        // Before the hub's first frame sets up the race.
-        save->currentSelectLevel = settings_.levelToRace;
-        save->UnlimitedLevel = settings_.levelToRace;
-    }
-    levelSet_ = true;
     const double now = world.time().gameTime();
+
+    // The rate-us prompt that may come before the next race: the bot says "not now", as a player
+    // keen to race on would. Pop-ups may freeze game time, so the reaction counts real time.
+    if (engine::Button* notNow = controlCalling(world, "closeRateUs")) {
+        pressAfterReaction(notNow, world.time().realTime());
+        return;
+    }
 
     // A tutorial stop: time stands still and one button is highlighted.
     if (engine::Button* pointed = hub->TutorialBtn.get()) {

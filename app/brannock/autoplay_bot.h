@@ -36,7 +36,6 @@ class AutoplayBot final : public engine::FrameSystem {
 public:
     struct Settings {
         float reactionSeconds = 0.4f;
-        int levelToRace = 0;  // > 0: the save record is set to race this level first
         engine::Vector2 screenSize{540, 960};
     };
 
@@ -58,7 +57,6 @@ private:
 
     Settings settings_;
     Phase phase_ = Phase::WaitingForStart;
-    bool levelSet_ = false;
     int races_ = 0;
     RaceReport current_;
     double startPressedAt_ = 0;

@@ -14,6 +14,7 @@
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
+#include "game/data/store/player_data_controller.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
 #endif
@@ -48,6 +49,14 @@ int runInWindow(engine::World& world, const Options& options) {
     return code;
 }
 #endif
+// --level K: the save store exists once the scene is built and the hub has not set up its first
+// race yet, so the record's level numbers decide which level that race is.
+void raceLevelFirst(int level) {
+    auto* store = game::PlayerDataController::Instance.get();
+    if (!store || !store->playerData) return;
+    store->playerData->currentSelectLevel = level;
+    store->playerData->UnlimitedLevel = level;
+}
 }  // namespace
 
 int runGame(const Options& options) {
@@ -66,7 +75,6 @@ int runGame(const Options& options) {
     if (options.autoplay) {
         AutoplayBot::Settings settings;
         settings.reactionSeconds = options.reactionSeconds;
-        settings.levelToRace = options.level;
         bot = std::make_unique<AutoplayBot>(settings);
         bot->onRace = [&world, races = options.races](const RaceReport& report) {
             std::cout << describe(report) << '\n' << std::flush;
@@ -85,6 +93,8 @@ int runGame(const Options& options) {
         std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
         return 2;
     }
+
+    if (options.level > 0) raceLevelFirst(options.level);
 
 #ifdef BRANNOCK_HAS_WINDOW
     if (!options.headless && windowAvailable()) return runInWindow(world, options);
