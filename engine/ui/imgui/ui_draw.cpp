@@ -49,11 +49,15 @@ void drawRadial(ImDrawList& list, const Image& image, const ScreenRect& r, Color
     int segments = std::max(1, static_cast<int>(std::ceil(64 * image.fillAmount())));
     ImU32 col = packed(color);
     auto at = [&](float a) { return ImVec2(c.x + std::cos(a) * radius.x, c.y + std::sin(a) * radius.y); };
+    // Each triangle's anti-aliased fringe would show as a light seam against its neighbour.
+    ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
     for (int i = 0; i < segments; ++i) {
         float a0 = lerp(start, end, static_cast<float>(i) / segments);
         float a1 = lerp(start, end, static_cast<float>(i + 1) / segments);
         list.AddTriangleFilled(im(c), at(a0), at(a1), col);
     }
+    list.Flags = flags;
 }
 
 void drawImage(ImDrawList& list, const Image& image, const ScreenRect& r, Color tint) {
