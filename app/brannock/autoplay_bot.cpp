@@ -21,15 +21,6 @@ namespace {
 // button, which pays the same), offered after a won and after a lost race.
 constexpr const char* kResultControl = "OnNoThanks";
 
-// An active, pressable control whose click calls `operation`.
-engine::Button* controlCalling(engine::World& world, const char* operation) {
-    for (engine::Button* button : world.findObjectsOfType<engine::Button>()) {
-        if (!button->interactable || !button->isActiveAndEnabled()) continue;
-        for (const auto& binding : button->onClick)
-            if (binding.operation == operation) return button;
-    }
-    return nullptr;
-}
 
 bool suits(game::VehicleType form, const game::TrackLayout::PlacedSection& section) {
     if (!section.area) return form == game::formOfKind(section.kind);
@@ -50,6 +41,24 @@ std::string describe(const RaceReport& r) {
     std::snprintf(line, sizeof line, "race %d: level shown %d, level raced %d, %s, race time %.2f s, balance %d",
                   r.number, r.levelShown, r.levelRaced, r.won ? "won" : "lost", r.raceSeconds, r.balance);
     return line;
+}
+
+// An active, pressable control whose click calls `operation`. The scene's buttons are listed once
+// per scene (a reload makes a new hub), not searched for every frame.
+engine::Button* AutoplayBot::controlCalling(engine::World& world, const char* operation) {
+    game::GameManager* hub = game::GameManager::Instance.get();
+    if (buttonsFor_.get() != hub) {
+        buttonsFor_ = hub;
+        buttons_.clear();
+        for (engine::Button* button : world.findObjectsOfType<engine::Button>(true)) buttons_.emplace_back(button);
+    }
+    for (auto& handle : buttons_) {
+        engine::Button* button = handle.get();
+        if (!button || !button->interactable || !button->isActiveAndEnabled()) continue;
+        for (const auto& binding : button->onClick)
+            if (binding.operation == operation) return button;
+    }
+    return nullptr;
 }
 
 void AutoplayBot::press(engine::Button& button) {

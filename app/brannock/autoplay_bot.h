@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/frame_system.h"
 #include "engine/core/math.h"
@@ -17,6 +18,9 @@
 
 namespace engine {
 class Button;
+}
+namespace game {
+class GameManager;
 }
 
 namespace app {
@@ -53,9 +57,12 @@ private:
 
     void pressAfterReaction(engine::Button* button, double now);
     void press(engine::Button& button);
+    engine::Button* controlCalling(engine::World& world, const char* operation);
     void drive(engine::World& world);
 
     Settings settings_;
+    engine::Handle<game::GameManager> buttonsFor_;  // the hub whose scene buttons_ lists
+    std::vector<engine::Handle<engine::Button>> buttons_;
     Phase phase_ = Phase::WaitingForStart;
     int races_ = 0;
     RaceReport current_;
