@@ -82,7 +82,8 @@ public:
     template <class F>
     static constexpr FieldKind fieldKindOf() {
         if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
-        else if constexpr (std::is_integral_v<F> || std::is_enum_v<F>) return FieldKind::Int;
+        // Int means "edit through an int*": plain ints and int-sized enumerations.
+        else if constexpr (std::is_same_v<F, int> || (std::is_enum_v<F> && sizeof(F) == sizeof(int))) return FieldKind::Int;
         else if constexpr (std::is_floating_point_v<F>) return FieldKind::Float;
         else if constexpr (std::is_same_v<F, std::string>) return FieldKind::String;
         else if constexpr (std::is_same_v<F, Vector3>) return FieldKind::Vector3;

@@ -22,7 +22,7 @@ void drawFields(Component& component) {
             case FieldKind::Vector3: ImGui::DragFloat3(label, &static_cast<Vector3*>(value)->x, 0.05f); break;
             case FieldKind::Color: ImGui::ColorEdit4(label, &static_cast<Color*>(value)->r); break;
             case FieldKind::String: ImGui::Text("%s: %s", label, static_cast<std::string*>(value)->c_str()); break;
-            case FieldKind::Int:
+            case FieldKind::Int: ImGui::DragInt(label, static_cast<int*>(value)); break;
             case FieldKind::Other: ImGui::TextDisabled("%s", label); break;
         }
     }
