@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widget_order.h"
 
@@ -167,16 +168,82 @@ void drawLabel(ImDrawList& list, const Label& label, const ScreenRect& r, float 
     }
 }
 
+// Where a widget turns and scales about, on the screen: its pivot, or the middle of the rect it
+// takes over when it has no rect of its own.
+Vector2 pivotPoint(const GameObject& object, const WidgetLayout& layout) {
+    const UiRect* rect = object.getComponent<UiRect>();
+    if (!rect) return layout.rect.center();
+    Vector2 size = layout.rect.size();
+    return layout.rect.min + Vector2{size.x * rect->pivot.x, size.y * rect->pivot.y};
+}
+
+// Triangles one by one, so each vertex keeps its own colour; mesh y points up the screen.
+void drawMesh(ImDrawList& list, const UiMesh& mesh, Vector2 pivot, Vector2 pixelScale) {
+    ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+        if (!mesh.drawable(t)) continue;
+        list.PrimReserve(3, 3);
+        for (size_t k = 0; k < 3; ++k) {
+            size_t index = static_cast<size_t>(mesh.triangles[t * 3 + k]);
+            Vector2 v = mesh.vertices[index];
+            ImVec2 at(pivot.x + v.x * pixelScale.x, pivot.y - v.y * pixelScale.y);
+            list.PrimVtx(at, uv, packed(mesh.vertexColor(index)));
+        }
+    }
+}
+
+// A turn of the screen about a point; positive degrees turn counterclockwise as seen.
+struct Turn {
+    Vector2 pivot;
+    float cosine = 1, sine = 0;
+    Vector2 apply(Vector2 p) const {
+        Vector2 d = p - pivot;
+        return {pivot.x + d.x * cosine + d.y * sine, pivot.y - d.x * sine + d.y * cosine};
+    }
+};
+
+// How far a transform is turned about its z axis, in degrees: where its x axis ends up.
+float zDegrees(const Transform& transform) {
+    Vector3 x = transform.localRotation() * Vector3{1, 0, 0};
+    if (std::abs(x.x) < 1e-6f && std::abs(x.y) < 1e-6f) return 0;
+    return std::atan2(x.y, x.x) * 180.0f / kPi;
+}
+
+// The turns of the widget and its ancestors below the canvas, innermost first: layout ignores
+// rotation, so each turn is applied about that widget's unturned pivot, then its parent's.
+std::vector<Turn> turnsOf(const GameObject& object, Vector2 screenSize) {
+    std::vector<Turn> turns;
+    for (const GameObject* o = &object; o && !o->getComponent<Canvas>();) {
+        float degrees = zDegrees(o->transform());
+        if (std::abs(degrees) > 1e-4f) {
+            float radians = degrees * kPi / 180.0f;
+            turns.push_back({pivotPoint(*o, layoutOf(*o, screenSize)), std::cos(radians), std::sin(radians)});
+        }
+        const Transform* parent = o->transform().parent();
+        o = parent ? &parent->gameObject() : nullptr;
+    }
+    return turns;
+}
+
 void drawWidget(ImDrawList& list, GameObject& object, Vector2 screenSize) {
     WidgetLayout layout = layoutOf(object, screenSize);
     const ScreenRect& r = layout.rect;
+    int firstVertex = list.VtxBuffer.Size;
     Button* button = enabledOn<Button>(object);
     Color tint = button ? button->tint() : Color::white();
     if (Image* image = enabledOn<Image>(object)) drawImage(list, *image, r, tint);
     else if (button) drawRect(list, r, tint);
+    if (UiMesh* mesh = enabledOn<UiMesh>(object)) drawMesh(list, *mesh, pivotPoint(object, layout), layout.pixelScale);
     if (Slider* slider = enabledOn<Slider>(object)) drawSlider(list, *slider, r);
     if (Toggle* toggle = enabledOn<Toggle>(object)) drawToggle(list, *toggle, r);
     if (Label* label = enabledOn<Label>(object)) drawLabel(list, *label, r, layout.pixelScale.y);
+    if (list.VtxBuffer.Size == firstVertex) return;
+    // Everything above was laid out unturned; turn what this widget added, as one piece.
+    for (const Turn& turn : turnsOf(object, screenSize))
+        for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+            Vector2 p = turn.apply({list.VtxBuffer[i].pos.x, list.VtxBuffer[i].pos.y});
+            list.VtxBuffer[i].pos = im(p);
+        }
 }
 
 }  // namespace

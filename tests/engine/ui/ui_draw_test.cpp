@@ -3,12 +3,16 @@
 
 #include <imgui.h>
 
+#include <cmath>
+
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_mesh.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::testing {
@@ -152,6 +156,126 @@ TEST_F(UiDrawTest, LabelDrawsEachRunInItsColourAndScale) {
 
     label.text = "<b>Level</b>";
     EXPECT_NE(width(draw()), width(plain)) << "bold draws with its own, wider font";
+}
+
+TEST_F(UiDrawTest, MeshDrawsItsTrianglesWithTheirColoursAroundThePivot) {
+    // A 200 x 200 widget at (100, 100); its pivot (the middle) is at (200, 200).
+    GameObject& o = widget("Fan", {100, 100}, {200, 200});
+    o.getComponent<UiRect>()->pivot = {0.5f, 0.5f};
+    o.getComponent<UiRect>()->anchoredPosition = {200, 200};
+    UiMesh& mesh = o.addComponent<UiMesh>();
+    mesh.setGeometry({{0, 0}, {50, 0}, {0, 50}, {-50, 0}}, {0, 1, 2, 0, 2, 3},
+                     {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}});
+    std::vector<ImDrawVert> v = draw();
+    ASSERT_EQ(v.size(), 6u) << "three corners per triangle";
+    struct Corner {
+        ImVec2 pos;
+        ImU32 col;
+    };
+    const Corner expected[] = {
+        {{200, 200}, rgba(255, 0, 0)},       {{250, 200}, rgba(0, 255, 0)},
+        {{200, 150}, rgba(0, 0, 255)},  // +y is up the screen
+        {{200, 200}, rgba(255, 0, 0)},       {{200, 150}, rgba(0, 0, 255)},
+        {{150, 200}, rgba(255, 255, 255, 128)},
+    };
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_FLOAT_EQ(v[i].pos.x, expected[i].pos.x) << i;
+        EXPECT_FLOAT_EQ(v[i].pos.y, expected[i].pos.y) << i;
+        EXPECT_EQ(v[i].col, expected[i].col) << i;
+    }
+
+    // Twice the scale spreads the same triangles twice as far from the pivot.
+    o.transform().setLocalScale({2, 2, 1});
+    v = draw();
+    EXPECT_FLOAT_EQ(v[1].pos.x, 300);
+    EXPECT_FLOAT_EQ(v[2].pos.y, 100);
+    o.transform().setLocalScale({1, 1, 1});
+
+    // Faulty geometry is reported and its bad triangles skipped; the good one still draws.
+    LogCapture log;
+    mesh.setGeometry({{0, 0}, {50, 0}, {0, 50}}, {0, 1, 2, 0, 2, 7}, {});
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("outside the 3 vertices"), std::string::npos) << log.lines()[0];
+    v = draw();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].col, rgba(255, 255, 255)) << "a vertex without a colour is white";
+    mesh.triangles = {0, 1};
+    EXPECT_NE(mesh.problem().find("not a whole number"), std::string::npos);
+    EXPECT_TRUE(draw().empty());
+}
+
+TEST_F(UiDrawTest, TurnedWidgetsDrawTurnedAboutTheirPivotAndCarryTheirChildren) {
+    // An image 100 wide and 20 high whose pivot sits at its left end, at (200, 300).
+    GameObject& arm = widget("Arm", {200, 300}, {100, 20});
+    arm.getComponent<UiRect>()->pivot = {0, 0.5f};
+    arm.addComponent<Image>().color = {1, 1, 1, 1};
+    // A 10 x 10 child image in the middle of the arm's far end.
+    GameObject& tip = widget("Tip", {0, 0}, {10, 10}, &arm);
+    UiRect& tipRect = *tip.getComponent<UiRect>();
+    tipRect.anchorMin = tipRect.anchorMax = {1, 0.5f};
+    tipRect.pivot = {0.5f, 0.5f};
+    tip.addComponent<Image>().color = {1, 0, 0, 1};
+
+    struct Case {
+        float degrees;
+        ImVec2 farEnd;  // where the arm's right edge middle lands
+    };
+    const Case cases[] = {
+        {0, {300, 300}},
+        {90, {200, 200}},    // counterclockwise as seen: the arm points up the screen
+        {-90, {200, 400}},
+        {180, {100, 300}},
+    };
+    for (const Case& c : cases) {
+        arm.transform().setLocalRotation(Quaternion::angleAxis(c.degrees, {0, 0, 1}));
+        std::vector<ImDrawVert> v = draw();
+        ASSERT_EQ(v.size(), 8u) << c.degrees;
+        // The arm's corners, in order top-left, top-right, bottom-right, bottom-left.
+        ImVec2 farEnd((v[1].pos.x + v[2].pos.x) / 2, (v[1].pos.y + v[2].pos.y) / 2);
+        EXPECT_NEAR(farEnd.x, c.farEnd.x, 1e-3f) << c.degrees;
+        EXPECT_NEAR(farEnd.y, c.farEnd.y, 1e-3f) << c.degrees;
+        ImVec2 pivotEnd((v[0].pos.x + v[3].pos.x) / 2, (v[0].pos.y + v[3].pos.y) / 2);
+        EXPECT_NEAR(pivotEnd.x, 200, 1e-3f) << "the pivot stays put";
+        EXPECT_NEAR(pivotEnd.y, 300, 1e-3f);
+        // The arm stays 100 long and 20 wide.
+        EXPECT_NEAR(std::hypot(v[1].pos.x - v[0].pos.x, v[1].pos.y - v[0].pos.y), 100, 1e-3f);
+        EXPECT_NEAR(std::hypot(v[3].pos.x - v[0].pos.x, v[3].pos.y - v[0].pos.y), 20, 1e-3f);
+        // The child rides along: its centre is at the arm's far end.
+        ImVec2 tipCentre((v[4].pos.x + v[6].pos.x) / 2, (v[4].pos.y + v[6].pos.y) / 2);
+        EXPECT_NEAR(tipCentre.x, c.farEnd.x, 1e-3f) << c.degrees;
+        EXPECT_NEAR(tipCentre.y, c.farEnd.y, 1e-3f) << c.degrees;
+    }
+
+    // The child's own turn composes with its parent's: turned -90 inside an arm turned 90, it
+    // is back square with the screen, at the arm's far end.
+    arm.transform().setLocalRotation(Quaternion::angleAxis(90, {0, 0, 1}));
+    tip.transform().setLocalRotation(Quaternion::angleAxis(-90, {0, 0, 1}));
+    std::vector<ImDrawVert> v = draw();
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_NEAR(v[4].pos.x, 195, 1e-3f);
+    EXPECT_NEAR(v[4].pos.y, 195, 1e-3f);
+    EXPECT_NEAR(v[6].pos.x, 205, 1e-3f);
+    EXPECT_NEAR(v[6].pos.y, 205, 1e-3f);
+
+    // Labels turn too: a label on a turned widget keeps its glyphs' shape but runs up the screen.
+    arm.transform().setLocalRotation(Quaternion::identity());
+    tip.transform().setLocalRotation(Quaternion::identity());
+    world.destroy(tip);
+    world.runFrame();
+    arm.getComponent<Image>()->setEnabled(false);
+    Label& label = arm.addComponent<Label>();
+    label.text = "ab";
+    std::vector<ImDrawVert> flat = draw();
+    arm.transform().setLocalRotation(Quaternion::angleAxis(90, {0, 0, 1}));
+    std::vector<ImDrawVert> turned = draw();
+    ASSERT_EQ(turned.size(), flat.size());
+    ASSERT_FALSE(flat.empty());
+    for (size_t i = 0; i < flat.size(); ++i) {
+        // Turning (dx, dy) from the pivot by 90 degrees counterclockwise on a y-down screen.
+        float dx = flat[i].pos.x - 200, dy = flat[i].pos.y - 300;
+        EXPECT_NEAR(turned[i].pos.x, 200 + dy, 1e-3f) << i;
+        EXPECT_NEAR(turned[i].pos.y, 300 - dx, 1e-3f) << i;
+    }
 }
 
 }  // namespace
