@@ -34,6 +34,8 @@ void RewardGageSystem::reflect(engine::TypeBuilder<RewardGageSystem>& type) {
         .field("gameOverScript", &RewardGageSystem::gameOverScript)
         .field("animatorScript", &RewardGageSystem::animatorScript)
         .field("payoutButtons", &RewardGageSystem::payoutButtons)
+        .field("wheelMesh", &RewardGageSystem::wheelMesh)
+        .field("segmentLabels", &RewardGageSystem::segmentLabels)
         .operation("GenerateMesh", &RewardGageSystem::GenerateMesh)
         .operation("WatchVideoButtonClicked", &RewardGageSystem::WatchVideoButtonClicked)
         .operation("OnRewardClick", &RewardGageSystem::OnRewardClick)
@@ -65,20 +67,29 @@ void RewardGageSystem::onEnable() {
         if (engine::Button* b = button.get()) b->interactable = true;
 }
 
-void RewardGageSystem::update() { highlightLabels(); }
+void RewardGageSystem::lateUpdate() { highlightLabels(); }
 
 void RewardGageSystem::highlightLabels() {
-    engine::GameObject* parent = multiplierTextsParent.get();
-    if (!parent) return;
     int current = GetCurrentTriangleIndex();
-    int k = 0;
-    for (engine::Transform* child : parent->transform().children()) {
-        if (engine::Label* label = child->gameObject().getComponent<engine::Label>()) {
-            bool highlighted = k == current;
-            label->color = highlighted ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
-            label->fontSize = highlighted ? 40.0f : 36.0f;
+    if (engine::GameObject* parent = multiplierTextsParent.get()) {
+        int k = 0;
+        for (engine::Transform* child : parent->transform().children()) {
+            if (engine::Label* label = child->gameObject().getComponent<engine::Label>()) {
+                bool highlighted = k == current;
+                label->color = highlighted ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
+                label->fontSize = highlighted ? 40.0f : 36.0f;
+            }
+            ++k;
         }
-        ++k;
+    }
+    // The list may be shorter or longer than the segments: each label is read only at its own
+    // index, so a segment without a label leaves every label plain.
+    for (size_t i = 0; i < segmentLabels.size(); ++i) {
+        engine::Label* label = segmentLabels[i].get();
+        if (!label) continue;
+        bool highlighted = current >= 0 && static_cast<size_t>(current) == i;
+        label->bold = highlighted;
+        label->color = highlighted ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
     }
 }
 
@@ -89,6 +100,7 @@ void RewardGageSystem::GenerateMesh() {
     const float T = totalAngle;
     float A = 0;
     int offset = 0;
+    std::vector<size_t> verticesPerSegment;
     for (size_t i = 0; i < rewardTrianglesData.size(); ++i) {
         const TriangleData& segment = rewardTrianglesData[i];
         float remaining = std::clamp(T - A, 0.0f, std::max(T, 0.0f));
@@ -100,8 +112,24 @@ void RewardGageSystem::GenerateMesh() {
         colors.insert(colors.end(), static_cast<size_t>(std::max(resolution, 0)), segment.color);
         for (int index : piece.GetTriangles()) triangles.push_back(index + offset);
         offset += static_cast<int>(piece.GetVertices().size());
+        verticesPerSegment.push_back(piece.GetVertices().size());
         A += width;
     }
+    fillWheelMesh(verticesPerSegment);
+}
+
+void RewardGageSystem::fillWheelMesh(const std::vector<size_t>& verticesPerSegment) {
+    engine::UiMesh* mesh = wheelMesh.get();
+    if (!mesh) return;
+    // `colors` holds resolution entries per segment, which falls short of the vertices when
+    // resolution is below 3; the mesh needs exactly one per vertex.
+    std::vector<engine::Color> meshColors;
+    for (size_t i = 0; i < verticesPerSegment.size(); ++i)
+        meshColors.insert(meshColors.end(), verticesPerSegment[i], rewardTrianglesData[i].color);
+    std::vector<engine::Vector2> points;
+    points.reserve(vertices.size());
+    for (const engine::Vector3& v : vertices) points.push_back({v.x, v.y});
+    mesh->setGeometry(std::move(points), triangles, std::move(meshColors));
 }
 
 int RewardGageSystem::GetCurrentTriangleIndex() const {

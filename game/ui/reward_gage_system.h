@@ -13,6 +13,8 @@
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_mesh.h"
 #include "game/ui/needle.h"
 #include "game/ui/sliding_number.h"
 #include "game/ui/wheel_segment.h"
@@ -43,11 +45,16 @@ public:
     engine::Handle<GameOverMenuManager> gameOverScript;  // kept for the designer; not used
     engine::Handle<SlidingNumber> animatorScript;
     std::vector<engine::Handle<engine::Button>> payoutButtons;
+    // Draws the wheel: GenerateMesh puts the fan into it, each segment in its colour. Optional.
+    engine::Handle<engine::UiMesh> wheelMesh;
+    // Label i names segment i; the one under the needle is bold and white, the rest plain grey.
+    std::vector<engine::Handle<engine::Label>> segmentLabels;
 
     void awake() override;
     void start() override;
     void onEnable() override;
-    void update() override;
+    // After every update, so the highlight shows the segment the needle was turned to this frame.
+    void lateUpdate() override;
 
     void GenerateMesh();
     // multiplier under the needle x earnedCoins; 0 without segments.
@@ -76,6 +83,8 @@ private:
     void startPayout(int coins, bool boosted);
     engine::Routine CoinAnim(int coins, bool boosted);
     void highlightLabels();
+    // The fan in the mesh widget's terms: its points and one colour per point by segment.
+    void fillWheelMesh(const std::vector<size_t>& verticesPerSegment);
 
     bool isRewardedAd = false;  // set while a video payout is prepared
     int rewardGold = 0;         // the last payout computed
