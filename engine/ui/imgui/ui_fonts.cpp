@@ -15,10 +15,22 @@ UiFonts& current() {
     return fonts;
 }
 
+// Latin and Latin-1 for text, plus the few symbols screens use (stars, arrows, multiplication).
+const ImWchar* glyphRanges() {
+    static const ImWchar ranges[] = {
+        0x0020, 0x00FF,  // Basic Latin and Latin-1
+        0x2190, 0x2193,  // arrows
+        0x2605, 0x2606,  // black and white star
+        0x2715, 0x2716,  // multiplication x
+        0,
+    };
+    return ranges;
+}
+
 ImFont* addFont(ImFontAtlas& atlas, const char* path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return nullptr;
-    return atlas.AddFontFromFileTTF(path, kRasterSize);
+    return atlas.AddFontFromFileTTF(path, kRasterSize, nullptr, glyphRanges());
 }
 }  // namespace
 
