@@ -15,7 +15,7 @@
 #include "engine/render/input_state.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_stats.h"
-#include "engine/window/developer_inspector.h"
+#include "engine/window/developer_panel.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
 #include "engine/window/screenshot.h"

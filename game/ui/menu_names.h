@@ -32,6 +32,9 @@ enum class SubMenuNames {
 inline constexpr int kMenuCount = 2;
 inline constexpr int kSubMenuCount = 15;
 
+// The number an operation like showSubMenu takes for a pop-up.
+constexpr int toIndex(SubMenuNames menu) { return static_cast<int>(menu); }
+
 }  // namespace game
 
 // Scene files may name the values ("GAME_OVER") as well as number them.

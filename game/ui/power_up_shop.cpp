@@ -6,21 +6,21 @@
 #include "game/ui/hub_link.h"
 #include "game/ui/save_record.h"
 #include "game/ui/sliding_number.h"
-#include "game/ui/sub_menu_ids.h"
+#include "game/ui/menu_names.h"
 
 namespace game {
 namespace {
 int congratulationsOf(PowerUp powerUp) {
     switch (powerUp) {
-        case PowerUp::LightBomb: return sub_menu::LIGHTBOMB_CONGRATS_POPUP;
-        case PowerUp::Tornado: return sub_menu::TORNADO_CONGRATS_POPUP;
-        case PowerUp::Gorilla: return sub_menu::GORILLA_POWER_CONGRATS_POPUP;
+        case PowerUp::LightBomb: return toIndex(SubMenuNames::LIGHTBOMB_CONGRATS_POPUP);
+        case PowerUp::Tornado: return toIndex(SubMenuNames::TORNADO_CONGRATS_POPUP);
+        case PowerUp::Gorilla: return toIndex(SubMenuNames::GORILLA_POWER_CONGRATS_POPUP);
     }
-    return sub_menu::TORNADO_CONGRATS_POPUP;
+    return toIndex(SubMenuNames::TORNADO_CONGRATS_POPUP);
 }
 
 bool isOffer(int menu) {
-    return menu == sub_menu::CONVERT_TO_TORNADO || menu == sub_menu::CONVERT_TO_LIGHTBOMB || menu == sub_menu::GORILLA_POWER;
+    return menu == toIndex(SubMenuNames::CONVERT_TO_TORNADO) || menu == toIndex(SubMenuNames::CONVERT_TO_LIGHTBOMB) || menu == toIndex(SubMenuNames::GORILLA_POWER);
 }
 
 void showSubMenu(int menu) { HubLink::call("showSubMenu", {engine::Value(menu)}); }
@@ -91,7 +91,7 @@ void PowerUpShop::OnLightSarsBuySuccess() {
     PlayerDataSerializeable* record = currentRecord();
     if (!record) return;
     addClamped(record->TotalCoin, kPurchasedStars);
-    if (saveCurrentRecord()) showSubMenu(sub_menu::STARS_SUCCESS);
+    if (saveCurrentRecord()) showSubMenu(toIndex(SubMenuNames::STARS_SUCCESS));
 }
 
 void PowerUpShop::ShowConvertMenuMenu(int menu) {
@@ -99,7 +99,7 @@ void PowerUpShop::ShowConvertMenuMenu(int menu) {
     if (!record) return;
     if (record->TotalCoin < kConversionPrice) {
         offerOpen_ = false;
-        showSubMenu(sub_menu::NOT_ENOUGH_STARS);
+        showSubMenu(toIndex(SubMenuNames::NOT_ENOUGH_STARS));
         return;
     }
     offerOpen_ = isOffer(menu);

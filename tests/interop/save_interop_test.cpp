@@ -46,11 +46,19 @@ class SaveInteropTest : public ::testing::Test {
       skipReason_ = "mcs and mono are not installed (Debian packages mono-mcs, mono-runtime)";
       return;
     }
-    program_ = std::string(SAVE_INTEROP_BUILD_DIR) + "/BrannockSaveInterop.exe";
+    // CTest runs each case in its own process, possibly at once: each compiles into a folder of
+    // its own (the file name stays, because it is the assembly name the save files carry).
+    const std::string folder = std::string(SAVE_INTEROP_BUILD_DIR) + "/program-" + std::to_string(::getpid());
+    if (run("mkdir -p " + folder).exitCode != 0) compileError_ = "cannot make " + folder;
+    program_ = folder + "/BrannockSaveInterop.exe";
     const std::string sources = std::string(SAVE_INTEROP_SOURCE_DIR) + "/SaveRecord.cs " + SAVE_INTEROP_SOURCE_DIR +
                                 "/SaveInterop.cs";
     const CommandResult compiled = run("mcs -nologo -out:" + program_ + " " + sources + " 2>&1");
     if (compiled.exitCode != 0) compileError_ = compiled.output.empty() ? "mcs failed" : compiled.output;
+  }
+
+  static void TearDownTestSuite() {
+    if (!program_.empty()) run("rm -rf " + program_.substr(0, program_.rfind('/')));
   }
 
   void SetUp() override {

@@ -7,14 +7,14 @@ namespace engine {
 namespace {
 
 TEST(Camera, TheHighestDepthEnabledCameraOnAnActiveObjectIsMain) {
-    struct CameraSpec {
+    struct CameraSetup {
         float depth;
         bool enabled;
         bool objectActive;
     };
     struct Case {
         const char* name;
-        std::vector<CameraSpec> cameras;
+        std::vector<CameraSetup> cameras;
         int expected;  // index into cameras, -1 for none
     };
     const Case cases[] = {
@@ -30,12 +30,12 @@ TEST(Camera, TheHighestDepthEnabledCameraOnAnActiveObjectIsMain) {
         SCOPED_TRACE(c.name);
         World world;
         std::vector<Camera*> made;
-        for (const CameraSpec& spec : c.cameras) {
+        for (const CameraSetup& setup : c.cameras) {
             GameObject& object = world.createObject("camera");
             Camera& camera = object.addComponent<Camera>();
-            camera.depth = spec.depth;
-            camera.setEnabled(spec.enabled);
-            object.setActive(spec.objectActive);
+            camera.depth = setup.depth;
+            camera.setEnabled(setup.enabled);
+            object.setActive(setup.objectActive);
             made.push_back(&camera);
         }
         EXPECT_EQ(Camera::main(world), c.expected < 0 ? nullptr : made[static_cast<size_t>(c.expected)]);

@@ -9,7 +9,7 @@
 #include "game/ui/hub_link.h"
 #include "game/ui/power_up_shop.h"
 #include "game/ui/store.h"
-#include "game/ui/sub_menu_ids.h"
+#include "game/ui/menu_names.h"
 #include "tests/game/ui/menu_fixture.h"
 #include "tests/game/ui/test_hub.h"
 
@@ -55,9 +55,9 @@ TEST_F(ShopTest, EveryGrantPurchaseAndConversionChangesWhatItShould) {
         bool onDisk;  // the file holds the record as it is now
         Calls atOnce, afterHalfASecond;
     };
-    const std::string lightbombOffer = "showSubMenu " + std::to_string(sub_menu::CONVERT_TO_LIGHTBOMB);
-    const std::string tornadoOffer = "showSubMenu " + std::to_string(sub_menu::CONVERT_TO_TORNADO);
-    const std::string gorillaOffer = "showSubMenu " + std::to_string(sub_menu::GORILLA_POWER);
+    const std::string lightbombOffer = "showSubMenu " + std::to_string(toIndex(SubMenuNames::CONVERT_TO_LIGHTBOMB));
+    const std::string tornadoOffer = "showSubMenu " + std::to_string(toIndex(SubMenuNames::CONVERT_TO_TORNADO));
+    const std::string gorillaOffer = "showSubMenu " + std::to_string(toIndex(SubMenuNames::GORILLA_POWER));
     const Row rows[] = {
         {"AdLightBomb", [](PowerUpShop& s) { s.AdLightBomb(); }, 0, 1, 0, 0, false, {}, {"RefreshData"}},
         {"AdTornado", [](PowerUpShop& s) { s.AdTornado(); }, 0, 0, 1, 0, false, {}, {"RefreshData"}},
@@ -67,13 +67,13 @@ TEST_F(ShopTest, EveryGrantPurchaseAndConversionChangesWhatItShould) {
         {"OnGorrillaPowerBuySuccess", [](PowerUpShop& s) { s.OnGorrillaPowerBuySuccess(); }, 0, 0, 0, 10, true, {"showSubMenu 12"}, {}},
         {"OnLightSarsBuySuccess", [](PowerUpShop& s) { s.OnLightSarsBuySuccess(); }, 300, 0, 0, 0, true, {"showSubMenu 7"}, {}},
         {"ConvertStarsToLightBomb",
-         [](PowerUpShop& s) { s.ShowConvertMenuMenu(sub_menu::CONVERT_TO_LIGHTBOMB), s.ConvertStarsToLightBomb(); },
+         [](PowerUpShop& s) { s.ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_LIGHTBOMB)), s.ConvertStarsToLightBomb(); },
          -10, 1, 0, 0, true, {lightbombOffer, "CloseSubMenu"}, {"RefreshData"}},
         {"ConvertStarsToTornado",
-         [](PowerUpShop& s) { s.ShowConvertMenuMenu(sub_menu::CONVERT_TO_TORNADO), s.ConvertStarsToTornado(); },
+         [](PowerUpShop& s) { s.ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_TORNADO)), s.ConvertStarsToTornado(); },
          -10, 0, 1, 0, true, {tornadoOffer, "CloseSubMenu"}, {"RefreshData"}},
         {"ConvertStarsToGorilaPower",
-         [](PowerUpShop& s) { s.ShowConvertMenuMenu(sub_menu::GORILLA_POWER), s.ConvertStarsToGorilaPower(); },
+         [](PowerUpShop& s) { s.ShowConvertMenuMenu(toIndex(SubMenuNames::GORILLA_POWER)), s.ConvertStarsToGorilaPower(); },
          -10, 0, 0, 1, true, {gorillaOffer, "CloseSubMenu"}, {"RefreshData"}},
         {"addStar", [](PowerUpShop& s) { s.addStar(); }, 1, 0, 0, 0, true, {"RefreshData"}, {}},
         {"BuyStars does nothing", [](PowerUpShop& s) { s.BuyStars(); }, 0, 0, 0, 0, true, {}, {}},
@@ -110,7 +110,7 @@ TEST_F(ShopTest, TwoTornadoPurchasesGiveTwentyAndCongratulateTwice) {
 
 TEST_F(ShopTest, AnOfferOpensFromTenAndBuysOnePowerUpPerOpening) {
     resetRecord(10);
-    shop->ShowConvertMenuMenu(sub_menu::CONVERT_TO_TORNADO);
+    shop->ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_TORNADO));
     EXPECT_EQ(hub->calls, (Calls{"showSubMenu 8"}));
     shop->ConvertStarsToTornado();
     shop->ConvertStarsToTornado();  // a second press of the same opening
@@ -121,8 +121,8 @@ TEST_F(ShopTest, AnOfferOpensFromTenAndBuysOnePowerUpPerOpening) {
     EXPECT_EQ(counter->currentNumber, 0);
 
     resetRecord(9);
-    shop->ShowConvertMenuMenu(sub_menu::CONVERT_TO_TORNADO);
-    EXPECT_EQ(hub->calls, (Calls{"showSubMenu " + std::to_string(sub_menu::NOT_ENOUGH_STARS)}));
+    shop->ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_TORNADO));
+    EXPECT_EQ(hub->calls, (Calls{"showSubMenu " + std::to_string(toIndex(SubMenuNames::NOT_ENOUGH_STARS))}));
     EXPECT_FALSE(shop->offerOpen());
     shop->ConvertStarsToTornado();
     EXPECT_EQ(record().TotalCoin, 9);

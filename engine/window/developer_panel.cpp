@@ -1,4 +1,4 @@
-#include "engine/window/developer_inspector.h"
+#include "engine/window/developer_panel.h"
 
 #include <imgui.h>
 
