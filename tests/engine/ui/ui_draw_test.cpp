@@ -23,6 +23,8 @@ protected:
     UiDrawTest() {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        // No imgui.ini: test processes run side by side and would read each other's half-written file.
+        io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(kScreen.x, kScreen.y);
         io.DeltaTime = 1.0f / 60;
         addUiFonts(*io.Fonts);
