@@ -40,6 +40,9 @@ class PlayerDataWriter {
 // Reads members by name: a member the stream lacks stays zero, false or absent; one the record
 // lacks is skipped. The stream's root must be a "PlayerDataSerializeable"; library names are ignored.
 nrbf::Result<PlayerDataSerializeable> readPlayerData(std::span<const std::uint8_t> bytes);
+// The same, always through the general object graph; readPlayerData takes a single-pass path
+// first for streams of the usual shape.
+nrbf::Result<PlayerDataSerializeable> readPlayerDataGeneral(std::span<const std::uint8_t> bytes);
 
 std::vector<std::uint8_t> writePlayerData(const PlayerDataSerializeable& record, const SaveFormatOptions& options = {});
 

@@ -3,6 +3,7 @@
 
 #include "game/data/nrbf/reader.h"
 #include "game/data/record/player_data_codec.h"
+#include "game/data/record/player_data_fast_reader.h"
 #include "game/data/record/record_fields.h"
 
 namespace game {
@@ -179,7 +180,7 @@ class RecordMapper {
 };
 }  // namespace
 
-nrbf::Result<PlayerDataSerializeable> readPlayerData(std::span<const std::uint8_t> bytes) {
+nrbf::Result<PlayerDataSerializeable> readPlayerDataGeneral(std::span<const std::uint8_t> bytes) {
   try {
     auto graph = nrbf::readGraphInPlace(bytes);  // the bytes outlive the graph
     if (!graph) return graph.error();
@@ -197,6 +198,13 @@ nrbf::Result<PlayerDataSerializeable> readPlayerData(std::span<const std::uint8_
   } catch (const std::exception& failure) {
     return Error{Error::noOffset, std::string("reading the save record failed: ") + failure.what()};
   }
+}
+
+// Nearly every file has the shape our writer gives; the general reader handles the rest and
+// explains what is wrong with a broken file.
+nrbf::Result<PlayerDataSerializeable> readPlayerData(std::span<const std::uint8_t> bytes) {
+  if (auto record = readPlayerDataFast(bytes)) return std::move(*record);
+  return readPlayerDataGeneral(bytes);
 }
 
 }  // namespace game
