@@ -7,6 +7,7 @@
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/racer_drive.h"
 #include "game/race/player_controller.h"
 #include "game/race/vehicle_area_manger.h"
 
@@ -57,23 +58,10 @@ void AiController::start() {
 
 void AiController::fixedUpdate() {
     const float step = world().time().deltaTime();
-    if (rb) {
-        if (Ismove) {
-            if (rb->isKinematic()) rb->setKinematic(false);
-            if (Falldawn && VehicleType != VehicleType::Airplan) {
-                rb->setVelocity(-transform().up() * speed * step);
-            } else {
-                rb->setVelocity(transform().forward() * speed * step);
-                Level* level = currentLevel();
-                if (!MConstants::isPlayerWin && level && level->FinshPoint && level->Totaldistance > 0) {
-                    float distance = (transform().position() - level->FinshPoint->transform().position()).length();
-                    float progress = 1 - distance / level->Totaldistance;
-                    if (AINumber == 1) setProgress(&HudMenuManager::AI1Position, progress);
-                    else if (AINumber == 2) setProgress(&HudMenuManager::AI2Position, progress);
-                }
-            }
-        } else {
-            rb->setKinematic(true);
+    if (rb && driveRacer(*rb, transform(), Ismove, Falldawn, VehicleType, speed, step)) {
+        if (auto progress = progressToFinish(transform())) {
+            if (AINumber == 1) setProgress(&HudMenuManager::AI1Position, *progress);
+            else if (AINumber == 2) setProgress(&HudMenuManager::AI2Position, *progress);
         }
     }
     engine::Vector3 at = transform().position();

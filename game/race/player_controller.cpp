@@ -8,6 +8,7 @@
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/racer_drive.h"
 #include "game/race/vehicle_area_manger.h"
 
 namespace game {
@@ -46,23 +47,9 @@ void PlayerController::start() {
 
 void PlayerController::fixedUpdate() {
     const float step = world().time().deltaTime();
-    if (rb) {
-        if (Ismove) {
-            if (rb->isKinematic()) rb->setKinematic(false);
-            if (Falldawn && VehicleType != VehicleType::Airplan) {
-                rb->setVelocity(-transform().up() * speed * step);
-            } else {
-                rb->setVelocity(transform().forward() * speed * step);
-                maxspeed = rb->velocity();
-                Level* level = currentLevel();
-                if (!MConstants::isPlayerWin && level && level->FinshPoint && level->Totaldistance > 0) {
-                    float distance = (transform().position() - level->FinshPoint->transform().position()).length();
-                    setProgress(&HudMenuManager::UserPosition, 1 - distance / level->Totaldistance);
-                }
-            }
-        } else {
-            rb->setKinematic(true);
-        }
+    if (rb && driveRacer(*rb, transform(), Ismove, Falldawn, VehicleType, speed, step)) {
+        maxspeed = rb->velocity();
+        if (auto progress = progressToFinish(transform())) setProgress(&HudMenuManager::UserPosition, *progress);
     }
     // The climb and descent move the current player form, whichever form's volume set them.
     PlayerController* current = MConstants::CurrentSelectedPlayer.get();

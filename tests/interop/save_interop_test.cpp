@@ -11,28 +11,15 @@
 #include "game/data/record/player_data_codec.h"
 #include "game/data/save_file.h"
 #include "tests/interop/record_dump.h"
+#include "tests/support/run_command.h"
 
 namespace {
 
 // The C# program's assembly; our writer must file the classes under this name for Mono to find them.
 const char* const interopLibrary = "BrannockSaveInterop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-struct CommandResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-CommandResult run(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, count);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using test::CommandResult;
+CommandResult run(const std::string& command) { return test::runCommand(command); }
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,8 @@
 // brannock-save: dump a save file as JSON, edit it, write it back, load it.
 
 #include <gtest/gtest.h>
+
+#include "tests/support/run_command.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,21 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error together
-};
+using ToolRun = test::CommandResult;  // standard output and standard error together
 
 ToolRun runTool(const std::string& arguments) {
-  ToolRun result;
-  FILE* pipe = ::popen((std::string(BRANNOCK_SAVE_TOOL) + " " + arguments + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, count);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return test::runCommand(std::string(BRANNOCK_SAVE_TOOL) + " " + arguments + " 2>&1");
 }
 
 class SaveToolTest : public ::testing::Test {
