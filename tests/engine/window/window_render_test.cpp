@@ -14,6 +14,7 @@
 #include "engine/render/render_stats.h"
 #include "engine/window/window_host.h"
 #include "tests/engine/window/virtual_display.h"
+#include "tests/engine/window/window_capture.h"
 
 namespace engine {
 namespace {
@@ -79,28 +80,16 @@ protected:
 
     // Runs a few frames in a window and reads back the last one from its screenshot.
     Image render(int frames = 2) {
-        std::string file = (std::filesystem::temp_directory_path() /
-                            ("brannock-window-test-" + std::to_string(getpid()) + ".png")).string();
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.frames = frames;
-        options.vsync = false;
-        options.screenshotPath = file;
-        EXPECT_EQ(runWindowed(*world_, options), 0);
         Image image;
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &image.width, &image.height, &channels, 4);
-        if (!data) {
-            ADD_FAILURE() << "no screenshot at " << file;
-            image.width = kWidth;
+        if (auto capture = engine::testing::captureWindow(*world_, kWidth, kHeight, frames)) {
+            image.width = capture->width;
+            image.height = capture->height;
+            image.rgba = std::move(capture->rgba);
+        } else {
+            image.width = kWidth;  // a blank picture, so the checks fail rather than crash
             image.height = kHeight;
             image.rgba.assign(kWidth * kHeight * 4, 0);
-            return image;
         }
-        image.rgba.assign(data, data + image.width * image.height * 4);
-        stbi_image_free(data);
-        std::filesystem::remove(file);
         return image;
     }
 

@@ -23,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_host.h"
 #include "tests/engine/window/virtual_display.h"
+#include "tests/engine/window/window_capture.h"
 
 namespace engine {
 
@@ -119,25 +120,12 @@ protected:
     }
 
     Shot run(int frames) {
-        std::string file =
-            (std::filesystem::temp_directory_path() / ("brannock-window-ui-" + std::to_string(getpid()) + ".png")).string();
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.frames = frames;
-        options.vsync = false;
-        options.screenshotPath = file;
-        EXPECT_EQ(runWindowed(*world_, options), 0);
         Shot shot;
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4);
-        if (!data) {
-            ADD_FAILURE() << "no screenshot at " << file;
-            return shot;
+        if (auto capture = engine::testing::captureWindow(*world_, kWidth, kHeight, frames)) {
+            shot.width = capture->width;
+            shot.height = capture->height;
+            shot.rgba = std::move(capture->rgba);
         }
-        shot.rgba.assign(data, data + shot.width * shot.height * 4);
-        stbi_image_free(data);
-        std::filesystem::remove(file);
         return shot;
     }
 
