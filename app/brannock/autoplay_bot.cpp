@@ -37,9 +37,13 @@ game::PlayerDataSerializeable* record() {
 }  // namespace
 
 std::string describe(const RaceReport& r) {
-    char line[160];
-    std::snprintf(line, sizeof line, "race %d: level shown %d, level raced %d, %s, race time %.2f s, balance %d",
-                  r.number, r.levelShown, r.levelRaced, r.won ? "won" : "lost", r.raceSeconds, r.balance);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "race %d: level shown %d, level raced %d, %s, race time %.2f s, balance %d, obstacles broken %d, "
+                  "fire hurdles passed %d, bullet hits %d, shooters knocked over %d",
+                  r.number, r.levelShown, r.levelRaced, r.won ? "won" : "lost", r.raceSeconds, r.balance,
+                  r.hazards.obstaclesBroken, r.hazards.fireHurdlesPassed, r.hazards.playerBulletHits,
+                  r.hazards.shootersKnockedOver);
     return line;
 }
 
@@ -123,6 +127,7 @@ void AutoplayBot::input(engine::World& world) {
             if (!seenFor_) {  // pressed
                 phase_ = Phase::Racing;
                 startPressedAt_ = now;
+                tallyAtStart_ = game::HazardTally::totals();
                 stopped_ = false;
             }
         }
@@ -130,6 +135,7 @@ void AutoplayBot::input(engine::World& world) {
     case Phase::Racing:
         if (engine::Button* next = controlCalling(world, kResultControl)) {
             current_.won = game::MConstants::isPlayerWin;
+            current_.hazards = game::HazardTally::totals().since(tallyAtStart_);
             if (!stopped_) current_.raceSeconds = now - startPressedAt_;
             phase_ = Phase::Result;
             pressAfterReaction(next, now);

@@ -15,6 +15,7 @@
 #include "engine/core/frame_system.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/race/hazard_tally.h"
 
 namespace engine {
 class Button;
@@ -32,6 +33,7 @@ struct RaceReport {
     bool won = false;
     double raceSeconds = 0;  // game time from the start press to the racer stopping
     int balance = 0;       // once the next race is set up, the result's payout included
+    game::HazardTally hazards;  // what the track's hazards did between the start press and the result
 };
 
 std::string describe(const RaceReport& report);
@@ -67,6 +69,7 @@ private:
     int races_ = 0;
     RaceReport current_;
     double startPressedAt_ = 0;
+    game::HazardTally tallyAtStart_;
     bool stopped_ = false;
     bool reportPending_ = false;
     double seenAt_ = -1;        // when the current situation needing a press was first seen

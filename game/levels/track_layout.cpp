@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/scene_loader.h"
+#include "game/levels/hazard_placement.h"
 #include "game/levels/level.h"
 #include "game/race/game_manager.h"
 #include "game/race/tutorial_trigger.h"
@@ -59,7 +60,9 @@ BRANNOCK_COMPONENT(TrackLayout)
 void TrackLayout::awake() {
     if (built_) return;
     try {
-        layout_ = parseLevelLayout(engine::cachedDesignerFile(layoutFile), layoutFile);
+        const engine::Json& file = engine::cachedDesignerFile(layoutFile);
+        layout_ = parseLevelLayout(file, layoutFile);
+        hazards_ = parseHazardLayout(file, layout_, layoutFile);
         engine::World::Construction batch(world());
         try {
             build();
@@ -72,6 +75,7 @@ void TrackLayout::awake() {
         // The level stays empty; the line names the file and the bad entry.
         engine::Log::write("level " + gameObject().name() + " not built: " + engine::describeDataError(e));
         for (auto& lane : placed_) lane.clear();
+        hazards_ = {};
     }
 }
 
@@ -79,6 +83,7 @@ void TrackLayout::build() {
     for (int lane = 0; lane < kLaneCount; ++lane) buildLane(lane);
     placeTutorials();
     placeStartAndFinish();
+    placeHazards(gameObject(), hazards_, layout_, laneSpacing);
 }
 
 void TrackLayout::buildLane(int lane) {

@@ -10,6 +10,7 @@
 //   - its trigger box collider moves to the section's entry;
 //   - children named "Surface" or starting with "Border" are scaled to the length;
 //   - a child named "Climb" moves to 35 % and one named "Descent" to 80 % of the way along.
+// Obstacles, shooters and roadside scenery follow from the same file (game/levels/hazard_layout.h).
 // Sections are placed along +z from z = 0, lane 1 at x = -laneSpacing, the player at 0, lane 2
 // at +laneSpacing, all as children of the level object.
 #pragma once
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/reflection.h"
+#include "game/levels/hazard_layout.h"
 #include "game/levels/level_layout.h"
 #include "game/race/vehicle_area_manger.h"
 
@@ -39,6 +41,7 @@ public:
 
     bool built() const { return built_; }
     const LevelLayout& layout() const { return layout_; }
+    const HazardLayout& hazards() const { return hazards_; }
     const std::vector<PlacedSection>& lane(int lane) const { return placed_[static_cast<size_t>(lane)]; }
     // The section of `lane` that covers the world position, or nullptr past either end.
     const PlacedSection* sectionAt(int lane, engine::Vector3 worldPosition) const;
@@ -52,6 +55,7 @@ private:
     void placeStartAndFinish();
 
     LevelLayout layout_;
+    HazardLayout hazards_;
     std::array<std::vector<PlacedSection>, kLaneCount> placed_;
     bool built_ = false;
 };

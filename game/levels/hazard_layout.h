@@ -1,0 +1,76 @@
+// What stands on and beside a level's track, read from the same level file as the sections
+// (assets/levels/level_NN.json). Every key is optional:
+//
+//   "obstacles": {"lane1":  [["breakable", 150], ["fire", 262]],
+//                 "player": [["breakable", 152], ["trap", 410]],
+//                 "lane2":  [["fire", 266]]},
+//   "shooters":  [{"zone": 300, "fireRate": [1.2, 2.2],
+//                  "lane1": [[322, "lane1"]], "player": [[330, "player"]], "lane2": [[326, "none"]]}],
+//   "scenery":   [["billboard", 40, "left"], ["scroller", 200, "right"], ["sign", 120, "left"]]
+//
+// Positions are distances from the start line along the track. Per lane: "breakable" stands on a
+// rubble section (the tank breaks it) or a police section (the police van does), "fire" on a fire
+// section (the fire engine puts it out), "trap" in a gap (the pit floor holds a player who falls
+// in). A shooter group wakes when a racer crosses its zone; its shooters stand in the lanes
+// further on, each aiming at "player", "lane1", "lane2" or "none", and fire at an interval drawn
+// from the group's fireRate range. Scenery stands on either side of the road.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/field_codec.h"
+#include "game/levels/level_layout.h"
+
+namespace game {
+
+enum class ObstacleKind { Breakable, FireHurdle, Trap };
+enum class ShooterAim { None, Player, Lane1, Lane2 };
+enum class SceneryKind { Billboard, Scroller, Sign };
+
+struct ObstaclePlan {
+    ObstacleKind kind = ObstacleKind::Breakable;
+    float at = 0;
+    SectionKind standsOn = SectionKind::Road;  // the section under it
+};
+
+struct ShooterPlan {
+    float at = 0;
+    ShooterAim aim = ShooterAim::None;
+};
+
+struct ShooterGroupPlan {
+    float zone = 0;
+    float minFireRate = 1, maxFireRate = 2;
+    std::array<std::vector<ShooterPlan>, kLaneCount> lanes;
+};
+
+struct SceneryPlan {
+    SceneryKind kind = SceneryKind::Billboard;
+    float at = 0;
+    int side = -1;  // -1 left of the road, +1 right
+};
+
+struct HazardLayout {
+    std::array<std::vector<ObstaclePlan>, kLaneCount> obstacles;
+    std::vector<ShooterGroupPlan> shooters;
+    std::vector<SceneryPlan> scenery;
+
+    bool empty() const;
+};
+
+// The level file keys this reader owns.
+inline constexpr const char* kHazardKeys[] = {"obstacles", "shooters", "scenery"};
+
+// Reads and checks the placements against the level's track; throws DataError naming `source`
+// and the path of the bad entry. Checks: every position on the track (0 < at < length); each
+// obstacle on a section of its kind; fire-rate ranges 0 < min <= max; shooters past their
+// zone and not over a gap; known kinds, targets and sides.
+HazardLayout parseHazardLayout(const engine::Json& data, const LevelLayout& track, const std::string& source);
+
+// The section of a lane plan at a distance along the track, or nullptr past either end; `start`
+// receives where that section begins.
+const SectionPlan* sectionOfLaneAt(const std::vector<SectionPlan>& lane, float at, float* start = nullptr);
+
+}  // namespace game

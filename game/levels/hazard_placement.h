@@ -1,0 +1,23 @@
+// Builds a level's obstacles, shooter groups and roadside scenery from its placements, as
+// children of the level object beside the sections, from the templates in templates/hazards/:
+//   breakable on rubble -> rubble_heap.json, on a police section -> barricade.json,
+//   fire -> fire_hurdle.json, trap -> pit_trap.json (its floor stretched over the whole gap),
+//   a shooter group -> shooter_zone.json across the three lanes with shooter.json children,
+//   billboard / scroller / sign -> billboard.json / scroller.json / sign.json.
+// Shooters face the oncoming racers; signs face the chase camera.
+#pragma once
+
+#include "game/levels/hazard_layout.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+void placeHazards(engine::GameObject& level, const HazardLayout& hazards, const LevelLayout& track, float laneSpacing);
+
+// How far from the middle of the player's lane the roadside scenery stands.
+inline constexpr float kSceneryOffset = 5.5f;
+
+}  // namespace game

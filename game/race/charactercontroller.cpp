@@ -1,0 +1,26 @@
+#include "game/race/charactercontroller.h"
+
+#include "engine/core/world.h"
+
+namespace game {
+
+void charactercontroller::reflect(engine::TypeBuilder<charactercontroller>& type) {
+    type.field("controller", &charactercontroller::controller)
+        .field("groundedPlayer", &charactercontroller::groundedPlayer)
+        .field("playerSpeed", &charactercontroller::playerSpeed)
+        .field("gravityValue", &charactercontroller::gravityValue);
+}
+BRANNOCK_COMPONENT(charactercontroller)
+
+void charactercontroller::fixedUpdate() {
+    engine::CharacterController* body = controller.get();
+    if (!body) return;
+    const float step = world().time().deltaTime();
+    groundedPlayer = body->isGrounded();
+    if (groundedPlayer && playerVelocity.y < 0) playerVelocity.y = 0;
+    body->move(transform().forward() * step * playerSpeed);
+    playerVelocity.y += gravityValue * step;
+    body->move(playerVelocity * step);
+}
+
+}  // namespace game
