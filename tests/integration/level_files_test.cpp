@@ -8,10 +8,17 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "game/levels/level.h"
+#include "game/levels/set_texture_offset.h"
 #include "game/levels/track_layout.h"
+#include "game/race/active_aicharacters.h"
+#include "game/race/ai_character_controller.h"
+#include "game/race/breakable_object.h"
+#include "game/race/rigitbodytest.h"
 
 namespace {
+using game::HazardLayout;
 using game::LevelLayout;
+using game::ObstacleKind;
 using game::SectionKind;
 
 std::string levelFile(int n) {
@@ -133,6 +140,135 @@ TEST(LevelFiles, BadLevelDataIsRefusedWithTheEntryNamed) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(LevelFiles, ObstaclesShootersAndSceneryStandWhereTheTrackAsksAndAreBuiltIntoTheLevel) {
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(levelFile(n));
+        engine::World world;
+        engine::GameObject& root = world.createObject("level");
+        root.setActive(false);
+        auto& track = root.addComponent<game::TrackLayout>();
+        track.layoutFile = levelFile(n);
+        root.setActive(true);
+        ASSERT_TRUE(track.built());
+        world.runFrame();
+        const HazardLayout& hazards = track.hazards();
+
+        // Every rubble, police and fire section of every lane holds its obstacle; every gap its trap.
+        size_t obstacles = 0, traps = 0;
+        for (int lane = 0; lane < game::kLaneCount; ++lane)
+            for (const auto& section : track.lane(lane)) {
+                ObstacleKind wanted;
+                if (section.kind == SectionKind::Rubble || section.kind == SectionKind::Police) wanted = ObstacleKind::Breakable;
+                else if (section.kind == SectionKind::Fire) wanted = ObstacleKind::FireHurdle;
+                else if (section.kind == SectionKind::Gap) wanted = ObstacleKind::Trap;
+                else continue;
+                bool found = false;
+                for (const auto& o : hazards.obstacles[static_cast<size_t>(lane)])
+                    found = found || (o.kind == wanted && o.at > section.startZ && o.at < section.endZ);
+                EXPECT_TRUE(found) << "lane " << lane << ", " << game::sectionKindName(section.kind) << " at " << section.startZ;
+                (wanted == ObstacleKind::Trap ? traps : obstacles) += 1;
+            }
+
+        // What the placements became: each obstacle breaks for the form of its section.
+        auto breakables = root.getComponentsInChildren<game::BreakableObject>();
+        EXPECT_EQ(breakables.size(), obstacles);
+        for (game::BreakableObject* b : breakables) {
+            const auto* section = track.sectionAt(static_cast<int>(std::lround(b->transform().position().x / track.laneSpacing)) + 1,
+                                                  b->transform().position());
+            ASSERT_TRUE(section);
+            ASSERT_EQ(b->Objectype.size(), 1u);
+            EXPECT_EQ(b->Objectype[0], game::formOfKind(section->kind));
+            EXPECT_EQ(b->IsFirehardles, section->kind == SectionKind::Fire);
+            if (!b->IsFirehardles) {
+                EXPECT_GE(b->Rb_objects.size(), 2u) << "pieces to blow apart";
+            }
+        }
+        EXPECT_EQ(root.getComponentsInChildren<game::rigitbodytest>().size(), traps);
+
+        // Shooters from level 8 on, each group with its guns, every gun aimed and ranged.
+        EXPECT_EQ(hazards.shooters.empty(), n < 8);
+        auto groups = root.getComponentsInChildren<game::ActiveAicharacters>();
+        EXPECT_EQ(groups.size(), hazards.shooters.size());
+        for (game::ActiveAicharacters* group : groups) {
+            EXPECT_EQ(group->Aishooter.size(), 3u);
+            for (auto& shooter : group->Aishooter) {
+                ASSERT_TRUE(shooter);
+                EXPECT_TRUE(shooter->isplayerAi || shooter->Islane1Ai || shooter->isLane2Ai);
+                EXPECT_GE(shooter->interval(), shooter->Minfirerate);
+                EXPECT_LE(shooter->interval(), shooter->Maxfirrate);
+                EXPECT_GT(shooter->transform().position().z, group->transform().position().z);
+            }
+        }
+
+        // Billboards along the road in every level.
+        size_t billboards = 0;
+        for (const auto& s : hazards.scenery) billboards += s.kind == game::SceneryKind::Billboard;
+        EXPECT_GE(billboards, 3u);
+        EXPECT_EQ(root.getComponentsInChildren<game::SetTextureOffset>().size(), billboards);
+    }
+}
+
+TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
+    auto level = [](const std::string& placements) {
+        return R"({"difficultyDelay": [1, 2],
+                  "colours": {"road": "#111", "roadBorder": "#222", "water": "#333", "waterBorder": "#444", "bikeTrack": "#555"},
+                  "buttons": ["Car", "Tank", "Firebrigade", "Airplan"],
+                  "lanes": {"lane1": [["road", 20], ["rubble", 20], ["fire", 20], ["gap", 10], ["road", 20]],
+                            "player": [["road", 20], ["rubble", 20], ["fire", 20], ["gap", 10], ["road", 20]],
+                            "lane2": [["road", 20], ["rubble", 20], ["fire", 20], ["gap", 10], ["road", 20]]}, )" +
+               placements + "}";
+    };
+    const std::string group = R"("shooters": [{"zone": 10, "fireRate": [1, 2], "player": [[15, "player"]]}])";
+    struct Case {
+        const char* what;
+        std::string placements;
+        const char* where;
+        const char* message;
+    } cases[] = {
+        {"breakable on a road", R"("obstacles": {"player": [["breakable", 5]]})", "obstacles/player/0", "rubble or police"},
+        {"fire hurdle on rubble", R"("obstacles": {"lane2": [["breakable", 25], ["fire", 30]]})", "obstacles/lane2/1", "fire section"},
+        {"trap on the road", R"("obstacles": {"lane1": [["trap", 75]]})", "obstacles/lane1/0", "gap"},
+        {"past the finish", R"("obstacles": {"lane1": [["fire", 95]]})", "obstacles/lane1/0/1", "between 0 and 90"},
+        {"unknown obstacle", R"("obstacles": {"lane1": [["lava", 30]]})", "obstacles/lane1/0/0", "lava"},
+        {"unknown lane", R"("obstacles": {"middle": []})", "obstacles/middle", "unknown lane"},
+        {"no position", R"("obstacles": {"player": [["fire"]]})", "obstacles/player/0", "[kind, position]"},
+        {"shooter before its zone", R"("shooters": [{"zone": 30, "fireRate": [1, 2], "lane1": [[25, "player"]]}])",
+         "shooters/0/lane1/0/0", "past its group's zone"},
+        {"shooter over a gap", R"("shooters": [{"zone": 30, "fireRate": [1, 2], "lane1": [[65, "player"]]}])",
+         "shooters/0/lane1/0/0", "gap"},
+        {"fire rate the wrong way round", R"("shooters": [{"zone": 10, "fireRate": [2, 1], "player": [[15, "player"]]}])",
+         "shooters/0/fireRate", "0 < min <= max"},
+        {"fire rate of zero", R"("shooters": [{"zone": 10, "fireRate": [0, 1], "player": [[15, "player"]]}])",
+         "shooters/0/fireRate", "0 < min <= max"},
+        {"unknown target", R"("shooters": [{"zone": 10, "fireRate": [1, 2], "player": [[15, "everyone"]]}])",
+         "shooters/0/player/0/1", "everyone"},
+        {"a group without shooters", R"("shooters": [{"zone": 10, "fireRate": [1, 2]}])", "shooters/0", "at least one"},
+        {"a group without a zone", R"("shooters": [{"fireRate": [1, 2], "player": [[15, "player"]]}])", "shooters/0", "zone"},
+        {"unknown side", R"("scenery": [["billboard", 30, "above"]])", "scenery/0/2", "above"},
+        {"unknown scenery", R"("scenery": [["statue", 30, "left"]])", "scenery/0/0", "statue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::Json data = engine::parseDesignerJson(level(c.placements), "bad.json");
+        const LevelLayout track = game::parseLevelLayout(data, "bad.json");
+        try {
+            game::parseHazardLayout(data, track, "bad.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.where(), std::string("bad.json: ") + c.where);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // The same track with sound placements reads.
+    const engine::Json good = engine::parseDesignerJson(
+        level(group + R"(, "obstacles": {"lane1": [["breakable", 30], ["fire", 50], ["trap", 65]]}, "scenery": [["sign", 5, "right"]])"),
+        "good.json");
+    const HazardLayout read = game::parseHazardLayout(good, game::parseLevelLayout(good, "good.json"), "good.json");
+    EXPECT_EQ(read.obstacles[game::kLane1].size(), 3u);
+    EXPECT_EQ(read.shooters.size(), 1u);
+    EXPECT_EQ(read.scenery.size(), 1u);
 }
 
 }  // namespace
