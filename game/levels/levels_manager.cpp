@@ -51,6 +51,13 @@ int LevelsManager::levelNumberFor(int number) const {
     return drawn;
 }
 
+int LevelsManager::loadedLevelNumber() const {
+    if (!loaded_) return 0;
+    for (size_t i = 0; i < Levels.size(); ++i)
+        if (Levels[i] == loaded_) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 Level* LevelsManager::levelNumbered(int number) const {
     if (number < 1 || number > static_cast<int>(Levels.size())) return nullptr;
     return Levels[static_cast<size_t>(number - 1)].get();

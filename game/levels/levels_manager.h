@@ -35,6 +35,8 @@ public:
     int levelNumberFor(int number) const;
     // The level object of a number of the catalogue, or nullptr.
     Level* levelNumbered(int number) const;
+    // The number of the level LoadLevel switched on last, or 0 before it has.
+    int loadedLevelNumber() const;
     void OnQualityChange() {}
 
     // The level being raced: Levels[CurrentLevelNumber - 1], or, for a number outside the
