@@ -5,7 +5,9 @@
 
 namespace app {
 
-// Returns the process exit code: 0 for a clean run, 2 when the designer data is refused.
+// Returns the process exit code: 0 for a clean run, 2 when the designer data is refused, 1 when
+// the game stopped because it could not go on (a level that could not be built) or the bot did
+// not finish its races.
 int runGame(const Options& options);
 
 }  // namespace app

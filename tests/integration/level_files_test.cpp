@@ -129,7 +129,7 @@ TEST(LevelFiles, BadLevelDataIsRefusedWithTheEntryNamed) {
             game::parseLevelLayout(engine::parseDesignerJson(c.text, "bad.json"), "bad.json");
             ADD_FAILURE() << "accepted";
         } catch (const engine::DataError& e) {
-            EXPECT_EQ(e.where(), std::string("bad.json: ") + c.where);
+            EXPECT_EQ(e.where(), std::string("bad.json:/") + c.where);
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
