@@ -61,13 +61,6 @@ void raceLevelFirst(int level) {
     store->playerData->currentSelectLevel = level;
     store->playerData->UnlimitedLevel = level;
 }
-// The running executable's own path (a symbolic link or a relative argv[0] resolved).
-std::string executablePath(const std::string& argv0) {
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? argv0 : self.string();
-}
-
 // A relative --scene names a file from the working folder when there is one there; otherwise it
 // is a path inside the assets folder.
 std::string sceneFileFor(const std::string& given) {
@@ -76,6 +69,12 @@ std::string sceneFileFor(const std::string& given) {
     return std::filesystem::absolute(given, error).lexically_normal().string();
 }
 }  // namespace
+
+std::string executablePath(const std::string& argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? argv0 : self.string();
+}
 
 int runGame(const Options& options) {
     using namespace engine;

@@ -135,4 +135,19 @@ TEST(LevelFiles, BadLevelDataIsRefusedWithTheEntryNamed) {
     }
 }
 
+TEST(LevelFiles, LevelThatCannotBeBuiltWhenSwitchedOnStopsTheGameWithTheReason) {
+    // Built in code, so nothing checked the file when a scene loaded.
+    engine::World world;
+    engine::GameObject& root = world.createObject("Level07");
+    root.setActive(false);
+    auto& track = root.addComponent<game::TrackLayout>();
+    track.layoutFile = "levels/no_such_level.json";
+    root.addComponent<game::Level>();
+    root.setActive(true);
+    EXPECT_FALSE(track.built());
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_EQ(world.stopReason(), "level Level07 could not be built: levels/no_such_level.json: cannot open the file");
+}
+
 }  // namespace
+
