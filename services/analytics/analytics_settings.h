@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 namespace analytics {
 
@@ -34,6 +34,6 @@ struct AnalyticsSettings {
 
 // Reads the settings object; keys it leaves out keep their defaults. Throws
 // std::invalid_argument naming the key for an unknown key or a value out of range.
-AnalyticsSettings readAnalyticsSettings(const nlohmann::json& settings);
+AnalyticsSettings readAnalyticsSettings(const nlohmann::ordered_json& settings);
 
 }  // namespace analytics

@@ -86,13 +86,13 @@ TEST(AnalyticsSettingsFile, RefusesUnknownKeysAndValuesOutOfRange) {
     };
     for (const Case& c : cases) {
         try {
-            analytics::readAnalyticsSettings(nlohmann::json::parse(c.json));
+            analytics::readAnalyticsSettings(nlohmann::ordered_json::parse(c.json));
             ADD_FAILURE() << "accepted " << c.json;
         } catch (const std::invalid_argument& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
-    auto read = analytics::readAnalyticsSettings(nlohmann::json::parse(
+    auto read = analytics::readAnalyticsSettings(nlohmann::ordered_json::parse(
         R"({"collectorUrl": "http://127.0.0.1:9/c", "exitDeadlineSeconds": 1.5, "queueCapEvents": 500})"));
     EXPECT_EQ(read.collectorUrl, "http://127.0.0.1:9/c");
     EXPECT_EQ(read.exitDeadline, 1500ms);
