@@ -17,6 +17,7 @@
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
 #include "app/brannock/run_analytics.h"
+#include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
@@ -98,6 +99,9 @@ int runGame(const Options& options) {
     std::unique_ptr<RunAnalytics> analytics;
     try {
         analytics = std::make_unique<RunAnalytics>(options);
+        game::DeviceSettings::read(parseDesignerJson(readAssetText("settings/device.json"), "settings/device.json"),
+                                   "settings/device.json");
+        if (!options.pingAddress.empty()) game::DeviceSettings::pingAddress = options.pingAddress;
     } catch (const DataError& e) {
         std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
         return 2;
