@@ -1,8 +1,10 @@
 #include "app/brannock/game_host.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -14,6 +16,8 @@
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
+#include "app/brannock/run_analytics.h"
+#include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
@@ -35,9 +39,11 @@ private:
 };
 
 #ifdef BRANNOCK_HAS_WINDOW
-int runInWindow(engine::World& world, const Options& options) {
+// `message`: shown instead of the game (the data was refused).
+int runInWindow(engine::World& world, const Options& options, const std::string& message = {}) {
     using namespace engine;
     WindowOptions window;
+    window.message = message;
     window.frames = options.frames;
     window.screenshotPath = options.screenshotPath;
     window.dataDirectory = dataDirectory();
@@ -49,6 +55,15 @@ int runInWindow(engine::World& world, const Options& options) {
     return code;
 }
 #endif
+// Saves that did not reach the file make the run a failure: a summary line and exit status 3.
+int withSaveFailures(int code) {
+    auto* store = game::PlayerDataController::Instance.get();
+    if (!store || store->failedSaves() == 0) return code;
+    std::cerr << "brannock: " << store->failedSaves() << (store->failedSaves() == 1 ? " save" : " saves")
+              << " did not reach the save file; the last because " << store->saveProblem() << "\n";
+    return code != 0 ? code : 3;
+}
+
 // --level K: the save store exists once the scene is built and the hub has not set up its first
 // race yet, so the record's level numbers decide which level that race is.
 void raceLevelFirst(int level) {
@@ -57,17 +72,58 @@ void raceLevelFirst(int level) {
     store->playerData->currentSelectLevel = level;
     store->playerData->UnlimitedLevel = level;
 }
+// A relative --scene names a file from the working folder when there is one there; otherwise it
+// is a path inside the assets folder.
+std::string sceneFileFor(const std::string& given) {
+    std::error_code error;
+    if (given.empty() || given[0] == '/' || !std::filesystem::exists(given, error)) return given;
+    return std::filesystem::absolute(given, error).lexically_normal().string();
+}
 }  // namespace
+
+std::string executablePath(const std::string& argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? argv0 : self.string();
+}
 
 int runGame(const Options& options) {
     using namespace engine;
-    if (!options.dataDirectory.empty()) overrideDataDirectory(options.dataDirectory);
+    AssetSearch assets = findAssetDirectory(options.assetsDirectory, executablePath(options.executable));
+    if (assets.found.empty()) {
+        std::cerr << "brannock: " << assets.failure() << "\n"
+                  << "brannock: give the folder with --assets DIR or BRANNOCK_ASSETS\n";
+        return 2;
+    }
+    setAssetDirectory(assets.found);
+    if (!options.dataDirectory.empty()) {
+        // A folder that cannot be made would lose every save of the run: refused before it starts.
+        std::string error;
+        if (!createDirectories(options.dataDirectory, error)) {
+            std::cerr << "brannock: the data directory " << options.dataDirectory << " cannot be created: " << error
+                      << "\n";
+            return 2;
+        }
+        overrideDataDirectory(options.dataDirectory);
+    }
     Random::global().setSeed(options.seed);
 
     // The game's log lines are what a headless run prints; with the bot playing, its race lines
     // are, and the log goes to standard error.
     std::ostream& logStream = options.autoplay ? std::cerr : std::cout;
     Log::setSink([&logStream](std::string_view line) { logStream << line << '\n' << std::flush; });
+    // The analytics service outlives the world, so that nothing the world's objects send at
+    // the end is lost, and delivers what it can after the world is gone.
+    std::unique_ptr<RunAnalytics> analytics;
+    try {
+        analytics = std::make_unique<RunAnalytics>(options);
+        game::DeviceSettings::read(parseDesignerJson(readAssetText("settings/device.json"), "settings/device.json"),
+                                   "settings/device.json");
+        if (!options.pingAddress.empty()) game::DeviceSettings::pingAddress = options.pingAddress;
+    } catch (const DataError& e) {
+        std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
+        return 2;
+    }
     std::unique_ptr<AutoplayBot> bot;  // outlives the world, which holds it as a system
     World world;
     PhysicsSystem physics(world);
@@ -85,19 +141,28 @@ int runGame(const Options& options) {
     std::unique_ptr<BuildIndex> scenes;
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
-                                                                        : BuildIndex({options.sceneFile}));
+                                                                        : BuildIndex({sceneFileFor(options.sceneFile)}));
         physics.setCollisionMatrix(CollisionMatrix::loadDefault());
         world.setSceneSource(scenes.get());
         world.loadSceneNow(0);
     } catch (const DataError& e) {
-        std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
+        const std::string message = "the game data was refused: " + describeDataError(e);
+        std::cerr << "brannock: " << message << "\n";
+#ifdef BRANNOCK_HAS_WINDOW
+        // The window build shows the same message instead of a race.
+        if (!options.headless && windowAvailable()) runInWindow(world, options, "The game data was refused:\n" + describeDataError(e));
+#endif
         return 2;
     }
 
     if (options.level > 0) raceLevelFirst(options.level);
 
 #ifdef BRANNOCK_HAS_WINDOW
-    if (!options.headless && windowAvailable()) return runInWindow(world, options);
+    if (!options.headless && windowAvailable()) {
+        int code = runInWindow(world, options);
+        if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
+        return withSaveFailures(code);
+    }
 #endif
     if (!options.screenshotPath.empty()) {
         std::cerr << "brannock: --screenshot needs a window (a display and the window build)\n";
@@ -105,12 +170,16 @@ int runGame(const Options& options) {
     }
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) world.runFrame();
+    if (!world.stopReason().empty()) {
+        std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
+        return 1;
+    }
     if (bot && bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << bot->racesReported() << " of " << options.races
                   << " races in " << frames << " frames\n";
-        return 1;
+        return withSaveFailures(1);
     }
-    return 0;
+    return withSaveFailures(0);
 }
 
 }  // namespace app

@@ -1,5 +1,5 @@
 // What stands on and beside a level's track, read from the same level file as the sections
-// (assets/levels/level_NN.json). Every key is optional:
+// (assets/levels/level_NN.json) as three optional keys of its table (level_layout.cpp):
 //
 //   "obstacles": {"lane1":  [["breakable", 150], ["fire", 262]],
 //                 "player": [["breakable", 152], ["trap", 410]],
@@ -21,9 +21,13 @@
 #include <vector>
 
 #include "engine/core/field_codec.h"
-#include "game/levels/level_layout.h"
 
 namespace game {
+
+enum class SectionKind;
+struct LevelLayout;
+struct SectionPlan;
+class LevelFileReader;
 
 enum class ObstacleKind { Breakable, FireHurdle, Trap };
 enum class ShooterAim { None, Player, Lane1, Lane2 };
@@ -32,7 +36,7 @@ enum class SceneryKind { Billboard, Scroller, Sign };
 struct ObstaclePlan {
     ObstacleKind kind = ObstacleKind::Breakable;
     float at = 0;
-    SectionKind standsOn = SectionKind::Road;  // the section under it
+    SectionKind standsOn{};  // the section under it
 };
 
 struct ShooterPlan {
@@ -40,10 +44,12 @@ struct ShooterPlan {
     ShooterAim aim = ShooterAim::None;
 };
 
+inline constexpr size_t kHazardLanes = 3;  // lane 1, player, lane 2
+
 struct ShooterGroupPlan {
     float zone = 0;
     float minFireRate = 1, maxFireRate = 2;
-    std::array<std::vector<ShooterPlan>, kLaneCount> lanes;
+    std::array<std::vector<ShooterPlan>, kHazardLanes> lanes;
 };
 
 struct SceneryPlan {
@@ -53,21 +59,20 @@ struct SceneryPlan {
 };
 
 struct HazardLayout {
-    std::array<std::vector<ObstaclePlan>, kLaneCount> obstacles;
+    std::array<std::vector<ObstaclePlan>, kHazardLanes> obstacles;
     std::vector<ShooterGroupPlan> shooters;
     std::vector<SceneryPlan> scenery;
-
-    bool empty() const;
 };
 
-// The level file keys this reader owns.
-inline constexpr const char* kHazardKeys[] = {"obstacles", "shooters", "scenery"};
+// Readers of the three keys, for the level file's table of keys. They run after "lanes" has been
+// read and check against it: every position on the track (0 < at < length), each obstacle on a
+// section of its kind, fire-rate ranges 0.1 <= min <= max <= 60 s, shooters past their zone and
+// not over a gap, known kinds, targets and sides, and at most kMaxPlacements entries per list.
+void readObstacles(LevelFileReader& r, const engine::Json& v, LevelLayout& layout);
+void readShooters(LevelFileReader& r, const engine::Json& v, LevelLayout& layout);
+void readScenery(LevelFileReader& r, const engine::Json& v, LevelLayout& layout);
 
-// Reads and checks the placements against the level's track; throws DataError naming `source`
-// and the path of the bad entry. Checks: every position on the track (0 < at < length); each
-// obstacle on a section of its kind; fire-rate ranges 0 < min <= max; shooters past their
-// zone and not over a gap; known kinds, targets and sides.
-HazardLayout parseHazardLayout(const engine::Json& data, const LevelLayout& track, const std::string& source);
+inline constexpr size_t kMaxPlacements = 1000;
 
 // The section of a lane plan at a distance along the track, or nullptr past either end; `start`
 // receives where that section begins.

@@ -1,5 +1,7 @@
 #include "game/levels/hazard_placement.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
@@ -51,6 +53,21 @@ void aim(AiCharacterController& shooter, ShooterAim target) {
     shooter.isLane2Ai = target == ShooterAim::Lane2;
 }
 }  // namespace
+
+std::vector<std::string> hazardTemplates(const HazardLayout& hazards) {
+    std::vector<std::string> paths;
+    auto add = [&paths](const char* path) {
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.emplace_back(path);
+    };
+    for (const auto& lane : hazards.obstacles)
+        for (const ObstaclePlan& o : lane) add(obstacleTemplate(o.kind, o.standsOn));
+    if (!hazards.shooters.empty()) {
+        add("templates/hazards/shooter_zone.json");
+        add("templates/hazards/shooter.json");
+    }
+    for (const SceneryPlan& s : hazards.scenery) add(sceneryTemplate(s.kind));
+    return paths;
+}
 
 void placeHazards(engine::GameObject& level, const HazardLayout& hazards, const LevelLayout& track, float laneSpacing) {
     engine::World& world = level.world();

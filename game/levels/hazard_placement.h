@@ -7,13 +7,19 @@
 // Shooters face the oncoming racers; signs face the chase camera.
 #pragma once
 
-#include "game/levels/hazard_layout.h"
+#include <string>
+#include <vector>
+
+#include "game/levels/level_layout.h"
 
 namespace engine {
 class GameObject;
 }
 
 namespace game {
+
+// The templates the placements are built from, each once.
+std::vector<std::string> hazardTemplates(const HazardLayout& hazards);
 
 void placeHazards(engine::GameObject& level, const HazardLayout& hazards, const LevelLayout& track, float laneSpacing);
 

@@ -20,11 +20,16 @@
 #include <vector>
 
 #include "engine/core/field_codec.h"
+#include "game/levels/hazard_layout.h"
 #include "game/race/vehicle_type.h"
 
 namespace game {
 
 enum class SectionKind { Road, Water, River, BikeTrack, Snow, Air, Fire, Police, Rubble, Gap };
+inline constexpr SectionKind kAllSectionKinds[] = {
+    SectionKind::Road, SectionKind::Water,  SectionKind::River,  SectionKind::BikeTrack, SectionKind::Snow,
+    SectionKind::Air,  SectionKind::Fire,   SectionKind::Police, SectionKind::Rubble,    SectionKind::Gap,
+};
 
 // The name a level file uses for a kind, and back.
 const char* sectionKindName(SectionKind kind);
@@ -55,14 +60,22 @@ struct LevelLayout {
     std::vector<VehicleType> buttons;  // the form buttons the level shows
     std::vector<TutorialPlan> tutorials;
     std::array<std::vector<SectionPlan>, kLaneCount> lanes;  // lane 1, player, lane 2
+    HazardLayout hazards;  // obstacles, shooters and scenery (hazard_layout.h)
 
     float length() const;  // where every lane ends
 };
 
-// Reads and checks a level file's content; throws DataError naming `source` and the path of
-// the bad entry. Checks: delays 0 <= min <= max; three non-empty lanes of equal length that
-// start on a road (every race starts in the car); a button for every form the track wants and
-// for the car; tutorials only for forms with a button.
+// Bounds a level file is checked against.
+inline constexpr size_t kMaxSectionsPerLane = 1000;
+inline constexpr double kMaxSectionLength = 1000;  // world units
+inline constexpr double kMaxDelaySeconds = 60;
+
+// Reads and checks a level file's content; throws DataError naming `source` and the JSON path of
+// the bad entry ("levels/level_04.json:/lanes/player/3/1"). Every key the file may hold, and how
+// it is checked, is listed in one table in level_layout.cpp; any other key is refused. Checks
+// across keys: three lanes of equal length that start on a road (every race starts in the car);
+// a button for every form the track wants and for the car; tutorials only for forms with a
+// button.
 LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source);
 
 }  // namespace game

@@ -11,16 +11,21 @@
 //   - children named "Surface" or starting with "Border" are scaled to the length;
 //   - a child named "Climb" moves to 35 % and one named "Descent" to 80 % of the way along.
 // Obstacles, shooters and roadside scenery follow from the same file (game/levels/hazard_layout.h).
-// Sections are placed along +z from z = 0, lane 1 at x = -laneSpacing, the player at 0, lane 2
-// at +laneSpacing, all as children of the level object.
+// Sections are placed along +z from z = 0 (game/levels/track_plan.h), lane 1 at x = -laneSpacing,
+// the player at 0, lane 2 at +laneSpacing, all as children of the level object.
+//
+// Bad data is refused when the scene loads, before the first frame: the level file and every
+// template the level builds from are read and checked as the component's fields are loaded, so a
+// bad one stops the scene load like a bad scene file. A level that still cannot be built when it
+// is switched on (a file changed or removed since) stops the game with that message.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/reflection.h"
-#include "game/levels/hazard_layout.h"
 #include "game/levels/level_layout.h"
+#include "game/levels/track_plan.h"
 #include "game/race/vehicle_area_manger.h"
 
 namespace game {
@@ -37,11 +42,12 @@ public:
         engine::Handle<VehicleArea_Manger> area;  // empty for a gap
     };
 
+    void onFieldsLoaded() override;
     void awake() override;
 
     bool built() const { return built_; }
     const LevelLayout& layout() const { return layout_; }
-    const HazardLayout& hazards() const { return hazards_; }
+    const HazardLayout& hazards() const { return layout_.hazards; }
     const std::vector<PlacedSection>& lane(int lane) const { return placed_[static_cast<size_t>(lane)]; }
     // The section of `lane` that covers the world position, or nullptr past either end.
     const PlacedSection* sectionAt(int lane, engine::Vector3 worldPosition) const;
@@ -49,13 +55,15 @@ public:
     static void reflect(engine::TypeBuilder<TrackLayout>& type);
 
 private:
+    // Reads and checks the level file and the templates it needs; throws DataError.
+    void readLayout();
     void build();
-    void buildLane(int lane);
-    void placeTutorials();
-    void placeStartAndFinish();
+    void buildLane(int lane, const TrackPlan& plan);
+    void placeTutorials(const TrackPlan& plan);
+    void placeStartAndFinish(const TrackPlan& plan);
 
     LevelLayout layout_;
-    HazardLayout hazards_;
+    bool read_ = false;
     std::array<std::vector<PlacedSection>, kLaneCount> placed_;
     bool built_ = false;
 };

@@ -136,10 +136,24 @@ TEST(LevelFiles, BadLevelDataIsRefusedWithTheEntryNamed) {
             game::parseLevelLayout(engine::parseDesignerJson(c.text, "bad.json"), "bad.json");
             ADD_FAILURE() << "accepted";
         } catch (const engine::DataError& e) {
-            EXPECT_EQ(e.where(), std::string("bad.json: ") + c.where);
+            EXPECT_EQ(e.where(), std::string("bad.json:/") + c.where);
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(LevelFiles, LevelThatCannotBeBuiltWhenSwitchedOnStopsTheGameWithTheReason) {
+    // Built in code, so nothing checked the file when a scene loaded.
+    engine::World world;
+    engine::GameObject& root = world.createObject("Level07");
+    root.setActive(false);
+    auto& track = root.addComponent<game::TrackLayout>();
+    track.layoutFile = "levels/no_such_level.json";
+    root.addComponent<game::Level>();
+    root.setActive(true);
+    EXPECT_FALSE(track.built());
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_EQ(world.stopReason(), "level Level07 could not be built: levels/no_such_level.json: cannot open the file");
 }
 
 TEST(LevelFiles, ObstaclesShootersAndSceneryStandWhereTheTrackAsksAndAreBuiltIntoTheLevel) {
@@ -230,34 +244,33 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
         {"breakable on a road", R"("obstacles": {"player": [["breakable", 5]]})", "obstacles/player/0", "rubble or police"},
         {"fire hurdle on rubble", R"("obstacles": {"lane2": [["breakable", 25], ["fire", 30]]})", "obstacles/lane2/1", "fire section"},
         {"trap on the road", R"("obstacles": {"lane1": [["trap", 75]]})", "obstacles/lane1/0", "gap"},
-        {"past the finish", R"("obstacles": {"lane1": [["fire", 95]]})", "obstacles/lane1/0/1", "between 0 and 90"},
+        {"past the finish", R"("obstacles": {"lane1": [["fire", 95]]})", "obstacles/lane1/0/1", "from 0 to 90, found 95"},
         {"unknown obstacle", R"("obstacles": {"lane1": [["lava", 30]]})", "obstacles/lane1/0/0", "lava"},
-        {"unknown lane", R"("obstacles": {"middle": []})", "obstacles/middle", "unknown lane"},
+        {"unknown lane", R"("obstacles": {"middle": []})", "obstacles/middle", "unknown key \"middle\""},
         {"no position", R"("obstacles": {"player": [["fire"]]})", "obstacles/player/0", "[kind, position]"},
         {"shooter before its zone", R"("shooters": [{"zone": 30, "fireRate": [1, 2], "lane1": [[25, "player"]]}])",
          "shooters/0/lane1/0/0", "past its group's zone"},
         {"shooter over a gap", R"("shooters": [{"zone": 30, "fireRate": [1, 2], "lane1": [[65, "player"]]}])",
          "shooters/0/lane1/0/0", "gap"},
         {"fire rate the wrong way round", R"("shooters": [{"zone": 10, "fireRate": [2, 1], "player": [[15, "player"]]}])",
-         "shooters/0/fireRate", "0 < min <= max"},
+         "shooters/0/fireRate", "min <= max"},
         {"fire rate of zero", R"("shooters": [{"zone": 10, "fireRate": [0, 1], "player": [[15, "player"]]}])",
-         "shooters/0/fireRate", "0 < min <= max"},
+         "shooters/0/fireRate/0", "from 0.1 to 60, found 0"},
         {"unknown target", R"("shooters": [{"zone": 10, "fireRate": [1, 2], "player": [[15, "everyone"]]}])",
          "shooters/0/player/0/1", "everyone"},
         {"a group without shooters", R"("shooters": [{"zone": 10, "fireRate": [1, 2]}])", "shooters/0", "at least one"},
-        {"a group without a zone", R"("shooters": [{"fireRate": [1, 2], "player": [[15, "player"]]}])", "shooters/0", "zone"},
+        {"a group without a zone", R"("shooters": [{"fireRate": [1, 2], "player": [[15, "player"]]}])", "shooters/0", "missing \"zone\""},
         {"unknown side", R"("scenery": [["billboard", 30, "above"]])", "scenery/0/2", "above"},
         {"unknown scenery", R"("scenery": [["statue", 30, "left"]])", "scenery/0/0", "statue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const engine::Json data = engine::parseDesignerJson(level(c.placements), "bad.json");
-        const LevelLayout track = game::parseLevelLayout(data, "bad.json");
         try {
-            game::parseHazardLayout(data, track, "bad.json");
+            game::parseLevelLayout(data, "bad.json");
             ADD_FAILURE() << "accepted";
         } catch (const engine::DataError& e) {
-            EXPECT_EQ(e.where(), std::string("bad.json: ") + c.where);
+            EXPECT_EQ(e.where(), std::string("bad.json:/") + c.where);
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
@@ -265,10 +278,11 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
     const engine::Json good = engine::parseDesignerJson(
         level(group + R"(, "obstacles": {"lane1": [["breakable", 30], ["fire", 50], ["trap", 65]]}, "scenery": [["sign", 5, "right"]])"),
         "good.json");
-    const HazardLayout read = game::parseHazardLayout(good, game::parseLevelLayout(good, "good.json"), "good.json");
+    const HazardLayout read = game::parseLevelLayout(good, "good.json").hazards;
     EXPECT_EQ(read.obstacles[game::kLane1].size(), 3u);
     EXPECT_EQ(read.shooters.size(), 1u);
     EXPECT_EQ(read.scenery.size(), 1u);
 }
 
 }  // namespace
+
