@@ -14,6 +14,7 @@
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
+#include "app/brannock/component_libraries.h"
 #include "game/data/store/player_data_controller.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
@@ -61,6 +62,7 @@ void raceLevelFirst(int level) {
 
 int runGame(const Options& options) {
     using namespace engine;
+    registerAllComponents();
     if (!options.dataDirectory.empty()) overrideDataDirectory(options.dataDirectory);
     Random::global().setSeed(options.seed);
 

@@ -54,8 +54,6 @@ engine::Button* buttonFor(VehicleType form) {
 void TrackLayout::reflect(engine::TypeBuilder<TrackLayout>& type) {
     type.field("layoutFile", &TrackLayout::layoutFile).field("laneSpacing", &TrackLayout::laneSpacing);
 }
-BRANNOCK_COMPONENT(TrackLayout)
-
 void TrackLayout::awake() {
     if (built_) return;
     try {
