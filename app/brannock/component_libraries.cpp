@@ -8,7 +8,9 @@
 #include "engine/render/register_components.h"
 #include "engine/scene/register_components.h"
 #include "engine/ui/register_components.h"
+#include "game/analytics/register_components.h"
 #include "game/data/store/register_components.h"
+#include "game/device/register_components.h"
 #include "game/levels/register_components.h"
 #include "game/race/register_components.h"
 #include "game/ui/register_components.h"
@@ -26,6 +28,8 @@ void registerAllComponents(engine::TypeRegistry& types) {
     game::registerLevelComponents(types);
     game::registerRaceComponents(types);
     game::registerMenuComponents(types);
+    game::registerDeviceComponents(types);
+    game::registerAnalyticsComponents(types);
     registerSceneWiringComponents(types);
     registerDemoComponents(types);
 }
