@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/brannock/autoplay_bot.h"
+#include "app/brannock/component_libraries.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -44,6 +45,7 @@ struct Level20 {
     engine::BuildIndex scenes = engine::BuildIndex::fromFile();
 
     explicit Level20(bool withBot) {
+        app::registerAllComponents();
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         engine::overrideDataDirectory(data.string());

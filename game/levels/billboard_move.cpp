@@ -8,7 +8,6 @@ namespace game {
 void BillboardMove::reflect(engine::TypeBuilder<BillboardMove>& type) {
     type.field("scrollSpeed", &BillboardMove::scrollSpeed).field("rend", &BillboardMove::rend);
 }
-BRANNOCK_COMPONENT(BillboardMove)
 
 void BillboardMove::start() { rend = gameObject().getComponent<engine::MeshRenderer>(); }
 

@@ -5,7 +5,6 @@
 namespace game {
 
 void LookAtCamera::reflect(engine::TypeBuilder<LookAtCamera>& type) { type.field("target", &LookAtCamera::target); }
-BRANNOCK_COMPONENT(LookAtCamera)
 
 void LookAtCamera::update() {
     if (engine::GameObject* facing = target.get()) transform().lookAt(facing->transform().position());

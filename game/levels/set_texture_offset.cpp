@@ -7,7 +7,6 @@ namespace game {
 void SetTextureOffset::reflect(engine::TypeBuilder<SetTextureOffset>& type) {
     type.field("offsetValue", &SetTextureOffset::offsetValue).field("rend", &SetTextureOffset::rend);
 }
-BRANNOCK_COMPONENT(SetTextureOffset)
 
 void SetTextureOffset::start() {
     rend = gameObject().getComponent<engine::MeshRenderer>();

@@ -10,7 +10,6 @@ namespace game {
 void ActiveAicharacters::reflect(engine::TypeBuilder<ActiveAicharacters>& type) {
     type.field("Aishooter", &ActiveAicharacters::Aishooter);
 }
-BRANNOCK_COMPONENT(ActiveAicharacters)
 
 void ActiveAicharacters::start() {
     Aishooter.clear();

@@ -32,7 +32,6 @@ void AiCharacterController::reflect(engine::TypeBuilder<AiCharacterController>& 
         .operation("changelayer", &AiCharacterController::changelayer)
         .operation("Disable", &AiCharacterController::Disable);
 }
-BRANNOCK_COMPONENT(AiCharacterController)
 
 void AiCharacterController::awake() {
     Rigidbodies.clear();

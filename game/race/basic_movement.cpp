@@ -16,7 +16,6 @@ bool armoured(VehicleType form) { return form == VehicleType::Tank || form == Ve
 }  // namespace
 
 void BasicMovement::reflect(engine::TypeBuilder<BasicMovement>& type) { type.field("speed", &BasicMovement::speed); }
-BRANNOCK_COMPONENT(BasicMovement)
 
 float BasicMovement::playerSlowdown(VehicleType form, float speed) {
     if (armoured(form) || !(speed > kSlowsAbove)) return 0;

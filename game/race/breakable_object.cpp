@@ -24,7 +24,6 @@ void BreakableObject::reflect(engine::TypeBuilder<BreakableObject>& type) {
         .operation("changelayer", &BreakableObject::changelayer)
         .operation("Disable", &BreakableObject::Disable);
 }
-BRANNOCK_COMPONENT(BreakableObject)
 
 void BreakableObject::start() {
     Rb_objects.clear();

@@ -10,7 +10,6 @@ void charactercontroller::reflect(engine::TypeBuilder<charactercontroller>& type
         .field("playerSpeed", &charactercontroller::playerSpeed)
         .field("gravityValue", &charactercontroller::gravityValue);
 }
-BRANNOCK_COMPONENT(charactercontroller)
 
 void charactercontroller::fixedUpdate() {
     engine::CharacterController* body = controller.get();

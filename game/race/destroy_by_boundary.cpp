@@ -7,7 +7,6 @@
 namespace game {
 
 void DestroyByBoundary::reflect(engine::TypeBuilder<DestroyByBoundary>&) {}
-BRANNOCK_COMPONENT(DestroyByBoundary)
 
 void DestroyByBoundary::onTriggerExit(engine::Collider& other) {
     if (other.gameObject().compareTag("Boundary")) world().destroy(gameObject());

@@ -16,7 +16,6 @@ constexpr float kSameRotationDot = 0.999999f;
 void Homing::reflect(engine::TypeBuilder<Homing>& type) {
     type.field("target", &Homing::target).field("drivespeed", &Homing::drivespeed).field("lag", &Homing::lag);
 }
-BRANNOCK_COMPONENT(Homing)
 
 engine::Vector3 randomInsideUnitSphere() {
     auto& random = engine::Random::global();

@@ -12,7 +12,6 @@ constexpr float kTrappedMass = 10000;
 }  // namespace
 
 void rigitbodytest::reflect(engine::TypeBuilder<rigitbodytest>&) {}
-BRANNOCK_COMPONENT(rigitbodytest)
 
 void rigitbodytest::onCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;

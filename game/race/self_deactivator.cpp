@@ -10,7 +10,6 @@ void SelfDeactivator::reflect(engine::TypeBuilder<SelfDeactivator>& type) {
         .field("isDeactiveByPooling", &SelfDeactivator::isDeactiveByPooling)
         .operation("DeactiveSelf", &SelfDeactivator::DeactiveSelf);
 }
-BRANNOCK_COMPONENT(SelfDeactivator)
 
 void SelfDeactivator::onEnable() {
     // A call left from an earlier activation must not cut this one short.

@@ -14,7 +14,6 @@ void TriggerControler::reflect(engine::TypeBuilder<TriggerControler>& type) {
         .field("gunPoint", &TriggerControler::gunPoint)
         .operation("FireMissile", &TriggerControler::FireMissile);
 }
-BRANNOCK_COMPONENT(TriggerControler)
 
 void TriggerControler::FireMissile() {
     engine::GameObject* gun = gunPoint.get();

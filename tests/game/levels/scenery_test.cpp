@@ -4,12 +4,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/levels/billboard_move.h"
 #include "game/levels/look_at_camera.h"
+#include "game/levels/register_components.h"
 #include "game/levels/set_texture_offset.h"
 
 namespace game {
 namespace {
 
 struct Scenery : ::testing::Test {
+    Scenery() { registerLevelComponents(engine::TypeRegistry::instance()); }
     engine::World world;
     std::shared_ptr<engine::Material> shared = std::make_shared<engine::Material>();
 

@@ -29,7 +29,6 @@ public:
         type.operation("OnFractureObject", &FractureControoler::OnFractureObject);
     }
 };
-BRANNOCK_COMPONENT(FractureControoler)
 
 namespace {
 
@@ -311,6 +310,10 @@ TEST_F(Shooters, ARacerRunningIntoAShooterGetsItsFullSpeedBackAndKnocksItOver) {
 
 class Missiles : public RaceWorld {
 protected:
+    void SetUp() override {
+        RaceWorld::SetUp();
+        engine::TypeRegistry::instance().add<FractureControoler>("FractureControoler");
+    }
     Homing& missile(engine::GameObject* target) {
         engine::GameObject& object = world.createObject("missile");
         object.setActive(false);
