@@ -41,6 +41,9 @@ std::string usage() {
            "  --autoplay[=R]      the bot plays, reacting after R game seconds (default 0.4)\n"
            "  --races N           with --autoplay: play N races, then exit (default 1)\n"
            "  --level K           with --autoplay: race level K first\n"
+           "  --analytics-url URL deliver analytics events to this collector (http:// or https://)\n"
+           "  --analytics-log     print every analytics event to the log (debug build)\n"
+           "  --ping-address A    the address the connectivity diagnostics ping\n"
            "  --help              this text\n";
 }
 
@@ -94,6 +97,17 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--level") {
             auto v = value("--level");
             if (!v || !parseNumber(*v, options.level) || options.level < 1) return "--level needs a level number, 1 or more";
+        } else if (arg == "--analytics-url") {
+            auto v = value("--analytics-url");
+            if (!v || !(v->starts_with("http://") || v->starts_with("https://")))
+                return "--analytics-url needs an http:// or https:// address";
+            options.analyticsUrl = *v;
+        } else if (arg == "--analytics-log") {
+            options.analyticsLog = true;
+        } else if (arg == "--ping-address") {
+            auto v = value("--ping-address");
+            if (!v || v->empty()) return "--ping-address needs a host name or address";
+            options.pingAddress = *v;
         } else {
             return "unknown option " + std::string(arg);
         }
