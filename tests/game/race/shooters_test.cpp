@@ -5,9 +5,12 @@
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/register_components.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/register_components.h"
 #include "engine/render/input_state.h"
 #include "engine/scene/object_pool.h"
+#include "engine/scene/register_components.h"
 #include "game/race/active_aicharacters.h"
 #include "game/race/ai_character_controller.h"
 #include "game/race/basic_movement.h"
@@ -34,10 +37,19 @@ namespace {
 
 using VT = VehicleType;
 
+// The bullet and missile templates hold bodies, colliders, renderers and the pool's own types.
+void registerTemplateTypes() {
+    auto& types = engine::TypeRegistry::instance();
+    engine::registerPhysicsComponents(types);
+    engine::registerRenderComponents(types);
+    engine::registerSceneComponents(types);
+}
+
 class Shooters : public RaceWorld {
 protected:
     void SetUp() override {
         RaceWorld::SetUp();
+        registerTemplateTypes();
         physics.setCollisionMatrix(engine::CollisionMatrix::loadDefault());  // bullets meet only racers
         pool("bullets", bulletCount);
     }
@@ -312,6 +324,7 @@ class Missiles : public RaceWorld {
 protected:
     void SetUp() override {
         RaceWorld::SetUp();
+        registerTemplateTypes();
         engine::TypeRegistry::instance().add<FractureControoler>("FractureControoler");
     }
     Homing& missile(engine::GameObject* target) {
