@@ -86,6 +86,28 @@ std::vector<SectionPlan> readLane(const Reader& r, const engine::Json& lane, con
     return sections;
 }
 
+BuildingPlan readBuilding(const Reader& r, const engine::Json& b, float trackLength) {
+    if (!b.is_object()) r.fail("building", "expected {\"template\", \"at\"}");
+    BuildingPlan plan;
+    plan.templateName = r.text(r.member(b, "template", "building"), "building/template");
+    const bool plainName = !plan.templateName.empty() &&
+                           std::all_of(plan.templateName.begin(), plan.templateName.end(), [](char c) {
+                               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                           });
+    if (!plainName) r.fail("building/template", "a template name is lower-case letters, digits and _");
+    const auto& at = r.member(b, "at", "building");
+    if (!at.is_array() || at.size() != 2) r.fail("building/at", "expected [x, z]");
+    plan.x = r.number(at[0], "building/at/0");
+    plan.z = r.number(at[1], "building/at/1");
+    if (!std::isfinite(plan.x) || std::fabs(plan.x) < kBuildingMinOffset)
+        r.fail("building/at/0", "a building stands beside the track: |x| must be at least " +
+                                    std::to_string(static_cast<int>(kBuildingMinOffset)));
+    if (!std::isfinite(plan.z) || plan.z < 0 || plan.z > trackLength)
+        r.fail("building/at/1", "a building stands between the start (0) and the finish (" +
+                                    std::to_string(static_cast<int>(trackLength)) + ")");
+    return plan;
+}
+
 float laneLength(const std::vector<SectionPlan>& lane) {
     float total = 0;
     for (const auto& s : lane) total += s.length;
@@ -106,6 +128,8 @@ VehicleType formOfKind(SectionKind kind) { return entryOf(kind).form; }
 std::string sectionTemplatePath(SectionKind kind) {
     return std::string("templates/sections/") + sectionKindName(kind) + ".json";
 }
+
+std::string buildingTemplatePath(const std::string& name) { return "templates/buildings/" + name + ".json"; }
 
 float LevelLayout::length() const { return laneLength(lanes[kPlayerLane]); }
 
@@ -180,6 +204,7 @@ LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source
             layout.tutorials.push_back(plan);
         }
     }
+    if (data.contains("building")) layout.building = readBuilding(r, data["building"], layout.length());
     return layout;
 }
 

@@ -7,11 +7,13 @@
 //    "tutorials": [{"form": "Boat", "text": "Tap the boat!", "hint": "Water ahead"}],
 //    "lanes": {"lane1":  [["road", 60], ["water", 50]],
 //              "player": [["road", 60], ["water", 50]],
-//              "lane2":  [["road", 60], ["water", 50]]}}
+//              "lane2":  [["road", 60], ["water", 50]]},
+//    "building": {"template": "tower_small", "at": [-20, 80]}}
 //
 // Each lane is a chain of sections laid end to end along +z, given by kind and length. All
-// three chains end at the same distance, where the finish stands. TrackLayout turns this into
-// scene objects.
+// three chains end at the same distance, where the finish stands. The optional building is a
+// fracturable building from templates/buildings/<template>.json standing beside the track at
+// [x, z] of the level's frame. TrackLayout turns this into scene objects.
 #pragma once
 
 #include <array>
@@ -48,6 +50,17 @@ struct TutorialPlan {
 enum LaneIndex { kLane1 = 0, kPlayerLane = 1, kLane2 = 2 };
 inline constexpr int kLaneCount = 3;
 
+struct BuildingPlan {
+    std::string templateName;
+    float x = 0, z = 0;
+};
+
+// A building stands at least this far from the track's middle line, clear of the lanes.
+inline constexpr float kBuildingMinOffset = 12;
+
+// The template a building is built from: templates/buildings/<name>.json.
+std::string buildingTemplatePath(const std::string& name);
+
 struct LevelLayout {
     float minDelay = 0;
     float maxDelay = 0;
@@ -55,6 +68,7 @@ struct LevelLayout {
     std::vector<VehicleType> buttons;  // the form buttons the level shows
     std::vector<TutorialPlan> tutorials;
     std::array<std::vector<SectionPlan>, kLaneCount> lanes;  // lane 1, player, lane 2
+    std::optional<BuildingPlan> building;
 
     float length() const;  // where every lane ends
 };
@@ -62,7 +76,9 @@ struct LevelLayout {
 // Reads and checks a level file's content; throws DataError naming `source` and the path of
 // the bad entry. Checks: delays 0 <= min <= max; three non-empty lanes of equal length that
 // start on a road (every race starts in the car); a button for every form the track wants and
-// for the car; tutorials only for forms with a button.
+// for the car; tutorials only for forms with a button; a building named by lower-case letters,
+// digits and underscores, standing beside the track (|x| >= kBuildingMinOffset) between the
+// start and the finish.
 LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source);
 
 }  // namespace game

@@ -79,6 +79,15 @@ void TrackLayout::build() {
     for (int lane = 0; lane < kLaneCount; ++lane) buildLane(lane);
     placeTutorials();
     placeStartAndFinish();
+    placeBuilding();
+}
+
+void TrackLayout::placeBuilding() {
+    if (!layout_.building) return;
+    engine::SceneLoader loader(world());
+    engine::GameObject& building =
+        loader.instantiateTemplate(buildingTemplatePath(layout_.building->templateName), &gameObject());
+    building.transform().setLocalPosition({layout_.building->x, 0, layout_.building->z});
 }
 
 void TrackLayout::buildLane(int lane) {

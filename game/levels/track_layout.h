@@ -10,7 +10,8 @@
 //   - its trigger box collider moves to the section's entry;
 //   - children named "Surface" or starting with "Border" are scaled to the length;
 //   - a child named "Climb" moves to 35 % and one named "Descent" to 80 % of the way along.
-// Sections are placed along +z from z = 0, lane 1 at x = -laneSpacing, the player at 0, lane 2
+// A level's fracturable building, when its file names one, is made from its template beside the
+// track. Sections are placed along +z from z = 0, lane 1 at x = -laneSpacing, the player at 0, lane 2
 // at +laneSpacing, all as children of the level object.
 #pragma once
 
@@ -50,6 +51,7 @@ private:
     void buildLane(int lane);
     void placeTutorials();
     void placeStartAndFinish();
+    void placeBuilding();
 
     LevelLayout layout_;
     std::array<std::vector<PlacedSection>, kLaneCount> placed_;
