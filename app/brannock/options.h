@@ -18,6 +18,9 @@ struct Options {
     bool autoplay = false;
     float reactionSeconds = 0.4f;
     int races = 1;
+    // --autoplay-powerups[=tornado|lightning|gorilla]: the bot presses a power-up control when a
+    // building is in view (each in turn when none is named).
+    std::string powerUps;
     int level = 0;  // --level K: race level K first (sets the save record's level numbers)
 };
 

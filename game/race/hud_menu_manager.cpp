@@ -40,6 +40,7 @@ void HudMenuManager::Reset() {
     TotalObjectToFractre = 1;
     CurrentObjectsFractured = 0;
     MConstants::TOTAL_HITS = 0;
+    goalReached_ = false;
 }
 
 int HudMenuManager::destructionPercentage() const {
@@ -54,6 +55,7 @@ void HudMenuManager::CheckGameOver() {
     GameManager* hub = GameManager::Instance.get();
     if (!hub || !hub->decideRace()) return;
     // Reaching the goal completes the level: the result screen shows it as a win.
+    goalReached_ = true;
     MConstants::isPlayerWin = true;
     if (BuildingCollapse* collapse = BuildingCollapse::Instance.get()) collapse->StartColapsing();
     invoke("WaitToFinishGame", 5);
