@@ -1,8 +1,10 @@
 #include "app/brannock/game_host.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -35,9 +37,11 @@ private:
 };
 
 #ifdef BRANNOCK_HAS_WINDOW
-int runInWindow(engine::World& world, const Options& options) {
+// `message`: shown instead of the game (the data was refused).
+int runInWindow(engine::World& world, const Options& options, const std::string& message = {}) {
     using namespace engine;
     WindowOptions window;
+    window.message = message;
     window.frames = options.frames;
     window.screenshotPath = options.screenshotPath;
     window.dataDirectory = dataDirectory();
@@ -57,10 +61,30 @@ void raceLevelFirst(int level) {
     store->playerData->currentSelectLevel = level;
     store->playerData->UnlimitedLevel = level;
 }
+// A relative --scene names a file from the working folder when there is one there; otherwise it
+// is a path inside the assets folder.
+std::string sceneFileFor(const std::string& given) {
+    std::error_code error;
+    if (given.empty() || given[0] == '/' || !std::filesystem::exists(given, error)) return given;
+    return std::filesystem::absolute(given, error).lexically_normal().string();
+}
 }  // namespace
+
+std::string executablePath(const std::string& argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? argv0 : self.string();
+}
 
 int runGame(const Options& options) {
     using namespace engine;
+    AssetSearch assets = findAssetDirectory(options.assetsDirectory, executablePath(options.executable));
+    if (assets.found.empty()) {
+        std::cerr << "brannock: " << assets.failure() << "\n"
+                  << "brannock: give the folder with --assets DIR or BRANNOCK_ASSETS\n";
+        return 2;
+    }
+    setAssetDirectory(assets.found);
     if (!options.dataDirectory.empty()) overrideDataDirectory(options.dataDirectory);
     Random::global().setSeed(options.seed);
 
@@ -90,19 +114,28 @@ int runGame(const Options& options) {
     std::unique_ptr<BuildIndex> scenes;
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
-                                                                        : BuildIndex({options.sceneFile}));
+                                                                        : BuildIndex({sceneFileFor(options.sceneFile)}));
         physics.setCollisionMatrix(CollisionMatrix::loadDefault());
         world.setSceneSource(scenes.get());
         world.loadSceneNow(0);
     } catch (const DataError& e) {
-        std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
+        const std::string message = "the game data was refused: " + describeDataError(e);
+        std::cerr << "brannock: " << message << "\n";
+#ifdef BRANNOCK_HAS_WINDOW
+        // The window build shows the same message instead of a race.
+        if (!options.headless && windowAvailable()) runInWindow(world, options, "The game data was refused:\n" + describeDataError(e));
+#endif
         return 2;
     }
 
     if (options.level > 0) raceLevelFirst(options.level);
 
 #ifdef BRANNOCK_HAS_WINDOW
-    if (!options.headless && windowAvailable()) return runInWindow(world, options);
+    if (!options.headless && windowAvailable()) {
+        int code = runInWindow(world, options);
+        if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
+        return code;
+    }
 #endif
     if (!options.screenshotPath.empty()) {
         std::cerr << "brannock: --screenshot needs a window (a display and the window build)\n";
@@ -110,6 +143,10 @@ int runGame(const Options& options) {
     }
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) world.runFrame();
+    if (!world.stopReason().empty()) {
+        std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
+        return 1;
+    }
     if (bot && bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << bot->racesReported() << " of " << options.races
                   << " races in " << frames << " frames\n";

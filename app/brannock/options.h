@@ -1,6 +1,7 @@
 // Command line of the game executable.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,13 +12,16 @@ struct Options {
     int frames = -1;  // -1: until the game quits (headless: a default run length)
     uint64_t seed = 1;
     std::string dataDirectory;
+    std::string assetsDirectory;  // --assets DIR: where the designer data is (see asset_directory.h)
     std::string sceneFile;  // instead of the build index
     std::string screenshotPath;
     bool help = false;
+    std::string executable;  // argv[0], for finding an assets folder installed beside it
     // --autoplay[=REACTION_SECONDS]: the bot plays; --races N races, then exit.
     bool autoplay = false;
     float reactionSeconds = 0.4f;
     int races = 1;
+    bool racesGiven = false;
     // --autoplay-powerups[=tornado|lightning|gorilla]: the bot presses a power-up control when a
     // building is in view (each in turn when none is named).
     std::string powerUps;

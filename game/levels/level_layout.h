@@ -7,13 +7,11 @@
 //    "tutorials": [{"form": "Boat", "text": "Tap the boat!", "hint": "Water ahead"}],
 //    "lanes": {"lane1":  [["road", 60], ["water", 50]],
 //              "player": [["road", 60], ["water", 50]],
-//              "lane2":  [["road", 60], ["water", 50]]},
-//    "building": {"template": "tower_small", "at": [-20, 80]}}
+//              "lane2":  [["road", 60], ["water", 50]]}}
 //
 // Each lane is a chain of sections laid end to end along +z, given by kind and length. All
-// three chains end at the same distance, where the finish stands. The optional building is a
-// fracturable building from templates/buildings/<template>.json standing beside the track at
-// [x, z] of the level's frame. TrackLayout turns this into scene objects.
+// three chains end at the same distance, where the finish stands. TrackLayout turns this into
+// scene objects.
 #pragma once
 
 #include <array>
@@ -27,6 +25,10 @@
 namespace game {
 
 enum class SectionKind { Road, Water, River, BikeTrack, Snow, Air, Fire, Police, Rubble, Gap };
+inline constexpr SectionKind kAllSectionKinds[] = {
+    SectionKind::Road, SectionKind::Water,  SectionKind::River,  SectionKind::BikeTrack, SectionKind::Snow,
+    SectionKind::Air,  SectionKind::Fire,   SectionKind::Police, SectionKind::Rubble,    SectionKind::Gap,
+};
 
 // The name a level file uses for a kind, and back.
 const char* sectionKindName(SectionKind kind);
@@ -50,15 +52,19 @@ struct TutorialPlan {
 enum LaneIndex { kLane1 = 0, kPlayerLane = 1, kLane2 = 2 };
 inline constexpr int kLaneCount = 3;
 
+// A fracturable building from templates/buildings/<templateName>.json, standing beside the
+// track at x, z of the level's frame.
 struct BuildingPlan {
     std::string templateName;
     float x = 0, z = 0;
 };
 
-// A building stands at least this far from the track's middle line, clear of the lanes.
-inline constexpr float kBuildingMinOffset = 12;
+// A building stands at least this far from the track's middle line, clear of the lanes, and no
+// farther than this.
+inline constexpr double kBuildingMinOffset = 12;
+inline constexpr double kBuildingMaxOffset = 100;
 
-// The template a building is built from: templates/buildings/<name>.json.
+// The template a building is built from.
 std::string buildingTemplatePath(const std::string& name);
 
 struct LevelLayout {
@@ -73,12 +79,17 @@ struct LevelLayout {
     float length() const;  // where every lane ends
 };
 
-// Reads and checks a level file's content; throws DataError naming `source` and the path of
-// the bad entry. Checks: delays 0 <= min <= max; three non-empty lanes of equal length that
-// start on a road (every race starts in the car); a button for every form the track wants and
-// for the car; tutorials only for forms with a button; a building named by lower-case letters,
-// digits and underscores, standing beside the track (|x| >= kBuildingMinOffset) between the
-// start and the finish.
+// Bounds a level file is checked against.
+inline constexpr size_t kMaxSectionsPerLane = 1000;
+inline constexpr double kMaxSectionLength = 1000;  // world units
+inline constexpr double kMaxDelaySeconds = 60;
+
+// Reads and checks a level file's content; throws DataError naming `source` and the JSON path of
+// the bad entry ("levels/level_04.json:/lanes/player/3/1"). Every key the file may hold, and how
+// it is checked, is listed in one table in level_layout.cpp; any other key is refused. Checks
+// across keys: three lanes of equal length that start on a road (every race starts in the car);
+// a button for every form the track wants and for the car; tutorials only for forms with a
+// button.
 LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source);
 
 }  // namespace game
