@@ -16,6 +16,8 @@
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
+#include "app/brannock/run_analytics.h"
+#include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
@@ -92,6 +94,18 @@ int runGame(const Options& options) {
     // are, and the log goes to standard error.
     std::ostream& logStream = options.autoplay ? std::cerr : std::cout;
     Log::setSink([&logStream](std::string_view line) { logStream << line << '\n' << std::flush; });
+    // The analytics service outlives the world, so that nothing the world's objects send at
+    // the end is lost, and delivers what it can after the world is gone.
+    std::unique_ptr<RunAnalytics> analytics;
+    try {
+        analytics = std::make_unique<RunAnalytics>(options);
+        game::DeviceSettings::read(parseDesignerJson(readAssetText("settings/device.json"), "settings/device.json"),
+                                   "settings/device.json");
+        if (!options.pingAddress.empty()) game::DeviceSettings::pingAddress = options.pingAddress;
+    } catch (const DataError& e) {
+        std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
+        return 2;
+    }
     std::unique_ptr<AutoplayBot> bot;  // outlives the world, which holds it as a system
     World world;
     PhysicsSystem physics(world);

@@ -43,6 +43,9 @@ std::string usage() {
            "  --level K           with --autoplay: race level K first\n"
            "  --autoplay-powerups[=P]  with --autoplay: press a power-up (tornado, lightning or\n"
            "                      gorilla; each in turn when not named) once a building is in view\n"
+           "  --analytics-url URL deliver analytics events to this collector (http:// or https://)\n"
+           "  --analytics-log     print every analytics event to the log (debug build)\n"
+           "  --ping-address A    the address the connectivity diagnostics ping\n"
            "  --help              this text\n";
 }
 
@@ -101,6 +104,17 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--level") {
             auto v = value("--level");
             if (!v || !parseNumber(*v, options.level) || options.level < 1) return "--level needs a level number, 1 or more";
+        } else if (arg == "--analytics-url") {
+            auto v = value("--analytics-url");
+            if (!v || !(v->starts_with("http://") || v->starts_with("https://")))
+                return "--analytics-url needs an http:// or https:// address";
+            options.analyticsUrl = *v;
+        } else if (arg == "--analytics-log") {
+            options.analyticsLog = true;
+        } else if (arg == "--ping-address") {
+            auto v = value("--ping-address");
+            if (!v || v->empty()) return "--ping-address needs a host name or address";
+            options.pingAddress = *v;
         } else {
             return "unknown option " + std::string(arg);
         }

@@ -26,6 +26,9 @@ struct Options {
     // building is in view (each in turn when none is named).
     std::string powerUps;
     int level = 0;  // --level K: race level K first (sets the save record's level numbers)
+    std::string analyticsUrl;  // --analytics-url: the collector, instead of the setting's
+    bool analyticsLog = false;  // --analytics-log: every analytics event in the log (debug build)
+    std::string pingAddress;   // --ping-address: what the connectivity diagnostics ping
 };
 
 // Parses argv; returns an error message for bad input.
