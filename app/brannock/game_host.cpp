@@ -55,6 +55,15 @@ int runInWindow(engine::World& world, const Options& options, const std::string&
     return code;
 }
 #endif
+// Saves that did not reach the file make the run a failure: a summary line and exit status 3.
+int withSaveFailures(int code) {
+    auto* store = game::PlayerDataController::Instance.get();
+    if (!store || store->failedSaves() == 0) return code;
+    std::cerr << "brannock: " << store->failedSaves() << (store->failedSaves() == 1 ? " save" : " saves")
+              << " did not reach the save file; the last because " << store->saveProblem() << "\n";
+    return code != 0 ? code : 3;
+}
+
 // --level K: the save store exists once the scene is built and the hub has not set up its first
 // race yet, so the record's level numbers decide which level that race is.
 void raceLevelFirst(int level) {
@@ -87,7 +96,16 @@ int runGame(const Options& options) {
         return 2;
     }
     setAssetDirectory(assets.found);
-    if (!options.dataDirectory.empty()) overrideDataDirectory(options.dataDirectory);
+    if (!options.dataDirectory.empty()) {
+        // A folder that cannot be made would lose every save of the run: refused before it starts.
+        std::string error;
+        if (!createDirectories(options.dataDirectory, error)) {
+            std::cerr << "brannock: the data directory " << options.dataDirectory << " cannot be created: " << error
+                      << "\n";
+            return 2;
+        }
+        overrideDataDirectory(options.dataDirectory);
+    }
     Random::global().setSeed(options.seed);
 
     // The game's log lines are what a headless run prints; with the bot playing, its race lines
@@ -148,7 +166,7 @@ int runGame(const Options& options) {
     if (!options.headless && windowAvailable()) {
         int code = runInWindow(world, options);
         if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
-        return code;
+        return withSaveFailures(code);
     }
 #endif
     if (!options.screenshotPath.empty()) {
@@ -164,9 +182,9 @@ int runGame(const Options& options) {
     if (bot && bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << bot->racesReported() << " of " << options.races
                   << " races in " << frames << " frames\n";
-        return 1;
+        return withSaveFailures(1);
     }
-    return 0;
+    return withSaveFailures(0);
 }
 
 }  // namespace app
