@@ -40,6 +40,7 @@ std::int32_t& stockOf(PlayerDataSerializeable& record, PowerUp powerUp) {
 void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
     type.field("developerBuild", &PowerUpShop::developerBuild)
         .field("testGrantTapThreshold", &PowerUpShop::testGrantTapThreshold)
+        .field("testGrantButton", &PowerUpShop::testGrantButton)
         .operation("AdLightBomb", &PowerUpShop::AdLightBomb)
         .operation("AdTornado", &PowerUpShop::AdTornado)
         .operation("AdGorilla", &PowerUpShop::AdGorilla)
@@ -130,6 +131,10 @@ void PowerUpShop::addStar() {
     addSaturating(record->TotalCoin, 1);
     saveCurrentRecord();
     HubLink::call("RefreshData");
+}
+
+void PowerUpShop::awake() {
+    if (engine::GameObject* button = testGrantButton.get()) button->setActive(developerBuild);
 }
 
 void PowerUpShop::OnTestBuildUnlockClick() {
