@@ -14,7 +14,6 @@ void AdjacantManager::reflect(engine::TypeBuilder<AdjacantManager>& type) {
         .operation("FractureAllObject", &AdjacantManager::FractureAllObject)
         .operation("WaitToFracture", &AdjacantManager::WaitToFracture);
 }
-BRANNOCK_COMPONENT(AdjacantManager)
 
 int AdjacantManager::fracturedPercent() const {
     if (fractureObjectList.empty()) return 0;

@@ -21,7 +21,6 @@ void Cameramovement::reflect(engine::TypeBuilder<Cameramovement>& type) {
         .field("Place", &Cameramovement::Place)
         .operation("StartAction", &Cameramovement::StartAction);
 }
-BRANNOCK_COMPONENT(Cameramovement)
 
 void Cameramovement::start() { StartAction(pOINT); }
 

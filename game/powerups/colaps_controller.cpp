@@ -15,7 +15,6 @@ void ColapsController::reflect(engine::TypeBuilder<ColapsController>& type) {
         .operation("UnFreezeAll", &ColapsController::UnFreezeAll)
         .operation("ClearObjects", &ColapsController::ClearObjects);
 }
-BRANNOCK_COMPONENT(ColapsController)
 
 ColapsController* ColapsController::current() { return dynamic_cast<ColapsController*>(Instance.get()); }
 

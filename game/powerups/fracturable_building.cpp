@@ -29,7 +29,6 @@ void FracturableBuilding::reflect(engine::TypeBuilder<FracturableBuilding>& type
         .field("percentToDestroyUpper", &FracturableBuilding::percentToDestroyUpper)
         .field("floorMaterials", &FracturableBuilding::floorMaterials);
 }
-BRANNOCK_COMPONENT(FracturableBuilding)
 
 engine::Vector3 FracturableBuilding::extent() const {
     auto span = [&](int count, float size) { return count * size + std::max(count - 1, 0) * pieceGap; };

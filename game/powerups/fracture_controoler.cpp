@@ -23,7 +23,6 @@ void FractureControoler::reflect(engine::TypeBuilder<FractureControoler>& type) 
         .operation("OnFractureObject", &FractureControoler::OnFractureObject)
         .operation("DeActiveSelf", &FractureControoler::DeActiveSelf);
 }
-BRANNOCK_COMPONENT(FractureControoler)
 
 engine::Rigidbody* FractureControoler::body() const { return gameObject().getComponent<engine::Rigidbody>(); }
 

@@ -29,7 +29,6 @@ void KingKongController::reflect(engine::TypeBuilder<KingKongController>& type) 
         .operation("ResetCamera", &KingKongController::ResetCamera)
         .operation("DestroyBuilding", &KingKongController::DestroyBuilding);
 }
-BRANNOCK_COMPONENT(KingKongController)
 
 void KingKongController::awake() {
     if (engine::GameObject* c = cam1.get()) {

@@ -17,7 +17,6 @@ void LightBombController::reflect(engine::TypeBuilder<LightBombController>& type
         .operation("StrikeLight", &LightBombController::StrikeLight)
         .operation("ResetCamera", &LightBombController::ResetCamera);
 }
-BRANNOCK_COMPONENT(LightBombController)
 
 void LightBombController::onEnable() {
     show(LightningStrike, false);

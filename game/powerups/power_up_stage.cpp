@@ -6,7 +6,6 @@
 namespace game {
 
 void PowerUpStage::reflect(engine::TypeBuilder<PowerUpStage>&) {}
-BRANNOCK_COMPONENT(PowerUpStage)
 
 void PowerUpStage::onEnable() {
     ColapsController* collapse = ColapsController::current();

@@ -8,10 +8,8 @@ namespace game {
 void RotateTor::reflect(engine::TypeBuilder<RotateTor>& type) {
     type.field("TorRotationSpeed", &RotateTor::TorRotationSpeed);
 }
-BRANNOCK_COMPONENT(RotateTor)
 
 void RotateTor1::reflect(engine::TypeBuilder<RotateTor1>& type) { type.inherit<RotateTor>(); }
-BRANNOCK_COMPONENT(RotateTor1)
 
 void RotateTor::update() {
     const engine::Quaternion turn =

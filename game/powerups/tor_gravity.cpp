@@ -8,7 +8,6 @@ namespace game {
 void TorGravity::reflect(engine::TypeBuilder<TorGravity>& type) {
     type.field("ForceGN", &TorGravity::ForceGN).field("BodyKf", &TorGravity::BodyKf);
 }
-BRANNOCK_COMPONENT(TorGravity)
 
 void TorGravity::start() { rb = gameObject().getComponent<engine::Rigidbody>(); }
 void TorGravity::onEnable() { affectedBod.clear(); }

@@ -13,7 +13,6 @@ void TornadoController::reflect(engine::TypeBuilder<TornadoController>& type) {
         .field("tornadoCamera", &TornadoController::tornadoCamera)
         .operation("ResetCamera", &TornadoController::ResetCamera);
 }
-BRANNOCK_COMPONENT(TornadoController)
 
 void TornadoController::onEnable() {
     if (engine::Camera* camera = tornadoCamera.get()) camera->gameObject().setActive(true);

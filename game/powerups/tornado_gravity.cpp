@@ -22,7 +22,6 @@ void TornadoGravity::reflect(engine::TypeBuilder<TornadoGravity>& type) {
         .field("BodyKoeff", &TornadoGravity::BodyKoeff)
         .field("OrbitSpeed", &TornadoGravity::OrbitSpeed);
 }
-BRANNOCK_COMPONENT(TornadoGravity)
 
 void TornadoGravity::awake() { index = 0; }
 void TornadoGravity::start() { rb = gameObject().getComponent<engine::Rigidbody>(); }

@@ -9,7 +9,6 @@ namespace game {
 void PowerUpStockLabel::reflect(engine::TypeBuilder<PowerUpStockLabel>& type) {
     type.field("powerUp", &PowerUpStockLabel::powerUp).field("label", &PowerUpStockLabel::label);
 }
-BRANNOCK_COMPONENT(PowerUpStockLabel)
 
 void PowerUpStockLabel::update() {
     PlayerDataSerializeable* record = currentRecord();

@@ -13,6 +13,7 @@
 #include "game/powerups/adjacant_manager.h"
 #include "game/powerups/colaps_controller.h"
 #include "game/powerups/fracture_controoler.h"
+#include "game/powerups/register_components.h"
 #include "game/race/hud_menu_manager.h"
 #include "tests/game/race/race_fixture.h"
 
@@ -22,6 +23,7 @@ class PowerUpWorld : public RaceWorld {
 protected:
     void SetUp() override {
         RaceWorld::SetUp();
+        registerPowerUpComponents(engine::TypeRegistry::instance());
         hud = &world.createObject("hud").addComponent<HudMenuManager>();
         hud->Reset();
     }

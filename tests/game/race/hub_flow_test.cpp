@@ -20,7 +20,7 @@ struct CollapseProbe : BuildingCollapse {
     void UnFreezeAll() override {}
     void ClearObjects() override { ++cleared; }
 };
-BRANNOCK_COMPONENT(CollapseProbe)
+[[maybe_unused]] static const auto& kCollapseProbeType = engine::TypeRegistry::instance().add<CollapseProbe>("CollapseProbe");
 
 // Later pieces the hub reaches by name; these count what it asks of them.
 
@@ -29,7 +29,7 @@ struct SoundProbe : engine::Component {
     void ToggleSound(bool isOn) { calls.push_back(isOn); }
     static void reflect(engine::TypeBuilder<SoundProbe>& type) { type.operation("ToggleSound", &SoundProbe::ToggleSound); }
 };
-BRANNOCK_COMPONENT(SoundProbe)
+[[maybe_unused]] static const auto& kSoundProbeType = engine::TypeRegistry::instance().add<SoundProbe>("SoundProbe");
 
 // A settings screen's own sound toggle handler takes no flag; the hub must not call it.
 struct ToggleHandlerProbe : engine::Component {
@@ -39,7 +39,7 @@ struct ToggleHandlerProbe : engine::Component {
         type.operation("ToggleSound", &ToggleHandlerProbe::ToggleSound);
     }
 };
-BRANNOCK_COMPONENT(ToggleHandlerProbe)
+[[maybe_unused]] static const auto& kToggleHandlerProbeType = engine::TypeRegistry::instance().add<ToggleHandlerProbe>("ToggleHandlerProbe");
 
 struct AdsProbe : engine::Component {
     std::vector<std::string> calls;
@@ -52,7 +52,7 @@ struct AdsProbe : engine::Component {
             .operation("RemoveBanner", &AdsProbe::RemoveBanner);
     }
 };
-BRANNOCK_COMPONENT_NAMED(AdsProbe, "AdsManager")
+[[maybe_unused]] static const auto& kAdsProbeType = engine::TypeRegistry::instance().add<AdsProbe>("AdsManager");
 
 namespace {
 
@@ -438,6 +438,7 @@ TEST(HubAlone, WithoutASaveStoreOrItsTemplateTheHubSaysSoAndSetsUpNothing) {
 }
 
 TEST(HubAlone, SceneFileSetsTheHubsFieldsByTheirNames) {
+    registerRaceComponents(engine::TypeRegistry::instance());
     engine::World world;
     auto roots = engine::SceneLoader(world).loadText(R"({"objects": [
         {"id": "race", "name": "race screen"},
