@@ -9,6 +9,7 @@
 #include "game/data/record/saturating.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/race/ai_controller.h"
+#include "game/race/building_collapse.h"
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
@@ -35,21 +36,6 @@ constexpr float kAirStartLift = 3;
 PlayerDataSerializeable* saveRecord() {
     PlayerDataController* store = PlayerDataController::Instance.get();
     return store ? store->playerData.get() : nullptr;
-}
-
-// The first component of a registered type anywhere in the loaded scenes, switched off or not.
-// The collapse controller is reached this way, by name.
-engine::Component* findComponentNamed(engine::World& world, std::string_view typeName) {
-    engine::Component* found = nullptr;
-    world.forEachObject([&](engine::GameObject& object) {
-        if (found) return;
-        for (engine::Component* c : object.getComponents<engine::Component>())
-            if (c->typeName() == typeName) {
-                found = c;
-                return;
-            }
-    });
-    return found;
 }
 
 // Snaps the coin counter to `value`.
@@ -277,8 +263,18 @@ void GameManager::OnGameFail() {
 
 engine::Routine GameManager::ClearSceneAndReloadDataOnGameOver(float time) {
     co_await engine::WaitForSeconds{time};
-    if (engine::Component* collapse = findComponentNamed(world(), "ColapsController"))
-        collapse->callOperation("ClearObjects");
+    if (BuildingCollapse* collapse = BuildingCollapse::Instance.get()) collapse->ClearObjects();
+}
+
+bool GameManager::decideRace() {
+    if (isGameOver) return false;
+    isGameOver = true;
+    return true;
+}
+
+void GameManager::ExplodeLightingByWait() {
+    if (BuildingCollapse* collapse = BuildingCollapse::Instance.get()) collapse->UnFreezeAll();
+    if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->startRoutine(hud->IncreaseCount());
 }
 
 void GameManager::ReplayGame() {
