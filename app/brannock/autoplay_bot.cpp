@@ -11,7 +11,10 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/levels/levels_manager.h"
 #include "game/levels/track_layout.h"
+#include "engine/render/camera.h"
+#include "game/race/building_collapse.h"
 #include "game/race/game_manager.h"
+#include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
 
@@ -37,14 +40,19 @@ game::PlayerDataSerializeable* record() {
 }  // namespace
 
 std::string describe(const RaceReport& r) {
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "race %d: level shown %d, level raced %d, %s, race time %.2f s, balance %d, obstacles broken %d, "
-                  "fire hurdles passed %d, bullet hits %d, shooters knocked over %d",
-                  r.number, r.levelShown, r.levelRaced, r.won ? "won" : "lost", r.raceSeconds, r.balance,
+    char line[160];
+    std::snprintf(line, sizeof line, "race %d: level shown %d, level raced %d, %s, race time %.2f s, balance %d",
+                  r.number, r.levelShown, r.levelRaced, r.won ? "won" : "lost", r.raceSeconds, r.balance);
+    std::string text = line;
+    text += ", destroyed " + std::to_string(r.destroyedPercent) + " %";
+    text += r.byDestruction ? ", completed by destruction" : ", decided on the track";
+    if (!r.powerUpPressed.empty()) text += ", power-up " + r.powerUpPressed;
+    char hazards[160];
+    std::snprintf(hazards, sizeof hazards, ", obstacles broken %d, fire hurdles passed %d, bullet hits %d, shooters knocked over %d",
                   r.hazards.obstaclesBroken, r.hazards.fireHurdlesPassed, r.hazards.playerBulletHits,
                   r.hazards.shootersKnockedOver);
-    return line;
+    text += hazards;
+    return text;
 }
 
 // An active, pressable control whose click calls `operation`. The scene's buttons are listed once
@@ -131,6 +139,7 @@ void AutoplayBot::input(engine::World& world) {
                 startPressedAt_ = now;
                 tallyAtStart_ = game::HazardTally::totals();
                 stopped_ = false;
+                buildingSeenAt_ = -1;
             }
         }
         return;
@@ -139,10 +148,15 @@ void AutoplayBot::input(engine::World& world) {
             current_.won = game::MConstants::isPlayerWin;
             current_.hazards = game::HazardTally::totals().since(tallyAtStart_);
             if (!stopped_) current_.raceSeconds = now - startPressedAt_;
+            if (game::HudMenuManager* hud = game::HudMenuManager::Instance.get()) {
+                current_.destroyedPercent = hud->destructionPercentage();
+                current_.byDestruction = hud->goalReached();
+            }
             phase_ = Phase::Result;
             pressAfterReaction(next, now);
             return;
         }
+        if (settings_.powerUps != PowerUps::None && current_.powerUpPressed.empty()) usePowerUp(world, now);
         drive(world);
         return;
     case Phase::Result:
@@ -158,6 +172,46 @@ void AutoplayBot::input(engine::World& world) {
     }
 }
 
+// The building stands in the drawn camera's picture, in front of it and near enough to make out.
+bool AutoplayBot::buildingInView(engine::World& world) const {
+    constexpr float kSightDistance = 90;
+    game::BuildingCollapse* building = game::BuildingCollapse::Instance.get();
+    engine::Camera* camera = engine::Camera::main(world);
+    if (!building || !camera) return false;
+    const float aspect = settings_.screenSize.x / settings_.screenSize.y;
+    const engine::Vector3 at = camera->worldToViewportPoint(building->transform().position(), aspect);
+    return at.z > 0 && at.z < kSightDistance && at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1;
+}
+
+// Presses the chosen power-up's control (the race-screen button that shows its scene) once the
+// building has been in view for the bot's reaction time.
+void AutoplayBot::usePowerUp(engine::World& world, double now) {
+    static const char* const kScenes[] = {"Tornado", "Lightning", "Gorilla"};
+    if (!buildingInView(world)) {
+        buildingSeenAt_ = -1;
+        return;
+    }
+    if (buildingSeenAt_ < 0) buildingSeenAt_ = now;
+    if (now - buildingSeenAt_ < settings_.reactionSeconds) return;
+    int choice = 0;
+    switch (settings_.powerUps) {
+        case PowerUps::Tornado: choice = 0; break;
+        case PowerUps::Lightning: choice = 1; break;
+        case PowerUps::Gorilla: choice = 2; break;
+        default: choice = powerUpTurn_++ % 3; break;
+    }
+    for (engine::Button* button : world.findObjectsOfType<engine::Button>()) {
+        if (!button->interactable || !button->isActiveAndEnabled()) continue;
+        for (const auto& binding : button->onClick) {
+            engine::GameObject* target = binding.target.get();
+            if (binding.operation != "Show" || !target || target->name() != kScenes[choice]) continue;
+            press(*button);
+            current_.powerUpPressed = kScenes[choice];
+            return;
+        }
+    }
+}
+
 void AutoplayBot::drive(engine::World& world) {
     game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
     game::GameManager* hub = game::GameManager::Instance.get();
@@ -167,7 +221,8 @@ void AutoplayBot::drive(engine::World& world) {
         stopped_ = true;
         current_.raceSeconds = now - startPressedAt_;
     }
-    game::Level* level = game::currentLevel();
+    auto* catalogue = game::LevelsManager::instance.get();
+    game::Level* level = catalogue ? catalogue->currentLevel() : nullptr;
     auto* layout = level ? level->gameObject().getComponent<game::TrackLayout>() : nullptr;
     if (!layout) return;
     const auto* section = layout->sectionAt(game::kPlayerLane, player->transform().position());

@@ -71,6 +71,7 @@ void TrackLayout::readLayout() {
     if (!layout.tutorials.empty()) engine::SceneLoader::checkTemplate(kTutorialTemplate);
     engine::SceneLoader::checkTemplate(kFinishTemplate);
     for (const std::string& path : hazardTemplates(layout.hazards)) engine::SceneLoader::checkTemplate(path);
+    if (layout.building) engine::SceneLoader::checkTemplate(buildingTemplatePath(layout.building->templateName));
     layout_ = std::move(layout);
     read_ = true;
 }
@@ -99,7 +100,16 @@ void TrackLayout::build() {
     for (int lane = 0; lane < kLaneCount; ++lane) buildLane(lane, plan);
     placeTutorials(plan);
     placeStartAndFinish(plan);
+    placeBuilding();
     placeHazards(gameObject(), layout_.hazards, layout_, laneSpacing);
+}
+
+void TrackLayout::placeBuilding() {
+    if (!layout_.building) return;
+    engine::SceneLoader loader(world());
+    engine::GameObject& building =
+        loader.instantiateTemplate(buildingTemplatePath(layout_.building->templateName), &gameObject());
+    building.transform().setLocalPosition({layout_.building->x, 0, layout_.building->z});
 }
 
 void TrackLayout::buildLane(int lane, const TrackPlan& plan) {

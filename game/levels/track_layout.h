@@ -11,7 +11,8 @@
 //   - children named "Surface" or starting with "Border" are scaled to the length;
 //   - a child named "Climb" moves to 35 % and one named "Descent" to 80 % of the way along.
 // Obstacles, shooters and roadside scenery follow from the same file (game/levels/hazard_layout.h).
-// Sections are placed along +z from z = 0 (game/levels/track_plan.h), lane 1 at x = -laneSpacing,
+// A level's fracturable building, when its file names one, is made from its template beside the
+// track. Sections are placed along +z from z = 0 (game/levels/track_plan.h), lane 1 at x = -laneSpacing,
 // the player at 0, lane 2 at +laneSpacing, all as children of the level object.
 //
 // Bad data is refused when the scene loads, before the first frame: the level file and every
@@ -61,6 +62,7 @@ private:
     void buildLane(int lane, const TrackPlan& plan);
     void placeTutorials(const TrackPlan& plan);
     void placeStartAndFinish(const TrackPlan& plan);
+    void placeBuilding();
 
     LevelLayout layout_;
     bool read_ = false;

@@ -23,7 +23,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 LINE = re.compile(
     r"race 1: level shown (\d+), level raced (\d+), (won|lost), race time ([0-9.]+) s, balance (-?\d+)"
-    r"(?:, obstacles broken (\d+), fire hurdles passed (\d+), bullet hits (\d+), shooters knocked over (\d+))?")
+    r"(?:.*?, obstacles broken (\d+), fire hurdles passed (\d+), bullet hits (\d+), shooters knocked over (\d+))?")
 HAZARDS = ["obstacles_broken", "fire_hurdles_passed", "bullet_hits", "shooters_knocked_over"]
 
 
