@@ -5,7 +5,7 @@
 namespace game {
 
 void SaveProblemNotice::reflect(engine::TypeBuilder<SaveProblemNotice>& type) {
-    type.field("notice", &SaveProblemNotice::notice).field("reason", &SaveProblemNotice::reason);
+    type.field("notice", &SaveProblemNotice::notice);
 }
 BRANNOCK_COMPONENT(SaveProblemNotice)
 
@@ -15,7 +15,6 @@ void SaveProblemNotice::update() {
     if (failures == shownFailures_) return;  // nothing new: the frame costs one comparison
     shownFailures_ = failures;
     if (engine::GameObject* panel = notice.get()) panel->setActive(failures > 0);
-    if (engine::Label* text = reason.get()) text->setText(failures > 0 ? store->saveProblem() : "");
 }
 
 }  // namespace game

@@ -129,8 +129,8 @@ TEST_F(SceneComponents, TheResultScreenFlashesAsItOpensAndAPayoutRollsTheCoinsWo
     ASSERT_TRUE(tap(child(result, {"NoThanks"})));
     world_.runSeconds(2.7);  // the screen is left at 3 s
     ASSERT_TRUE(result->activeSelf());
-    EXPECT_EQ(textOf(child(result, {"CoinsWon"})), "100");
-    EXPECT_EQ(textOf(child(result, {"Balance"})), std::to_string(balance + 100));
+    EXPECT_EQ(textOf(child(result, {"CoinsWon", "Value"})), "100");
+    EXPECT_EQ(textOf(child(result, {"Balance", "Value"})), std::to_string(balance + 100));
 }
 
 TEST_F(SceneComponents, TheNotEnoughCoinsPopUpIsTheOutOfCashMenu) {
@@ -173,7 +173,7 @@ TEST_F(SceneComponents, TheNoticeSaysProgressIsNotSavedFromTheFirstFailedSave) {
     game::PlayerDataController::Instance->Save();
     world_.runFrame();
     EXPECT_TRUE(notice->activeSelf());
-    EXPECT_NE(textOf(child(notice, {"Reason"})).find(savePath), std::string::npos) << textOf(child(notice, {"Reason"}));
+    EXPECT_EQ(textOf(child(notice, {"Text"})), "Progress is not being saved");
 }
 
 }  // namespace
