@@ -65,8 +65,6 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
         .operation("ShowRewardedAd", &PowerUpShop::ShowRewardedAd)
         .operation("OnStarTornado", &PowerUpShop::OnStarTornado);
 }
-BRANNOCK_COMPONENT(PowerUpShop)
-
 void PowerUpShop::refreshSoon() { HubLink::schedule("RefreshData", 0.5f); }
 
 // Not saved: the grant reaches the file with the next save of any kind.
