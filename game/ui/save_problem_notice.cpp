@@ -7,7 +7,6 @@ namespace game {
 void SaveProblemNotice::reflect(engine::TypeBuilder<SaveProblemNotice>& type) {
     type.field("notice", &SaveProblemNotice::notice);
 }
-BRANNOCK_COMPONENT(SaveProblemNotice)
 
 void SaveProblemNotice::update() {
     PlayerDataController* store = PlayerDataController::Instance.get();
