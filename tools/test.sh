@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and runs every test: the unit and
-# integration tests through CTest, then a short fuzzing run of the save-file reader.
+# integration tests through CTest, then a short fuzzing run of the save-file reader and the
+# level-file check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
