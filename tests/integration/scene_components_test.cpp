@@ -23,7 +23,7 @@
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/water_safing.h"
-#include "game/ui/menu_names.h"
+#include "game/shared/menu_names.h"
 #include "game/ui/out_of_cash_menu.h"
 
 namespace {
