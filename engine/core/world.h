@@ -58,15 +58,17 @@ public:
     // Lookup over the loaded scenes (the active one, then the persistent one).
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        for (T* c : componentsOfType<T>())
-            if (includeInactive || c->gameObject().activeInHierarchy()) return c;
+        const TypeList<T>& list = typeList<T>();
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (includeInactive || list.components[i]->gameObject().activeInHierarchy()) return list.items[i];
         return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        const TypeList<T>& list = typeList<T>();
         std::vector<T*> found;
-        for (T* c : componentsOfType<T>())
-            if (includeInactive || c->gameObject().activeInHierarchy()) found.push_back(c);
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (includeInactive || list.components[i]->gameObject().activeInHierarchy()) found.push_back(list.items[i]);
         return found;
     }
     // Every live component that is a T, switched off or not, in the order of the loaded scenes
@@ -76,7 +78,9 @@ public:
     // valid until objects or components are next made or destroyed: a loop that may do either
     // iterates a copy (findObjectsOfType).
     template <class T>
-    const std::vector<T*>& componentsOfType() const;
+    const std::vector<T*>& componentsOfType() const {
+        return typeList<T>().items;
+    }
     GameObject* find(std::string_view name) const;  // an active object by name
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
@@ -203,7 +207,10 @@ private:
     template <class T>
     struct TypeList final : TypeListBase {
         std::vector<T*> items;
+        std::vector<Component*> components;  // the same components (T may be an interface)
     };
+    template <class T>
+    const TypeList<T>& typeList() const;
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
     uint64_t structureVersion_ = 1;
     void structureChanged() { ++structureVersion_; }
@@ -235,20 +242,24 @@ private:
 };
 
 template <class T>
-const std::vector<T*>& World::componentsOfType() const {
+const World::TypeList<T>& World::typeList() const {
     std::unique_ptr<TypeListBase>& slot = typeLists_[std::type_index(typeid(T))];
     if (!slot) slot = std::make_unique<TypeList<T>>();
     auto& list = static_cast<TypeList<T>&>(*slot);
     if (list.builtAt != structureVersion_) {
         list.items.clear();
+        list.components.clear();
         forEachObject([&](GameObject& o) {
             for (auto& c : o.components_)
                 if (!c->destroyed_)
-                    if (auto* typed = dynamic_cast<T*>(c.get())) list.items.push_back(typed);
+                    if (auto* typed = dynamic_cast<T*>(c.get())) {
+                        list.items.push_back(typed);
+                        list.components.push_back(c.get());
+                    }
         });
         list.builtAt = structureVersion_;
     }
-    return list.items;
+    return list;
 }
 
 }  // namespace engine
