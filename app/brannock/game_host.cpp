@@ -1,7 +1,9 @@
 #include "app/brannock/game_host.h"
 
+#include <chrono>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -14,7 +16,11 @@
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
+#include "engine/scene/asset_directory.h"
+#include "game/ads/house_adverts.h"
+#include "game/ads/internet_check.h"
 #include "game/data/store/player_data_controller.h"
+#include "services/ads/ad_sdk.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
 #endif
@@ -35,8 +41,9 @@ private:
 };
 
 #ifdef BRANNOCK_HAS_WINDOW
-int runInWindow(engine::World& world, const Options& options) {
+int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk& adverts) {
     using namespace engine;
+    adverts.setPlayerControlled(true);  // the player closes the interstitial and may skip a video
     WindowOptions window;
     window.frames = options.frames;
     window.screenshotPath = options.screenshotPath;
@@ -68,6 +75,18 @@ int runGame(const Options& options) {
     // are, and the log goes to standard error.
     std::ostream& logStream = options.autoplay ? std::cerr : std::cout;
     Log::setSink([&logStream](std::string_view line) { logStream << line << '\n' << std::flush; });
+    // The house-advert network outlives the world, whose ads object holds its views.
+    std::unique_ptr<adsdk::AdSdk> adverts;
+    try {
+        adverts = std::make_unique<adsdk::AdSdk>(adsdk::FillScript::fromFile(
+            options.adsScript.empty() ? assetPath("ads/house_adverts.json") : options.adsScript));
+    } catch (const adsdk::FillScriptError& e) {
+        std::cerr << "brannock: the advert script was refused: " << e.what() << "\n";
+        return 2;
+    }
+    adsdk::AdSdk::install(adverts.get());
+    if (!options.probeUrl.empty()) game::InternetCheck::overrideProbeUrl(options.probeUrl);
+
     std::unique_ptr<AutoplayBot> bot;  // outlives the world, which holds it as a system
     World world;
     PhysicsSystem physics(world);
@@ -75,6 +94,7 @@ int runGame(const Options& options) {
     if (options.autoplay) {
         AutoplayBot::Settings settings;
         settings.reactionSeconds = options.reactionSeconds;
+        settings.watchVideo = options.watchVideo;
         bot = std::make_unique<AutoplayBot>(settings);
         bot->onRace = [&world, races = options.races](const RaceReport& report) {
             std::cout << describe(report) << '\n' << std::flush;
@@ -97,14 +117,20 @@ int runGame(const Options& options) {
     if (options.level > 0) raceLevelFirst(options.level);
 
 #ifdef BRANNOCK_HAS_WINDOW
-    if (!options.headless && windowAvailable()) return runInWindow(world, options);
+    if (!options.headless && windowAvailable()) return runInWindow(world, options, *adverts);
 #endif
     if (!options.screenshotPath.empty()) {
         std::cerr << "brannock: --screenshot needs a window (a display and the window build)\n";
         return 2;
     }
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
-    for (int i = 0; i < frames && !world.quitRequested(); ++i) world.runFrame();
+    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+        world.runFrame();
+        // A full-screen advert lasts seconds of wall-clock time: wait for it instead of
+        // spending frames.
+        if (auto* house = game::HouseAdverts::instance.get(); house && house->fullScreenUp())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (bot && bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << bot->racesReported() << " of " << options.races
                   << " races in " << frames << " frames\n";

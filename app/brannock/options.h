@@ -18,6 +18,9 @@ struct Options {
     bool autoplay = false;
     float reactionSeconds = 0.4f;
     int races = 1;
+    bool watchVideo = false;  // --autoplay-video: the bot watches the reward wheel's video
+    std::string adsScript;    // --ads FILE; empty: the default script in assets
+    std::string probeUrl;     // --probe-url URL; empty: the probe's own address
     int level = 0;  // --level K: race level K first (sets the save record's level numbers)
 };
 

@@ -1,6 +1,7 @@
 #include "game/ads/internet_check.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -48,8 +49,13 @@ InternetCheck::~InternetCheck() = default;
 
 void InternetCheck::overrideProbeUrl(std::string url) { probeUrlOverride_ = std::move(url); }
 
+// The command line's address first, then the environment's (test runs point it at the
+// loopback address), then the designer's.
 std::string InternetCheck::effectiveProbeUrl() const {
-    return probeUrlOverride_.empty() ? probeUrl : probeUrlOverride_;
+    if (!probeUrlOverride_.empty()) return probeUrlOverride_;
+    if (const char* fromEnvironment = std::getenv("BRANNOCK_PROBE_URL"); fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    return probeUrl;
 }
 
 void InternetCheck::awake() {
@@ -75,7 +81,10 @@ engine::Routine InternetCheck::CheckForInternetAvailability() {
     auto answer = std::make_shared<ProbeAnswer>();
     http_->get(effectiveProbeUrl(), std::chrono::seconds(maxInternetCheckTimer),
                [answer](engine::HttpResponse response) { answer->set(std::move(response)); });
-    co_await engine::WaitUntil{[answer] { return answer->ready(); }};
+    // A named awaiter: a temporary one is destroyed twice when the routine is dropped while
+    // waiting (the compiler's coroutine frames get that case wrong).
+    engine::WaitUntil answered{[answer] { return answer->ready(); }};
+    co_await answered;
     if (probe <= probesStopped_) co_return;  // a later probe succeeded first
 
     std::optional<engine::HttpResponse> response = answer->take();

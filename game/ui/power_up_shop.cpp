@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/race/hud_menu_manager.h"
 #include "game/ui/hub_link.h"
+#include "game/ui/menu_adverts.h"
+#include "game/ui/shown.h"
 #include "game/ui/save_record.h"
 #include "game/ui/sliding_number.h"
 #include "game/ui/menu_names.h"
@@ -47,6 +50,9 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
         .operation("AdLightBomb", &PowerUpShop::AdLightBomb)
         .operation("AdTornado", &PowerUpShop::AdTornado)
         .operation("AdGorilla", &PowerUpShop::AdGorilla)
+        .operation("WatchVideoForLightBomb", &PowerUpShop::WatchVideoForLightBomb)
+        .operation("WatchVideoForTornado", &PowerUpShop::WatchVideoForTornado)
+        .operation("WatchVideoForGorilla", &PowerUpShop::WatchVideoForGorilla)
         .operation("OnLightBombBuySuccess", &PowerUpShop::OnLightBombBuySuccess)
         .operation("OnTornadoBuySuccess", &PowerUpShop::OnTornadoBuySuccess)
         .operation("OnGorrillaPowerBuySuccess", &PowerUpShop::OnGorrillaPowerBuySuccess)
@@ -69,6 +75,19 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
         .operation("OnStarTornado", &PowerUpShop::OnStarTornado);
 }
 BRANNOCK_COMPONENT(PowerUpShop)
+
+void PowerUpShop::watchVideoFor(PowerUp powerUp) {
+    MenuAdverts* adverts = MenuAdverts::current();
+    if (!adverts || !adverts->isAdReady()) {
+        if (HudMenuManager* hud = HudMenuManager::Instance.get()) show(hud->noVideoPopup, true);
+        return;
+    }
+    // The video may end after the shop is gone; the handle then reads as empty.
+    engine::Handle<PowerUpShop> self(this);
+    adverts->ShowRewardBasedVideo([self, powerUp](bool watched) {
+        if (PowerUpShop* shop = self.get(); shop && watched) shop->rewardedGrant(powerUp);
+    });
+}
 
 void PowerUpShop::refreshSoon() { HubLink::schedule("RefreshData", 0.5f); }
 
