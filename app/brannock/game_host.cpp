@@ -17,7 +17,6 @@
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
 #include "engine/scene/asset_directory.h"
-#include "game/ads/house_adverts.h"
 #include "game/ads/internet_check.h"
 #include "game/data/store/player_data_controller.h"
 #include "services/ads/ad_sdk.h"
@@ -126,10 +125,9 @@ int runGame(const Options& options) {
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) {
         world.runFrame();
-        // A full-screen advert lasts seconds of wall-clock time: wait for it instead of
-        // spending frames.
-        if (auto* house = game::HouseAdverts::instance.get(); house && house->fullScreenUp())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // The advert network answers in wall-clock time: while it owes an answer, frames keep
+        // to the clock instead of racing ahead of it.
+        if (adverts->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     if (bot && bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << bot->racesReported() << " of " << options.races

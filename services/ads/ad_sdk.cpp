@@ -55,6 +55,7 @@ void AdSdk::start() {
         {
             std::lock_guard lock(mutex_);
             handler = initializationHandler_;
+            startAnswered_ = true;
         }
         AdError error;
         if (!script_.startSucceeds) error = AdError{kErrorNetwork, "The network could not be reached"};
@@ -346,6 +347,14 @@ void AdSdk::clickBanner() {
     events_.post(script_.eventSeconds + 1.0, [this, id] {
         deliverToView(id, [](const ViewHandlers& h) { if (h.closed) h.closed(); });
     });
+}
+
+bool AdSdk::busy() const {
+    std::lock_guard lock(mutex_);
+    if ((started_ && !startAnswered_) || session_ || interstitialState_.loading || rewardedState_.loading) return true;
+    for (const auto& entry : views_)
+        if (entry.second.loading) return true;
+    return false;
 }
 
 int AdSdk::loadRequests(AdKind kind) const {

@@ -146,6 +146,10 @@ public:
     // The player taps the banner: it opens (the network's page) and closes again.
     void clickBanner();
 
+    // The network owes an answer: a start, a load, or a full-screen advert on screen. A headless
+    // host paces its frames to the wall clock meanwhile, as a phone's would be.
+    bool busy() const;
+
     // Load requests made so far, by kind (views and shared objects).
     int loadRequests(AdKind kind) const;
     int showRequests(AdKind kind) const;
@@ -208,6 +212,7 @@ private:
     std::function<void(bool, const AdError&)> initializationHandler_;
     PrivacyFlags privacy_;
     bool started_ = false;
+    bool startAnswered_ = false;
     bool playerControlled_ = false;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, ViewState> views_;

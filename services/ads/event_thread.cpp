@@ -35,8 +35,9 @@ void EventThread::run() {
             continue;
         }
         auto first = queue_.begin();
-        if (first->first.first > Clock::now()) {
-            wake_.wait_until(lock, first->first.first);
+        const Clock::time_point due = first->first.first;  // a copy: the node may go while we wait
+        if (due > Clock::now()) {
+            wake_.wait_until(lock, due);
             continue;
         }
         Job job = std::move(first->second);
