@@ -1,10 +1,12 @@
 #include "app/brannock/game_host.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
 
+#include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -16,8 +18,8 @@
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
-#include "engine/scene/asset_directory.h"
 #include "game/ads/internet_check.h"
+#include "app/brannock/run_analytics.h"
 #include "game/data/store/player_data_controller.h"
 #include "services/ads/ad_sdk.h"
 #ifdef BRANNOCK_HAS_WINDOW
@@ -40,10 +42,12 @@ private:
 };
 
 #ifdef BRANNOCK_HAS_WINDOW
-int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk& adverts) {
+// `message`: shown instead of the game (the data was refused).
+int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk& adverts, const std::string& message = {}) {
     using namespace engine;
     adverts.setPlayerControlled(true);  // the player closes the interstitial and may skip a video
     WindowOptions window;
+    window.message = message;
     window.frames = options.frames;
     window.screenshotPath = options.screenshotPath;
     window.dataDirectory = dataDirectory();
@@ -63,10 +67,30 @@ void raceLevelFirst(int level) {
     store->playerData->currentSelectLevel = level;
     store->playerData->UnlimitedLevel = level;
 }
+// A relative --scene names a file from the working folder when there is one there; otherwise it
+// is a path inside the assets folder.
+std::string sceneFileFor(const std::string& given) {
+    std::error_code error;
+    if (given.empty() || given[0] == '/' || !std::filesystem::exists(given, error)) return given;
+    return std::filesystem::absolute(given, error).lexically_normal().string();
+}
 }  // namespace
+
+std::string executablePath(const std::string& argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? argv0 : self.string();
+}
 
 int runGame(const Options& options) {
     using namespace engine;
+    AssetSearch assets = findAssetDirectory(options.assetsDirectory, executablePath(options.executable));
+    if (assets.found.empty()) {
+        std::cerr << "brannock: " << assets.failure() << "\n"
+                  << "brannock: give the folder with --assets DIR or BRANNOCK_ASSETS\n";
+        return 2;
+    }
+    setAssetDirectory(assets.found);
     if (!options.dataDirectory.empty()) overrideDataDirectory(options.dataDirectory);
     Random::global().setSeed(options.seed);
 
@@ -74,6 +98,16 @@ int runGame(const Options& options) {
     // are, and the log goes to standard error.
     std::ostream& logStream = options.autoplay ? std::cerr : std::cout;
     Log::setSink([&logStream](std::string_view line) { logStream << line << '\n' << std::flush; });
+    // The analytics service outlives the world, so that nothing the world's objects send at
+    // the end is lost, and delivers what it can after the world is gone.
+    std::unique_ptr<RunAnalytics> analytics;
+    try {
+        analytics = std::make_unique<RunAnalytics>(options);
+    } catch (const DataError& e) {
+        std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
+        return 2;
+    }
+
     // The house-advert network outlives the world, whose ads object holds its views.
     std::unique_ptr<adsdk::AdSdk> adverts;
     try {
@@ -104,19 +138,28 @@ int runGame(const Options& options) {
     std::unique_ptr<BuildIndex> scenes;
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
-                                                                        : BuildIndex({options.sceneFile}));
+                                                                        : BuildIndex({sceneFileFor(options.sceneFile)}));
         physics.setCollisionMatrix(CollisionMatrix::loadDefault());
         world.setSceneSource(scenes.get());
         world.loadSceneNow(0);
     } catch (const DataError& e) {
-        std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
+        const std::string message = "the game data was refused: " + describeDataError(e);
+        std::cerr << "brannock: " << message << "\n";
+#ifdef BRANNOCK_HAS_WINDOW
+        // The window build shows the same message instead of a race.
+        if (!options.headless && windowAvailable()) runInWindow(world, options, *adverts, "The game data was refused:\n" + describeDataError(e));
+#endif
         return 2;
     }
 
     if (options.level > 0) raceLevelFirst(options.level);
 
 #ifdef BRANNOCK_HAS_WINDOW
-    if (!options.headless && windowAvailable()) return runInWindow(world, options, *adverts);
+    if (!options.headless && windowAvailable()) {
+        int code = runInWindow(world, options, *adverts);
+        if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
+        return code;
+    }
 #endif
     if (!options.screenshotPath.empty()) {
         std::cerr << "brannock: --screenshot needs a window (a display and the window build)\n";
@@ -128,6 +171,10 @@ int runGame(const Options& options) {
         // The advert network answers in wall-clock time: while it owes an answer, frames keep
         // to the clock instead of racing ahead of it.
         if (adverts->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    if (!world.stopReason().empty()) {
+        std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
+        return 1;
     }
     if (bot && bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << bot->racesReported() << " of " << options.races

@@ -1,6 +1,7 @@
 #include "app/brannock/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -11,15 +12,31 @@ bool parseNumber(std::string_view text, T& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
 }
+// Any 64-bit whole number; a negative one seeds with its two's-complement bits.
+bool parseSeed(std::string_view text, uint64_t& out) {
+    if (!text.empty() && text[0] == '-') {
+        int64_t negative = 0;
+        if (!parseNumber(text, negative)) return false;
+        out = static_cast<uint64_t>(negative);
+        return true;
+    }
+    return parseNumber(text, out);
+}
 }  // namespace
 
 std::string usage() {
     return "usage: brannock [options]\n"
            "  --headless          run without a window (also when there is no display)\n"
            "  --frames N          run N frames, then exit\n"
-           "  --seed S            seed of the game's random source (default 1)\n"
+           "  --seed S            seed of the game's random source: any 64-bit whole number,\n"
+           "                      negative ones included (default 1)\n"
            "  --data-dir DIR      where the save file and preferences live\n"
-           "  --scene FILE        run this scene file instead of the build index\n"
+           "  --assets DIR        where the designer data is; without it the game looks in\n"
+           "                      $BRANNOCK_ASSETS, then beside the executable (assets/ or\n"
+           "                      ../share/brannock/assets, as cmake --install lays it out),\n"
+           "                      then the source tree the game was built from\n"
+           "  --scene FILE        run this scene file instead of the build index (a relative\n"
+           "                      path is looked up from the working folder, then the assets)\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
            "  --autoplay[=R]      the bot plays, reacting after R game seconds (default 0.4)\n"
            "  --races N           with --autoplay: play N races, then exit (default 1)\n"
@@ -27,10 +44,14 @@ std::string usage() {
            "  --autoplay-video    the bot plays and watches the reward wheel's video\n"
            "  --ads FILE          the house-advert script (default assets/ads/house_adverts.json)\n"
            "  --probe-url URL     the address the start-up connectivity probe asks\n"
+           "  --analytics-url URL deliver analytics events to this collector (http:// or https://)\n"
+           "  --analytics-log     print every analytics event to the log (debug build)\n"
+           "  --ping-address A    the address the connectivity diagnostics ping\n"
            "  --help              this text\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& options) {
+    if (argc > 0) options.executable = argv[0];
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](const char* name) -> std::optional<std::string_view> {
@@ -47,7 +68,11 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             if (!v || !parseNumber(*v, options.frames) || options.frames < 0) return "--frames needs a number of frames";
         } else if (arg == "--seed") {
             auto v = value("--seed");
-            if (!v || !parseNumber(*v, options.seed)) return "--seed needs a whole number";
+            if (!v || !parseSeed(*v, options.seed)) return "--seed needs a whole number from -2^63 to 2^64 - 1";
+        } else if (arg == "--assets") {
+            auto v = value("--assets");
+            if (!v || v->empty()) return "--assets needs a folder";
+            options.assetsDirectory = *v;
         } else if (arg == "--data-dir") {
             auto v = value("--data-dir");
             if (!v || v->empty()) return "--data-dir needs a folder";
@@ -64,7 +89,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.autoplay = true;
             if (arg.size() > 10) {
                 std::string_view r = arg.substr(11);
-                if (!parseNumber(r, options.reactionSeconds) || options.reactionSeconds < 0)
+                if (!parseNumber(r, options.reactionSeconds) || !std::isfinite(options.reactionSeconds) ||
+                    options.reactionSeconds < 0)
                     return "--autoplay=R needs a reaction time in seconds, 0 or more";
             }
         } else if (arg == "--autoplay-video") {
@@ -82,13 +108,27 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--races") {
             auto v = value("--races");
             if (!v || !parseNumber(*v, options.races) || options.races < 1) return "--races needs a number of races, 1 or more";
+            options.racesGiven = true;
         } else if (arg == "--level") {
             auto v = value("--level");
             if (!v || !parseNumber(*v, options.level) || options.level < 1) return "--level needs a level number, 1 or more";
+        } else if (arg == "--analytics-url") {
+            auto v = value("--analytics-url");
+            if (!v || !(v->starts_with("http://") || v->starts_with("https://")))
+                return "--analytics-url needs an http:// or https:// address";
+            options.analyticsUrl = *v;
+        } else if (arg == "--analytics-log") {
+            options.analyticsLog = true;
+        } else if (arg == "--ping-address") {
+            auto v = value("--ping-address");
+            if (!v || v->empty()) return "--ping-address needs a host name or address";
+            options.pingAddress = *v;
         } else {
             return "unknown option " + std::string(arg);
         }
     }
+    // Without the bot nobody counts races: the game would ignore the number.
+    if (options.racesGiven && !options.autoplay) return "--races counts the bot's races: give --autoplay with it";
     return std::nullopt;
 }
 

@@ -110,6 +110,8 @@ public:
         float framesPerSecond = 0;
         bool inspectorOpen = false;
         int result = 0;
+        // The text shown instead of the game, once there is one.
+        std::string message = options.message;
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             Input::beginFrame();
             bool screenshotRequested = false;
@@ -125,9 +127,11 @@ public:
             int width = 0, height = 0;
             SDL_GL_GetDrawableSize(window_, &width, &height);
             renderer_->setDrawableSize(width, height);
-            world.runFrame(static_cast<float>(elapsed));
-            audio.update(world.time().deltaTime());
-            drawOverlay(world, width, height, inspectorOpen, framesPerSecond);
+            if (message.empty()) {
+                world.runFrame(static_cast<float>(elapsed));
+                audio.update(world.time().deltaTime());
+            }
+            drawOverlay(world, width, height, inspectorOpen, framesPerSecond, message);
 
             bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
             if (lastFrame && !options.screenshotPath.empty() && !saveFramebufferPng(options.screenshotPath, width, height))
@@ -138,7 +142,11 @@ public:
             }
             SDL_GL_SwapWindow(window_);
             pace(last, ticksPerSecond);
-            if (world.quitRequested()) break;
+            if (message.empty() && world.quitRequested()) {
+                if (world.stopReason().empty()) break;
+                message = world.stopReason();
+                result = 1;
+            }
         }
         return result;
     }
@@ -210,14 +218,22 @@ private:
         return true;
     }
 
-    void drawOverlay(World& world, int width, int height, bool& inspectorOpen, float framesPerSecond) {
+    void drawOverlay(World& world, int width, int height, bool& inspectorOpen, float framesPerSecond,
+                     const std::string& message) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-#if BRANNOCK_WINDOW_UI
         int logicalWidth = 1, logicalHeight = 1;
         SDL_GetWindowSize(window_, &logicalWidth, &logicalHeight);
-        drawUi(world, *ImGui::GetBackgroundDrawList(), {static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)});
+        if (!message.empty()) {
+            glClearColor(0.08f, 0.08f, 0.1f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawMessage(message, static_cast<float>(logicalWidth), static_cast<float>(logicalHeight));
+        }
+#if BRANNOCK_WINDOW_UI
+        else {
+            drawUi(world, *ImGui::GetBackgroundDrawList(), {static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)});
+        }
 #endif
         if (inspectorOpen) drawDeveloperInspector(world, inspectorOpen, framesPerSecond);
         ImGui::Render();
@@ -229,6 +245,20 @@ private:
             for (const ImDrawCmd& command : data->CmdLists[list]->CmdBuffer)
                 if (!command.UserCallback && command.ElemCount > 0) ++draws;
         RenderStats::lastFrame().uiDrawCalls = draws;
+    }
+
+    // A full-window panel with the reason the game cannot run, wrapped to the window's width.
+    static void drawMessage(const std::string& message, float width, float height) {
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize({width, height});
+        ImGui::Begin("##message", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+        ImGui::PushTextWrapPos(width - 16);
+        ImGui::TextUnformatted(message.c_str());
+        ImGui::Spacing();
+        ImGui::TextUnformatted("Close the window to quit.");
+        ImGui::PopTextWrapPos();
+        ImGui::End();
     }
 
     // Honours Application::targetFrameRate by sleeping off what is left of the frame.

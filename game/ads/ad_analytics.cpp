@@ -1,41 +1,17 @@
 #include "game/ads/ad_analytics.h"
 
-#include "engine/core/log.h"
-
-#ifndef BRANNOCK_VERSION
-#define BRANNOCK_VERSION "0.1"
-#endif
+#include "engine/platform/analytics_service.h"
+#include "engine/platform/application_version.h"
+#include "game/analytics/oskel_analysis_manager.h"
 
 namespace game::ad_analytics {
-namespace {
 
-void logEvent(const std::string& name, const Parameters& parameters) {
-    std::string line = "Analytics event " + name;
-    for (const auto& [key, value] : parameters) line += " " + key + "=" + value;
-    engine::Log::write(line);
+void sendProbeResult(bool online) {
+    engine::analyticsService().send(kEventName, {{engine::applicationVersion(), online ? "Net_True" : "Net_False"}});
 }
 
-Sink& sink() {
-    static Sink current = logEvent;
-    return current;
-}
-
-void send(const Parameters& parameters) {
-    if (sink()) sink()(kEventName, parameters);
-}
-
-}  // namespace
-
-std::string applicationVersion() { return BRANNOCK_VERSION; }
-
-void sendProbeResult(bool online) { send({{applicationVersion(), online ? "Net_True" : "Net_False"}}); }
-
-void reportAdvertShown() { send({{applicationVersion(), kAdvertShown}}); }
-
-Sink setSink(Sink next) {
-    Sink previous = std::move(sink());
-    sink() = std::move(next);
-    return previous;
+void reportAdvertShown() {
+    if (OskelAnalysisManager* manager = OskelAnalysisManager::Instance.get()) manager->AdAnalysis(kAdvertShown);
 }
 
 }  // namespace game::ad_analytics

@@ -1,0 +1,75 @@
+// The game's command line: what it accepts, what it refuses and why.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/brannock/options.h"
+
+namespace app {
+namespace {
+
+std::optional<std::string> parse(std::vector<std::string> args, Options& options) {
+    args.insert(args.begin(), "brannock");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return parseOptions(static_cast<int>(argv.size()), argv.data(), options);
+}
+
+TEST(CommandLine, BadValuesAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--autoplay=nan"}, "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {{"--autoplay=inf"}, "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {{"--autoplay=-0.5"}, "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {{"--autoplay=fast"}, "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number from -2^63 to 2^64 - 1"},
+        {{"--seed", "-9223372036854775809"}, "--seed needs a whole number from -2^63 to 2^64 - 1"},
+        {{"--seed", "1.5"}, "--seed needs a whole number from -2^63 to 2^64 - 1"},
+        {{"--seed"}, "--seed needs a whole number from -2^63 to 2^64 - 1"},
+        {{"--races", "3"}, "--races counts the bot's races: give --autoplay with it"},
+        {{"--races", "0", "--autoplay"}, "--races needs a number of races, 1 or more"},
+        {{"--assets"}, "--assets needs a folder"},
+        {{"--assets", ""}, "--assets needs a folder"},
+        {{"--bogus"}, "unknown option --bogus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        Options options;
+        EXPECT_EQ(parse(c.args, options), std::optional<std::string>(c.error));
+    }
+}
+
+TEST(CommandLine, SeedsTakeTheWholeSixtyFourBitRangeNegativeOnesIncluded) {
+    struct Case {
+        const char* text;
+        uint64_t seed;
+    } cases[] = {
+        {"0", 0},
+        {"18446744073709551615", UINT64_MAX},
+        {"-1", UINT64_MAX},
+        {"-9223372036854775808", uint64_t{1} << 63},
+        {"42", 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Options options;
+        ASSERT_EQ(parse({"--seed", c.text}, options), std::nullopt);
+        EXPECT_EQ(options.seed, c.seed);
+    }
+}
+
+TEST(CommandLine, BotRunsAndAssetsFolderAreRead) {
+    Options options;
+    ASSERT_EQ(parse({"--races", "3", "--autoplay=0.25", "--assets", "/opt/brannock/assets"}, options), std::nullopt);
+    EXPECT_TRUE(options.autoplay);
+    EXPECT_FLOAT_EQ(options.reactionSeconds, 0.25f);
+    EXPECT_EQ(options.races, 3);
+    EXPECT_EQ(options.assetsDirectory, "/opt/brannock/assets");
+    EXPECT_EQ(options.executable, "brannock");
+}
+
+}  // namespace
+}  // namespace app
