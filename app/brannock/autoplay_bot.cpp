@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kResultControl = "OnNoThanks";
 // The reward wheel's video button.
 constexpr const char* kVideoControl = "ButtonClickedCallback";
-// A video that neither pays nor fails within this much real time is given up for "No thanks".
+// A video that has closed without paying is given up for "No thanks" after this much real time.
 constexpr double kVideoPatienceSeconds = 30;
 
 
@@ -97,7 +97,10 @@ void AutoplayBot::input(engine::World& world) {
     const double now = world.time().gameTime();
 
     // A full-screen advert covers every control until it closes.
-    if (game::HouseAdverts* adverts = game::HouseAdverts::instance.get(); adverts && adverts->fullScreenUp()) return;
+    if (game::HouseAdverts* adverts = game::HouseAdverts::instance.get(); adverts && adverts->fullScreenUp()) {
+        videoPressedAt_ = world.time().realTime();  // patience counts from when the video closed
+        return;
+    }
 
     // The rate-us prompt that may come before the next race: the bot says "not now", as a player
     // keen to race on would. Pop-ups may freeze game time, so the reaction counts real time.

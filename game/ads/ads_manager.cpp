@@ -39,6 +39,10 @@ void AdsManager::start() {
     if (instance) RequestBanner();
 }
 
+AdsManager::~AdsManager() {
+    if (MenuAdverts::current() == this) MenuAdverts::install(nullptr);
+}
+
 void AdsManager::onDestroy() {
     if (MenuAdverts::current() == this) MenuAdverts::install(nullptr);
 }
@@ -89,10 +93,10 @@ void AdsManager::ShowRewardBasedVideo(std::function<void(bool)> callback) {
         driver()->ShowRewardedAd();
         return;
     }
-    // No video: the caller hears false now, and a later reward cannot reach it by mistake.
-    std::function<void(bool)> handler = std::move(rewardCallBack);
-    rewardCallBack = nullptr;
-    if (handler) handler(false);
+    // No video: the caller hears false now. Its handler stays stored: a video already playing
+    // for an earlier request still pays this, the latest caller.
+    std::function<void(bool)> handler = rewardCallBack;
+    handler(false);
 }
 
 void AdsManager::MediationRewardedAdCallBack(bool isSucces) {

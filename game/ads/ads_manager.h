@@ -35,6 +35,7 @@ public:
     bool isTestMode = false;
     std::function<void(bool)> rewardCallBack;
 
+    ~AdsManager() override;  // a world's end calls no component back: the menus forget it here
     void awake() override;
     void start() override;
     void onDestroy() override;
@@ -57,7 +58,7 @@ public:
     // Rewarded videos.
     bool isAdReady() const override;
     // Stores `callback` in place of any earlier one and shows a video; with none ready the
-    // callback is told false at once and forgotten.
+    // callback is told false at once (and stays stored).
     void ShowRewardBasedVideo(std::function<void(bool)> callback) override;
     // The outcome of the video being shown: the stored handler is taken and told, once.
     void MediationRewardedAdCallBack(bool isSucces);

@@ -36,7 +36,7 @@ void BgManager::HideNativeBg() {
     if (engine::UiRect* native = rectTransformBottomLeftNative.get()) native->gameObject().setActive(false);
 }
 
-int BgManager::bannerSizeToPixels(int size) const {
+int BgManager::bannerSizeToPixels(int size) {
     // nearbyint rounds halves to even in the default rounding mode.
     double steps = std::nearbyint(static_cast<double>(engine::screenDensity()) / 160.0);
     return static_cast<int>(size * steps);

@@ -27,7 +27,7 @@ public:
     void HideNativeBg();
     // `size` times the screen's density in steps of 160 dpi, the steps rounded to the nearest
     // whole number with halves to the even one (240 dpi counts 2, 400 dpi 2, 560 dpi 4).
-    int bannerSizeToPixels(int size) const;
+    static int bannerSizeToPixels(int size);
 
     static void reflect(engine::TypeBuilder<BgManager>& type);
 };
