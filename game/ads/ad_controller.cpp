@@ -6,7 +6,7 @@
 #include "game/ads/ad_constants.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/main_thread_queue.h"
-#include "game/ads/review_prompt_holder.h"
+#include "game/device/inapp_review_manager.h"
 
 namespace game {
 
@@ -42,7 +42,8 @@ void AdController::awake() {
 
 void AdController::start() {
     engine::setScreenSleepTimeout(engine::ScreenSleepTimeout::NeverSleep);
-    iapInstance = attachReviewPromptHolder(gameObject());
+    InappReviewManager* review = gameObject().getComponent<InappReviewManager>();
+    iapInstance = review ? review : &gameObject().addComponent<InappReviewManager>();
     if (surviveSceneLoads) world().dontDestroyOnLoad(gameObject());
 }
 

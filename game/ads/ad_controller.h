@@ -11,6 +11,8 @@
 
 namespace game {
 
+class InappReviewManager;
+
 class AdController : public engine::Component {
 public:
     enum class AdType { STATIC = 0, INTERSTITIAL = 1, REWARDED = 2, REWARDED_INTERSTITIAL = 3, NO_AD = 4 };
@@ -34,7 +36,7 @@ public:
     bool surviveSceneLoads = true;
     int staticAdCount = 0;
     bool isInstanced = false;
-    engine::Handle<engine::Component> iapInstance;  // the review-prompt holder
+    engine::Handle<InappReviewManager> iapInstance;  // the review-prompt holder
 
     // The advert types ChangeState asked for, oldest first (ShowAd shows nothing).
     std::vector<AdType> requestedAds;

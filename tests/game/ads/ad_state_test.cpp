@@ -6,6 +6,7 @@
 #include "game/ads/ad_constants.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/custom_native_controller.h"
+#include "game/device/inapp_review_manager.h"
 #include "tests/game/ads/ads_fixture.h"
 
 namespace game::test {
@@ -60,6 +61,8 @@ TEST_F(AdsWorld, TheTemplateControllerAlternatesOnPauseAndPassesRewardOutcomesTo
     world.runFrame();
     ASSERT_EQ(AdController::instance.get(), controller);
     EXPECT_EQ(engine::screenSleepTimeout(), engine::ScreenSleepTimeout::NeverSleep);
+    EXPECT_EQ(controller->iapInstance.get(), controller->gameObject().getComponent<InappReviewManager>());
+    EXPECT_TRUE(controller->iapInstance);
     engine::resetDeviceInfo();
 
     struct Step {
