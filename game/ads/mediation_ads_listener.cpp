@@ -102,6 +102,7 @@ bool MediationAdsListener::adsRemoved() const {
 // ---- initial loading ----
 
 void MediationAdsListener::loadAds() {
+    networkStarted_ = true;
     dispatcher_->post([self = engine::Handle<MediationAdsListener>(this)] {
         if (MediationAdsListener* driver = self.get()) driver->LoadAdsNow();
     });
@@ -159,7 +160,7 @@ void MediationAdsListener::ShowBannerAd() {
     if (bannerAdView.exists()) {
         bannerAdView.show();
         ad_analytics::reportAdvertShown();
-    } else if (online()) {
+    } else if (mayRequest()) {  // a network that has not started would refuse the load
         RequestBannerAd();
     }
 }
@@ -207,7 +208,7 @@ void MediationAdsListener::ShowNativeBannerAd() {
     if (nativeAdView.exists()) {
         nativeAdView.show();
         ad_analytics::reportAdvertShown();
-    } else if (online()) {
+    } else if (mayRequest()) {
         RequestNativeBannerAd();
     }
 }

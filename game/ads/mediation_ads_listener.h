@@ -76,10 +76,13 @@ private:
         adsdk::AdView MediationAdsListener::*view, std::uint64_t id,
         std::function<void(MediationAdsListener&, const adsdk::AdError&)> reaction) const;
     bool online() const;
+    // Online and the network reported a successful start: only then may a show ask for a view.
+    bool mayRequest() const { return networkStarted_ && online(); }
     bool adsRemoved() const;
     void scheduleFullScreenRetry(const char* operation);
 
     std::shared_ptr<engine::MainThreadDispatcher> dispatcher_;
+    bool networkStarted_ = false;  // set by loadAds, which only a successful start calls
     adsdk::AdSdk* interstitialSdk_ = nullptr;  // where the listeners below are registered
     adsdk::AdSdk* rewardedSdk_ = nullptr;
     adsdk::FullScreenAd::ListenerId interstitialListener_ = 0;

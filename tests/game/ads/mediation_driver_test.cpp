@@ -49,13 +49,13 @@ TEST_F(AdsWorld, ABannerLoadedWhileNotWantedIsHiddenUntilShown) {
 
 TEST_F(AdsWorld, FailedBannerAndNativeLoadsAreAskedAgainAtOnce) {
     adsdk::FillScript script = quickAdScript();
-    script.of(AdKind::Banner).outcomes = {LoadOutcome::Error, LoadOutcome::NoFill, LoadOutcome::Fill};
+    script.of(AdKind::Banner).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Fill};
     script.of(AdKind::Native).outcomes = {LoadOutcome::NoFill, LoadOutcome::Fill};
     useScript(script);
     engine::LogCapture log;
     makeAdsObject();
     ASSERT_TRUE(pump([&] { return everythingLoaded(); }));
-    EXPECT_EQ(sdk->loadRequests(AdKind::Banner), 3);
+    EXPECT_EQ(sdk->loadRequests(AdKind::Banner), 4);
     EXPECT_EQ(sdk->loadRequests(AdKind::Native), 2);
     EXPECT_TRUE(log.contains("[HouseAds] Banner ad Load to Failed with error code: 2 Network error"));
     EXPECT_TRUE(log.contains("[HouseAds] Native ad failed to load with error code: 204 No fill"));
