@@ -19,6 +19,7 @@
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
 #include "game/ads/internet_check.h"
+#include "app/brannock/component_libraries.h"
 #include "app/brannock/run_analytics.h"
 #include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
@@ -94,6 +95,7 @@ std::string executablePath(const std::string& argv0) {
 
 int runGame(const Options& options) {
     using namespace engine;
+    registerAllComponents();
     AssetSearch assets = findAssetDirectory(options.assetsDirectory, executablePath(options.executable));
     if (assets.found.empty()) {
         std::cerr << "brannock: " << assets.failure() << "\n"

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/brannock/component_libraries.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_directory.h"
@@ -27,6 +28,8 @@
 #include "tests/engine/platform/loopback_server.h"
 
 namespace {
+
+[[maybe_unused]] const bool kComponentsRegistered = (app::registerAllComponents(), true);
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::microseconds(16667);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/brannock/component_libraries.h"
 #include "engine/core/world.h"
 #include "game/ads/internet_check.h"
 #include "engine/physics/physics_system.h"
@@ -17,6 +18,7 @@ namespace {
 
 struct RaceScene {
     RaceScene() {
+        app::registerAllComponents();
         std::filesystem::path dir = std::filesystem::temp_directory_path() / "brannock-result-bench";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

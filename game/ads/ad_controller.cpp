@@ -30,7 +30,6 @@ void AdController::reflect(engine::TypeBuilder<AdController>& type) {
         .operation("PromptRateMenu", &AdController::PromptRateMenu)
         .operation("NoAdAvailable", &AdController::NoAdAvailable);
 }
-BRANNOCK_COMPONENT(AdController)
 
 void AdController::awake() {
     if (!isInstanced) {

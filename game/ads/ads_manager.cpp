@@ -26,7 +26,6 @@ void AdsManager::reflect(engine::TypeBuilder<AdsManager>& type) {
         .operation("NoRewardedAdAvailable", &AdsManager::NoRewardedAdAvailable)
         .operation("DisabelAds", &AdsManager::DisabelAds);
 }
-BRANNOCK_COMPONENT(AdsManager)
 
 void AdsManager::awake() {
     instance = this;

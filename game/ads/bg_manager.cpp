@@ -18,7 +18,6 @@ void BgManager::reflect(engine::TypeBuilder<BgManager>& type) {
         .operation("HideBg", &BgManager::HideBg)
         .operation("HideNativeBg", &BgManager::HideNativeBg);
 }
-BRANNOCK_COMPONENT(BgManager)
 
 void BgManager::awake() {
     instance = this;

@@ -5,7 +5,6 @@
 namespace game {
 
 void CustomNativeController::reflect(engine::TypeBuilder<CustomNativeController>&) {}
-BRANNOCK_COMPONENT(CustomNativeController)
 
 void CustomNativeController::onEnable() {
     if (AdsManager* facade = AdsManager::instance.get()) facade->RemoveBanner();

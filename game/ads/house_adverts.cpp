@@ -29,7 +29,6 @@ void HouseAdverts::reflect(engine::TypeBuilder<HouseAdverts>& type) {
         .operation("SkipVideo", &HouseAdverts::SkipVideo)
         .operation("OpenBanner", &HouseAdverts::OpenBanner);
 }
-BRANNOCK_COMPONENT(HouseAdverts)
 
 void HouseAdverts::awake() { instance = this; }
 

@@ -42,7 +42,6 @@ void InternetCheck::reflect(engine::TypeBuilder<InternetCheck>& type) {
         .field("probeUrl", &InternetCheck::probeUrl)
         .operation("CheckInternetAvailablity", &InternetCheck::CheckInternetAvailablity);
 }
-BRANNOCK_COMPONENT(InternetCheck)
 
 InternetCheck::InternetCheck() = default;
 InternetCheck::~InternetCheck() = default;

@@ -5,7 +5,6 @@
 namespace game {
 
 void MainThreadQueue::reflect(engine::TypeBuilder<MainThreadQueue>&) {}
-BRANNOCK_COMPONENT(MainThreadQueue)
 
 void MainThreadQueue::awake() {
     Instance = this;

@@ -36,7 +36,6 @@ void MediationAdsListener::reflect(engine::TypeBuilder<MediationAdsListener>& ty
         .operation("ShowRewardedAd", &MediationAdsListener::ShowRewardedAd)
         .operation("SetFalse", &MediationAdsListener::SetFalse);
 }
-BRANNOCK_COMPONENT(MediationAdsListener)
 
 void MediationAdsListener::awake() {
     instance = this;

@@ -12,7 +12,6 @@ void MediationInitialization::reflect(engine::TypeBuilder<MediationInitializatio
     type.operation("InitializeMediation", &MediationInitialization::InitializeMediation)
         .operation("initializeAdController", &MediationInitialization::initializeAdController);
 }
-BRANNOCK_COMPONENT(MediationInitialization)
 
 void MediationInitialization::awake() {
     Instance = this;

@@ -5,6 +5,10 @@
 
 #include "engine/platform/data_directory.h"
 #include "game/ads/ad_constants.h"
+#include "game/ads/register_components.h"
+#include "game/analytics/register_components.h"
+#include "game/data/store/register_components.h"
+#include "game/device/register_components.h"
 #include "game/ads/main_thread_queue.h"
 #include "game/ads/mediation_initialization.h"
 #include "game/analytics/oskel_analysis_manager.h"
@@ -26,6 +30,11 @@ adsdk::FillScript quickAdScript() {
 }
 
 AdsWorld::AdsWorld() {
+    engine::TypeRegistry& types = engine::TypeRegistry::instance();
+    registerAdsComponents(types);
+    registerAnalyticsComponents(types);
+    registerDeviceComponents(types);
+    registerStoreComponents(types);
     static int count = 0;
     folder = std::filesystem::temp_directory_path() /
              ("brannock-ads-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
