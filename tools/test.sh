@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and runs every test: the unit and
 # integration tests through CTest, the threaded tests again under ThreadSanitizer, then a short
-# fuzzing run of the save-file reader.
+# fuzzing run of the save-file reader and the level-file check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh

@@ -125,8 +125,7 @@ std::vector<SectionPlan> readLane(LevelFileReader& r, const engine::Json& lane) 
         }
         {
             auto inside = r.at(1);
-            plan.length = r.number(s[1], 0, kMaxSectionLength, "a length in world units");
-            if (!(plan.length > 0)) r.fail("a section needs a positive length");
+            plan.length = r.number(s[1], kMinSectionLength, kMaxSectionLength, "a length in world units");
         }
         sections.push_back(plan);
     }
@@ -167,6 +166,11 @@ void checkAcross(LevelFileReader& r, const LevelLayout& layout) {
     }
     auto lanes = r.at("lanes");
     const double length = laneLength(layout.lanes[kPlayerLane]);
+    if (length < kMinTrackLength) {
+        auto player = r.at("player");
+        r.fail("the track is " + std::to_string(length) + " long: a race needs at least " +
+               std::to_string(kMinTrackLength));
+    }
     for (int i = 0; i < kLaneCount; ++i) {
         auto lane = r.at(kLaneKeys[i]);
         const auto& sections = layout.lanes[i];

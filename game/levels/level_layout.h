@@ -65,7 +65,11 @@ struct LevelLayout {
 
 // Bounds a level file is checked against.
 inline constexpr size_t kMaxSectionsPerLane = 1000;
-inline constexpr double kMaxSectionLength = 1000;  // world units
+// World units. Templates are laid out for a section 1 unit long; at the longest track (1,000
+// sections of 1,000) a float still tells 1 unit apart.
+inline constexpr double kMinSectionLength = 1;
+inline constexpr double kMaxSectionLength = 1000;
+inline constexpr double kMinTrackLength = 10;  // the racers start 3 units in
 inline constexpr double kMaxDelaySeconds = 60;
 
 // Reads and checks a level file's content; throws DataError naming `source` and the JSON path of
