@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/reflection.h"
-#include "game/ui/menu_adverts.h"
+#include "game/shared/menu_adverts.h"
 
 namespace game {
 
@@ -41,9 +41,9 @@ public:
     void onDestroy() override;
 
     // Banner and native adverts.
-    void RequestBanner();
-    void RemoveBanner();
-    void setPosition(bool isGamePlay);
+    void RequestBanner() override;
+    void RemoveBanner() override;
+    void setPosition(bool isGamePlay) override;
     void setNativePosition(bool) {}
     void ShowHideNativeAd(bool isShow);
 

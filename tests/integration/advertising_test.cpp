@@ -31,7 +31,7 @@ TEST_F(AdvertisedRace, AWonRaceShowsTheAdvertNoticeAndTheWheelsVideoPaysItsMulti
     platform_test::LoopbackServer probe(platform_test::LoopbackServer::Mode::Answer,
                                         platform_test::httpResponse(200, "OK", "<html></html>"));
     game::InternetCheck::overrideProbeUrl("http://127.0.0.1:" + std::to_string(probe.port()) + "/");
-    integration::HeadlessGame game(0.3f, 0, /*watchVideo=*/true);
+    integration::HeadlessGame game(0.3f, 0, app::AutoplayBot::PowerUps::None, /*watchVideo=*/true);
     bool noticeShown = false;
     game.afterFrame = [&] {
         auto* result = game.world().findObjectOfType<game::GameOverMenuManager>(true);
@@ -56,7 +56,7 @@ TEST_F(AdvertisedRace, AWonRaceShowsTheAdvertNoticeAndTheWheelsVideoPaysItsMulti
 TEST_F(AdvertisedRace, WithTheProbeAtAClosedPortNoAdvertIsAskedForAndTheRacePlays) {
     platform_test::RefusingPort closed;
     game::InternetCheck::overrideProbeUrl("http://127.0.0.1:" + std::to_string(closed.port()) + "/");
-    integration::HeadlessGame game(0.3f, 0, /*watchVideo=*/true);
+    integration::HeadlessGame game(0.3f, 0, app::AutoplayBot::PowerUps::None, /*watchVideo=*/true);
     auto report = game.raceOnce();
     ASSERT_TRUE(report.has_value());
     EXPECT_FALSE(network.started());
