@@ -1,12 +1,14 @@
 # brannock_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One GoogleTest executable; its cases are registered with CTest when the tests run.
 include(GoogleTest)
+# Tests never probe the internet: the start-up probe asks a closed port on the loopback address.
+set(BRANNOCK_TEST_PROBE_URL "http://127.0.0.1:1/")
 function(brannock_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "BRANNOCK_ASSETS=${BRANNOCK_ASSETS_DIR}")
+    PROPERTIES ENVIRONMENT "BRANNOCK_ASSETS=${BRANNOCK_ASSETS_DIR};BRANNOCK_PROBE_URL=${BRANNOCK_TEST_PROBE_URL}")
 endfunction()
 
 # Adds every direct subfolder that has its own CMakeLists.txt, in name order, so that a new

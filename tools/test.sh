@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and runs every test: the unit and
-# integration tests through CTest, then a short fuzzing run of the save-file reader and the
-# level-file check.
+# integration tests through CTest, the threaded tests again under ThreadSanitizer, then a short
+# fuzzing run of the save-file reader and the level-file check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -17,6 +17,11 @@ cmake --build --preset asan
 export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --preset asan
+# The tests whose code crosses threads (the advert network's events, the probe's HTTP worker,
+# the main-thread queue) once more under ThreadSanitizer; only their targets are built.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan
 if [ -x tests/fuzz/run.sh ] || [ -f tests/fuzz/run.sh ]; then
   bash tests/fuzz/run.sh "${BRANNOCK_FUZZ_SECONDS:-20}"
 fi

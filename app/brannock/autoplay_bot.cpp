@@ -8,7 +8,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/house_adverts.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/race/hud_menu_manager.h"
 #include "game/levels/levels_manager.h"
 #include "game/levels/track_layout.h"
 #include "engine/render/camera.h"
@@ -23,6 +25,10 @@ namespace {
 // The result screen's plain payout: "No thanks" on the reward wheel (and the next-level
 // button, which pays the same), offered after a won and after a lost race.
 constexpr const char* kResultControl = "OnNoThanks";
+// The reward wheel's video button.
+constexpr const char* kVideoControl = "ButtonClickedCallback";
+// A video that has closed without paying is given up for "No thanks" after this much real time.
+constexpr double kVideoPatienceSeconds = 30;
 
 
 bool suits(game::VehicleType form, const game::TrackLayout::PlacedSection& section) {
@@ -44,6 +50,7 @@ std::string describe(const RaceReport& r) {
     std::snprintf(line, sizeof line, "race %d: level shown %d, level raced %d, %s, race time %.2f s, balance %d",
                   r.number, r.levelShown, r.levelRaced, r.won ? "won" : "lost", r.raceSeconds, r.balance);
     std::string text = line;
+    if (r.videoPayout >= 0) text += ", video payout " + std::to_string(r.videoPayout);
     text += ", destroyed " + std::to_string(r.destroyedPercent) + " %";
     text += r.byDestruction ? ", completed by destruction" : ", decided on the track";
     if (!r.powerUpPressed.empty()) text += ", power-up " + r.powerUpPressed;
@@ -100,6 +107,12 @@ void AutoplayBot::input(engine::World& world) {
     if (!hub || !save) return;
     const double now = world.time().gameTime();
 
+    // A full-screen advert covers every control until it closes.
+    if (game::HouseAdverts* adverts = game::HouseAdverts::instance.get(); adverts && adverts->fullScreenUp()) {
+        videoPressedAt_ = world.time().realTime();  // patience counts from when the video closed
+        return;
+    }
+
     // The rate-us prompt that may come before the next race: the bot says "not now", as a player
     // keen to race on would. Pop-ups may freeze game time, so the reaction counts real time.
     if (engine::Button* notNow = controlCalling(world, "closeRateUs")) {
@@ -153,13 +166,16 @@ void AutoplayBot::input(engine::World& world) {
                 current_.byDestruction = hud->goalReached();
             }
             phase_ = Phase::Result;
-            pressAfterReaction(next, now);
+            videoPressed_ = false;
+            balanceAtResult_ = save->TotalCoin;
+            if (!settings_.watchVideo) pressAfterReaction(next, now);
             return;
         }
         if (settings_.powerUps != PowerUps::None && current_.powerUpPressed.empty()) usePowerUp(world, now);
         drive(world);
         return;
     case Phase::Result:
+        if (settings_.watchVideo && answerWithVideo(world, *save)) return;
         if (engine::Button* next = controlCalling(world, kResultControl)) {
             pressAfterReaction(next, now);
             if (!seenFor_) {
@@ -170,6 +186,33 @@ void AutoplayBot::input(engine::World& world) {
         }
         return;
     }
+}
+
+// The result with a video: press WATCH VIDEO once, then wait for the payout to set up the next
+// race. True while the video path is being followed; false hands the result to "No thanks"
+// (no video button, the no-video notice came up, or the video never paid).
+bool AutoplayBot::answerWithVideo(engine::World& world, game::PlayerDataSerializeable& save) {
+    const double realNow = world.time().realTime();
+    if (!videoPressed_) {
+        engine::Button* watch = controlCalling(world, kVideoControl);
+        if (!watch) return false;
+        pressAfterReaction(watch, world.time().gameTime());
+        if (!seenFor_) {
+            videoPressed_ = true;
+            videoPressedAt_ = realNow;
+        }
+        return true;
+    }
+    if (controlCalling(world, "StartGamePlay")) {  // paid: the next race is set up
+        phase_ = Phase::Continued;
+        current_.number = ++races_;
+        current_.videoPayout = save.TotalCoin - balanceAtResult_;
+        reportPending_ = true;
+        return true;
+    }
+    game::HudMenuManager* hud = game::HudMenuManager::Instance.get();
+    bool noVideo = hud && hud->noVideoPopup && hud->noVideoPopup->activeInHierarchy();
+    return !noVideo && realNow - videoPressedAt_ < kVideoPatienceSeconds;
 }
 
 // The building stands in the drawn camera's picture, in front of it and near enough to make out.

@@ -2,7 +2,8 @@
 // it presses the start control, and whenever the player's racer is on a section that does not
 // suit its form it waits its reaction time (game time) and presses the button of the form the
 // section wants. It answers tutorial stops by pressing the highlighted button and the result
-// screen by pressing "No thanks" on its reward wheel. It never changes ahead of time and reads nothing the
+// screen by pressing "No thanks" on its reward wheel, or, told to watch videos, WATCH VIDEO. It
+// waits while a full-screen advert covers the game. It never changes ahead of time and reads nothing the
 // player could not see on screen, apart from where its own racer is.
 //
 // With power-ups on, it presses one power-up control per race once the level's building has
@@ -25,6 +26,7 @@ class Button;
 }
 namespace game {
 class GameManager;
+struct PlayerDataSerializeable;
 }
 
 namespace app {
@@ -36,6 +38,7 @@ struct RaceReport {
     bool won = false;
     double raceSeconds = 0;  // game time from the start press to the racer stopping
     int balance = 0;       // once the next race is set up, the result's payout included
+    int videoPayout = -1;  // what a watched reward-wheel video paid; -1 when none was watched
     int destroyedPercent = 0;     // the destruction counter's percentage at the result
     bool byDestruction = false;   // completed by the destruction goal rather than on the track
     std::string powerUpPressed;   // the power-up control pressed, or empty
@@ -53,6 +56,8 @@ public:
         float reactionSeconds = 0.4f;
         PowerUps powerUps = PowerUps::None;
         engine::Vector2 screenSize{540, 960};
+        // Press WATCH VIDEO on the reward wheel instead of "No thanks" (when there is one).
+        bool watchVideo = false;
     };
 
     explicit AutoplayBot(Settings settings) : settings_(settings) {}
@@ -71,6 +76,7 @@ private:
     void press(engine::Button& button);
     engine::Button* controlCalling(engine::World& world, const char* operation);
     void drive(engine::World& world);
+    bool answerWithVideo(engine::World& world, game::PlayerDataSerializeable& save);
     void usePowerUp(engine::World& world, double now);
     bool buildingInView(engine::World& world) const;
 
@@ -89,6 +95,9 @@ private:
     double seenAt_ = -1;        // when the current situation needing a press was first seen
     const void* seenFor_ = nullptr;  // what that situation was about (a control or a section)
     engine::World* world_ = nullptr;
+    bool videoPressed_ = false;     // WATCH VIDEO pressed on this result
+    double videoPressedAt_ = 0;     // real time of that press
+    int balanceAtResult_ = 0;
 };
 
 }  // namespace app

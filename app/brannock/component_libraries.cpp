@@ -8,6 +8,7 @@
 #include "engine/render/register_components.h"
 #include "engine/scene/register_components.h"
 #include "engine/ui/register_components.h"
+#include "game/ads/register_components.h"
 #include "game/analytics/register_components.h"
 #include "game/data/store/register_components.h"
 #include "game/device/register_components.h"
@@ -32,6 +33,7 @@ void registerAllComponents(engine::TypeRegistry& types) {
     game::registerPowerUpComponents(types);
     game::registerDeviceComponents(types);
     game::registerAnalyticsComponents(types);
+    game::registerAdsComponents(types);
     registerSceneWiringComponents(types);
     registerDemoComponents(types);
 }

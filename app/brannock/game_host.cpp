@@ -1,8 +1,10 @@
 #include "app/brannock/game_host.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
@@ -16,10 +18,12 @@
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
+#include "game/ads/internet_check.h"
 #include "app/brannock/component_libraries.h"
 #include "app/brannock/run_analytics.h"
 #include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
+#include "services/ads/ad_sdk.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
 #endif
@@ -41,8 +45,9 @@ private:
 
 #ifdef BRANNOCK_HAS_WINDOW
 // `message`: shown instead of the game (the data was refused).
-int runInWindow(engine::World& world, const Options& options, const std::string& message = {}) {
+int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk& adverts, const std::string& message = {}) {
     using namespace engine;
+    adverts.setPlayerControlled(true);  // the player closes the interstitial and may skip a video
     WindowOptions window;
     window.message = message;
     window.frames = options.frames;
@@ -126,6 +131,19 @@ int runGame(const Options& options) {
         std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
         return 2;
     }
+
+    // The house-advert network outlives the world, whose ads object holds its views.
+    std::unique_ptr<adsdk::AdSdk> adverts;
+    try {
+        adverts = std::make_unique<adsdk::AdSdk>(adsdk::FillScript::fromFile(
+            options.adsScript.empty() ? assetPath("ads/house_adverts.json") : options.adsScript));
+    } catch (const adsdk::FillScriptError& e) {
+        std::cerr << "brannock: the advert script was refused: " << e.what() << "\n";
+        return 2;
+    }
+    adsdk::AdSdk::install(adverts.get());
+    if (!options.probeUrl.empty()) game::InternetCheck::overrideProbeUrl(options.probeUrl);
+
     std::unique_ptr<AutoplayBot> bot;  // outlives the world, which holds it as a system
     World world;
     PhysicsSystem physics(world);
@@ -133,6 +151,7 @@ int runGame(const Options& options) {
     if (options.autoplay) {
         AutoplayBot::Settings settings;
         settings.reactionSeconds = options.reactionSeconds;
+        settings.watchVideo = options.watchVideo;
         settings.powerUps = options.powerUps.empty()          ? AutoplayBot::PowerUps::None
                             : options.powerUps == "tornado"   ? AutoplayBot::PowerUps::Tornado
                             : options.powerUps == "lightning" ? AutoplayBot::PowerUps::Lightning
@@ -157,7 +176,7 @@ int runGame(const Options& options) {
         std::cerr << "brannock: " << message << "\n";
 #ifdef BRANNOCK_HAS_WINDOW
         // The window build shows the same message instead of a race.
-        if (!options.headless && windowAvailable()) runInWindow(world, options, "The game data was refused:\n" + describeDataError(e));
+        if (!options.headless && windowAvailable()) runInWindow(world, options, *adverts, "The game data was refused:\n" + describeDataError(e));
 #endif
         return 2;
     }
@@ -166,7 +185,7 @@ int runGame(const Options& options) {
 
 #ifdef BRANNOCK_HAS_WINDOW
     if (!options.headless && windowAvailable()) {
-        int code = runInWindow(world, options);
+        int code = runInWindow(world, options, *adverts);
         if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return withSaveFailures(code);
     }
@@ -176,7 +195,12 @@ int runGame(const Options& options) {
         return 2;
     }
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
-    for (int i = 0; i < frames && !world.quitRequested(); ++i) world.runFrame();
+    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+        world.runFrame();
+        // The advert network answers in wall-clock time: while it owes an answer, frames keep
+        // to the clock instead of racing ahead of it.
+        if (adverts->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
     if (!world.stopReason().empty()) {
         std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return 1;

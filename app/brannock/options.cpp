@@ -42,6 +42,9 @@ std::string usage() {
            "  --autoplay[=R]      the bot plays, reacting after R game seconds (default 0.4)\n"
            "  --races N           with --autoplay: play N races, then exit (default 1)\n"
            "  --level K           with --autoplay: race level K first\n"
+           "  --autoplay-video    the bot plays and watches the reward wheel's video\n"
+           "  --ads FILE          the house-advert script (default assets/ads/house_adverts.json)\n"
+           "  --probe-url URL     the address the start-up connectivity probe asks\n"
            "  --autoplay-powerups[=P]  with --autoplay: press a power-up (tornado, lightning or\n"
            "                      gorilla; each in turn when not named) once a building is in view\n"
            "  --analytics-url URL deliver analytics events to this collector (http:// or https://)\n"
@@ -93,6 +96,18 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
                     options.reactionSeconds < 0)
                     return "--autoplay=R needs a reaction time in seconds, 0 or more";
             }
+        } else if (arg == "--autoplay-video") {
+            options.autoplay = true;
+            options.watchVideo = true;
+        } else if (arg == "--ads") {
+            auto v = value("--ads");
+            if (!v || v->empty()) return "--ads needs an advert script file";
+            options.adsScript = *v;
+        } else if (arg == "--probe-url") {
+            auto v = value("--probe-url");
+            if (!v || !(v->rfind("http://", 0) == 0 || v->rfind("https://", 0) == 0))
+                return "--probe-url needs an http:// or https:// address";
+            options.probeUrl = *v;
         } else if (arg == "--autoplay-powerups" || arg.rfind("--autoplay-powerups=", 0) == 0) {
             options.powerUps = arg.size() > 19 ? std::string(arg.substr(20)) : "inTurn";
             if (options.powerUps != "inTurn" && options.powerUps != "tornado" && options.powerUps != "lightning" &&

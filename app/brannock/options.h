@@ -21,6 +21,9 @@ struct Options {
     bool autoplay = false;
     float reactionSeconds = 0.4f;
     int races = 1;
+    bool watchVideo = false;  // --autoplay-video: the bot watches the reward wheel's video
+    std::string adsScript;    // --ads FILE; empty: the default script in assets
+    std::string probeUrl;     // --probe-url URL; empty: the probe's own address
     bool racesGiven = false;
     // --autoplay-powerups[=tornado|lightning|gorilla]: the bot presses a power-up control when a
     // building is in view (each in turn when none is named).

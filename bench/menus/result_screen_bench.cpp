@@ -8,6 +8,7 @@
 
 #include "app/brannock/component_libraries.h"
 #include "engine/core/world.h"
+#include "game/ads/internet_check.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -28,6 +29,8 @@ struct RaceScene {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::overrideDataDirectory(dir.string());
+        // The start-up probe asks a closed port on this machine, never the internet.
+        game::InternetCheck::overrideProbeUrl("http://127.0.0.1:1/");
         physics.setCollisionMatrix(engine::CollisionMatrix::loadDefault());
         engine::UiSystem::of(world);
         world.setSceneSource(&scenes);

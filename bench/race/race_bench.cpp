@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "game/ads/internet_check.h"
 #include "engine/physics/collision_matrix.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_directory.h"
@@ -33,6 +34,8 @@ std::optional<double> raceLevelOne(const std::filesystem::path& dataDirectory) {
     std::filesystem::remove_all(dataDirectory);
     std::filesystem::create_directories(dataDirectory);
     engine::overrideDataDirectory(dataDirectory.string());
+    // The start-up probe asks a closed port on this machine, never the internet.
+    game::InternetCheck::overrideProbeUrl("http://127.0.0.1:1/");
     engine::Random::global().setSeed(1);
     std::optional<app::RaceReport> report;
     app::AutoplayBot bot({.reactionSeconds = 0.3f});

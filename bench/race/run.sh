@@ -27,7 +27,8 @@ walls, peaks = [], []
 for _ in range(runs):
     with tempfile.TemporaryDirectory() as data:
         start = time.perf_counter()
-        pid = os.spawnv(os.P_NOWAIT, game, [game, "--headless", "--frames", "1", "--data-dir", data])
+        pid = os.spawnv(os.P_NOWAIT, game, [game, "--headless", "--frames", "1", "--data-dir", data,
+                                                  "--probe-url", "http://127.0.0.1:1/"])
         _, status, usage = os.wait4(pid, 0)
         walls.append((time.perf_counter() - start) * 1000)
         peaks.append(usage.ru_maxrss / 1024)

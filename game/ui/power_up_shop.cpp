@@ -5,6 +5,9 @@
 
 #include "engine/core/log.h"
 #include "game/data/record/saturating.h"
+#include "game/race/hud_menu_manager.h"
+#include "game/shared/menu_adverts.h"
+#include "game/shared/shown.h"
 #include "game/ui/save_record.h"
 #include "game/ui/sliding_number.h"
 #include "game/shared/menu_names.h"
@@ -46,6 +49,9 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
         .operation("AdLightBomb", &PowerUpShop::AdLightBomb)
         .operation("AdTornado", &PowerUpShop::AdTornado)
         .operation("AdGorilla", &PowerUpShop::AdGorilla)
+        .operation("WatchVideoForLightBomb", &PowerUpShop::WatchVideoForLightBomb)
+        .operation("WatchVideoForTornado", &PowerUpShop::WatchVideoForTornado)
+        .operation("WatchVideoForGorilla", &PowerUpShop::WatchVideoForGorilla)
         .operation("OnLightBombBuySuccess", &PowerUpShop::OnLightBombBuySuccess)
         .operation("OnTornadoBuySuccess", &PowerUpShop::OnTornadoBuySuccess)
         .operation("OnGorrillaPowerBuySuccess", &PowerUpShop::OnGorrillaPowerBuySuccess)
@@ -67,6 +73,19 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
         .operation("ShowRewardedAd", &PowerUpShop::ShowRewardedAd)
         .operation("OnStarTornado", &PowerUpShop::OnStarTornado);
 }
+void PowerUpShop::watchVideoFor(PowerUp powerUp) {
+    MenuAdverts* adverts = MenuAdverts::current();
+    if (!adverts || !adverts->isAdReady()) {
+        if (HudMenuManager* hud = HudMenuManager::Instance.get()) show(hud->noVideoPopup, true);
+        return;
+    }
+    // The video may end after the shop is gone; the handle then reads as empty.
+    engine::Handle<PowerUpShop> self(this);
+    adverts->ShowRewardBasedVideo([self, powerUp](bool watched) {
+        if (PowerUpShop* shop = self.get(); shop && watched) shop->rewardedGrant(powerUp);
+    });
+}
+
 void PowerUpShop::refreshSoon() {
     if (MenuHub* hub = MenuHub::current()) hub->refreshDataAfter(0.5f);
 }

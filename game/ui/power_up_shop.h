@@ -38,6 +38,12 @@ public:
     void AdTornado() { rewardedGrant(PowerUp::Tornado); }
     void AdGorilla() { rewardedGrant(PowerUp::Gorilla); }
 
+    // The offers' WATCH buttons: a rewarded video, and the power-up only once it was watched to
+    // the end. With no video ready the no-video notice opens and nothing is granted.
+    void WatchVideoForLightBomb() { watchVideoFor(PowerUp::LightBomb); }
+    void WatchVideoForTornado() { watchVideoFor(PowerUp::Tornado); }
+    void WatchVideoForGorilla() { watchVideoFor(PowerUp::Gorilla); }
+
     void OnLightBombBuySuccess() { completedPurchase(PowerUp::LightBomb); }
     void OnTornadoBuySuccess() { completedPurchase(PowerUp::Tornado); }
     void OnGorrillaPowerBuySuccess() { completedPurchase(PowerUp::Gorilla); }
@@ -72,6 +78,7 @@ public:
 
 private:
     void rewardedGrant(PowerUp powerUp);
+    void watchVideoFor(PowerUp powerUp);
     void completedPurchase(PowerUp powerUp);
     void convert(PowerUp powerUp);
     void refreshSoon();

@@ -1,6 +1,8 @@
 #include "tests/integration/headless_game.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 #include "app/brannock/component_libraries.h"
@@ -9,6 +11,7 @@
 #include "engine/platform/data_directory.h"
 #include "engine/ui/ui_system.h"
 #include "game/data/store/player_data_controller.h"
+#include "services/ads/ad_sdk.h"
 
 namespace integration {
 namespace {
@@ -26,13 +29,14 @@ std::filesystem::path freshDirectory() {
 }
 }  // namespace
 
-HeadlessGame::HeadlessGame(float reactionSeconds, int startLevel, app::AutoplayBot::PowerUps powerUps)
+HeadlessGame::HeadlessGame(float reactionSeconds, int startLevel, app::AutoplayBot::PowerUps powerUps, bool watchVideo)
     : dataDirectory_(freshDirectory()) {
     engine::overrideDataDirectory(dataDirectory_.string());
     engine::Random::global().setSeed(1);
     engine::UiSystem::of(world_);
     app::AutoplayBot::Settings settings;
     settings.reactionSeconds = reactionSeconds;
+    settings.watchVideo = watchVideo;
     settings.powerUps = powerUps;
     bot_ = std::make_unique<app::AutoplayBot>(settings);
     bot_->onRace = [this](const app::RaceReport& report) {
@@ -62,7 +66,13 @@ std::optional<app::RaceReport> HeadlessGame::raceOnce(double maxSeconds) {
     report_.reset();
     // Counted in frames: a tutorial stop holds game time still.
     const auto frames = static_cast<long>(maxSeconds / world_.frameDuration());
-    for (long i = 0; i < frames && !report_; ++i) world_.runFrame();
+    for (long i = 0; i < frames && !report_; ++i) {
+        world_.runFrame();
+        if (afterFrame) afterFrame();
+        // The advert network answers in wall-clock time, as the game host waits for it.
+        if (adsdk::AdSdk* adverts = adsdk::AdSdk::current(); adverts && adverts->busy())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (report_) {
         world_.removeSystem(bot_.get());
         bot_.reset();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ public:
     // reactionSeconds: the bot's reaction; startLevel > 0: the save record is set to race that
     // level before the hub's first frame sets up the race.
     HeadlessGame(float reactionSeconds, int startLevel = 0,
-                 app::AutoplayBot::PowerUps powerUps = app::AutoplayBot::PowerUps::None);
+                 app::AutoplayBot::PowerUps powerUps = app::AutoplayBot::PowerUps::None, bool watchVideo = false);
     ~HeadlessGame();
 
     engine::World& world() { return world_; }
@@ -30,6 +31,9 @@ public:
     // Runs frames until the bot reports a finished race, then takes the bot out so that nothing
     // presses the next race's start. nullopt when no race ended within maxSeconds of frames.
     std::optional<app::RaceReport> raceOnce(double maxSeconds = 150);
+
+    // Called after every frame raceOnce runs.
+    std::function<void()> afterFrame;
 
     // The record in the store's memory, or nullptr.
     game::PlayerDataSerializeable* record() const;

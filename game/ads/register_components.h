@@ -1,0 +1,11 @@
+// Registers the advertising layer's component types with the type registry. The host calls it
+// once at start-up, before it loads a scene (see docs/architecture.md, "Registering components").
+#pragma once
+
+#include "engine/core/reflection.h"
+
+namespace game {
+
+void registerAdsComponents(engine::TypeRegistry& types);
+
+}  // namespace game

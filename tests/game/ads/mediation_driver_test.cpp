@@ -1,0 +1,157 @@
+// The driver: the start-up loading, banner and native rules, retries and the hand-over of every
+// network event to the main thread.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/device_info.h"
+#include "game/ads/bg_manager.h"
+#include "game/ads/main_thread_queue.h"
+#include "game/ads/mediation_ads_listener.h"
+#include "tests/game/ads/ads_fixture.h"
+
+namespace game::test {
+namespace {
+
+using adsdk::AdKind;
+using adsdk::LoadOutcome;
+
+TEST_F(AdsWorld, OnlineStartUpLoadsEveryAdvertAndHidesTheNativeOneAtOnce) {
+    engine::LogCapture log;
+    makeAdsObject();
+    ASSERT_TRUE(pump([&] { return everythingLoaded(); }));
+    EXPECT_FALSE(sdk->display().nativeVisible) << "a native advert shows only when asked";
+    EXPECT_TRUE(log.contains("Hide ad"));
+    EXPECT_TRUE(log.contains("[HouseAds] OnBannerAdLoaded"));
+    MediationAdsListener::instance->ShowNativeBannerAd();
+    EXPECT_TRUE(sdk->display().nativeVisible);
+    EXPECT_EQ(analytics.events.back(),
+              (::test::SentEvent{"Ads_Analysis", {{engine::applicationVersion(), "ADMOB_BANNER"}}}));
+    auto flags = sdk->privacyFlags();
+    EXPECT_FALSE(flags.coppa);
+    EXPECT_TRUE(flags.gdpr);
+    EXPECT_FALSE(flags.ccpa);
+}
+
+TEST_F(AdsWorld, ABannerLoadedWhileNotWantedIsHiddenUntilShown) {
+    makeAdsObject([](engine::GameObject& ads) { ads.getComponent<MediationAdsListener>()->showBannerOnLoad = false; });
+    ASSERT_TRUE(pump([&] { return MediationAdsListener::instance->isInterstitialAdAvaible && MConstants::ISNATIVE_AD_LOADED; }));
+    pumpFor(0.1);
+    EXPECT_FALSE(sdk->display().bannerVisible);
+    MediationAdsListener::instance->ShowBannerAd();
+    EXPECT_TRUE(sdk->display().bannerVisible);
+    MediationAdsListener::instance->HideBannerAd();
+    EXPECT_FALSE(sdk->display().bannerVisible);
+}
+
+TEST_F(AdsWorld, FailedBannerAndNativeLoadsAreAskedAgainAtOnce) {
+    adsdk::FillScript script = quickAdScript();
+    script.of(AdKind::Banner).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Fill};
+    script.of(AdKind::Native).outcomes = {LoadOutcome::NoFill, LoadOutcome::Fill};
+    useScript(script);
+    engine::LogCapture log;
+    makeAdsObject();
+    ASSERT_TRUE(pump([&] { return everythingLoaded(); }));
+    EXPECT_EQ(sdk->loadRequests(AdKind::Banner), 4);
+    EXPECT_EQ(sdk->loadRequests(AdKind::Native), 2);
+    EXPECT_TRUE(log.contains("[HouseAds] Banner ad Load to Failed with error code: 2 Network error"));
+    EXPECT_TRUE(log.contains("[HouseAds] Native ad failed to load with error code: 204 No fill"));
+    EXPECT_EQ(MediationAdsListener::instance->retryAttempt, 0) << "views have no back-off";
+}
+
+// An event of a banner view that has been replaced since is dropped on the main thread.
+TEST_F(AdsWorld, AnEventForAReplacedBannerIsDropped) {
+    makeAdsObject();
+    ASSERT_TRUE(pump([&] { return everythingLoaded(); }));
+    MediationAdsListener& driver = *MediationAdsListener::instance;
+    engine::LogCapture log;
+    driver.RequestBannerAd();
+    auto& queue = *driver.gameObject().getComponent<MainThreadQueue>()->dispatcher();
+    // The network has answered (on its thread) but the main thread has not run the reaction yet.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (queue.pendingCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(queue.pendingCount(), 1u);
+    driver.RequestBannerAd();
+    ASSERT_TRUE(pump([&] { return log.count("[HouseAds] OnBannerAdLoaded") >= 1; }));
+    pumpFor(0.1);
+    EXPECT_EQ(log.count("[HouseAds] OnBannerAdLoaded"), 1u);
+    EXPECT_EQ(log.count("[HouseAds] Request_Banner "), 2u);
+}
+
+TEST_F(AdsWorld, ManyInterstitialRequestsInARowGetEachEventOnce) {
+    adsdk::FillScript script = quickAdScript();
+    script.of(AdKind::Interstitial).outcomes = {LoadOutcome::Error, LoadOutcome::Fill};
+    script.of(AdKind::Interstitial).loadSeconds = 0.05;
+    useScript(script);
+    makeAdsObject([](engine::GameObject& ads) { ads.getComponent<MediationAdsListener>()->loadRewardedAd = false; });
+    ASSERT_TRUE(pump([&] { return sdk->loadRequests(AdKind::Interstitial) == 1; }));
+    for (int i = 0; i < 5; ++i) MediationAdsListener::instance->RequestInterstitial();
+    ASSERT_TRUE(pump([&] { return MediationAdsListener::instance->retryAttempt > 0; }));
+    pumpFor(0.2);
+    EXPECT_EQ(MediationAdsListener::instance->retryAttempt, 1) << "one failure, heard once";
+}
+
+TEST(MediationAdsListenerRetry, DelaysDoubleFromTwoSecondsAndStopGrowingAtSixtyFour) {
+    const float expected[] = {1, 2, 4, 8, 16, 32, 64, 64, 64};
+    for (int failures = 0; failures < 9; ++failures)
+        EXPECT_FLOAT_EQ(MediationAdsListener::retryDelaySeconds(failures), expected[failures]) << failures;
+}
+
+// Five interstitial failures in a row, then a rewarded failure, then an interstitial success and
+// another failure: the game-time gaps between loads are the back-off's.
+TEST_F(AdsWorld, InterstitialAndRewardedFailuresShareOneBackOffThatASuccessResets) {
+    adsdk::FillScript script = quickAdScript();
+    script.of(AdKind::Interstitial).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error,
+                                                LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Fill};
+    script.of(AdKind::Rewarded).outcomes = {LoadOutcome::NoFill};
+    script.of(AdKind::Interstitial).loadSeconds = 0.001;
+    script.of(AdKind::Rewarded).loadSeconds = 0.001;
+    useScript(script);
+    makeAdsObject([](engine::GameObject& ads) { ads.getComponent<MediationAdsListener>()->loadRewardedAd = false; });
+    MediationAdsListener* driver = nullptr;
+    std::vector<double> interstitialLoads, rewardedLoads;
+    int seenInterstitial = 0, seenRewarded = 0;
+    bool rewardedAsked = false;
+    auto note = [&] {
+        driver = MediationAdsListener::instance.get();
+        double now = world.time().gameTime();
+        while (seenInterstitial < sdk->loadRequests(AdKind::Interstitial)) ++seenInterstitial, interstitialLoads.push_back(now);
+        while (seenRewarded < sdk->loadRequests(AdKind::Rewarded)) ++seenRewarded, rewardedLoads.push_back(now);
+        // After the fifth failure, a rewarded request that fails too.
+        if (!rewardedAsked && driver && driver->retryAttempt == 5) {
+            rewardedAsked = true;
+            driver->RequestRewardedAd();
+        }
+        return rewardedLoads.size() >= 3;
+    };
+    ASSERT_TRUE(pump(note, std::chrono::seconds(60)));
+    ASSERT_GE(interstitialLoads.size(), 6u);
+    const double interstitialGaps[] = {2, 4, 8, 16};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(interstitialLoads[i + 1] - interstitialLoads[i], interstitialGaps[i], 0.1) << i;
+    EXPECT_NEAR(interstitialLoads[5] - interstitialLoads[4], 32, 0.1);
+    // The rewarded failure was the sixth in a row; the interstitial success at 32 s reset the
+    // counter before the rewarded retry at 64 s failed again, which then waited 2 s.
+    EXPECT_NEAR(rewardedLoads[1] - rewardedLoads[0], 64, 0.1);
+    EXPECT_NEAR(rewardedLoads[2] - rewardedLoads[1], 2, 0.1);
+}
+
+TEST_F(AdsWorld, BannerSizeScalesWithTheDensityInWholeStepsHalvesToEven) {
+    struct Case {
+        float dpi;
+        int pixels;
+    };
+    const Case cases[] = {{240, 100}, {400, 100}, {560, 200}, {160, 50}, {480, 150}};
+    for (const Case& c : cases) {
+        engine::setScreenDensity(c.dpi);
+        EXPECT_EQ(BgManager::bannerSizeToPixels(50), c.pixels) << c.dpi;
+    }
+    engine::resetDeviceInfo();
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,68 @@
+// Adverts in the race scene as the game host runs it: the default house-advert script, the
+// start-up probe against a server on the loopback address, and the bot.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/asset_directory.h"
+#include "engine/core/world.h"
+#include "game/ads/internet_check.h"
+#include "game/ui/game_over_menu_manager.h"
+#include "game/ui/reward_gage_system.h"
+#include "services/ads/ad_sdk.h"
+#include "tests/engine/platform/loopback_server.h"
+#include "tests/integration/headless_game.h"
+
+namespace {
+
+using adsdk::AdKind;
+
+struct AdvertisedRace : ::testing::Test {
+    AdvertisedRace() { adsdk::AdSdk::install(&network); }
+    ~AdvertisedRace() override {
+        game::InternetCheck::overrideProbeUrl("");
+        adsdk::AdSdk::install(nullptr);
+    }
+    // Declared first so that it outlives the game, whose ads object holds its views.
+    adsdk::AdSdk network{adsdk::FillScript::fromFile(engine::assetPath("ads/house_adverts.json"))};
+};
+
+TEST_F(AdvertisedRace, AWonRaceShowsTheAdvertNoticeAndTheWheelsVideoPaysItsMultiplier) {
+    platform_test::LoopbackServer probe(platform_test::LoopbackServer::Mode::Answer,
+                                        platform_test::httpResponse(200, "OK", "<html></html>"));
+    game::InternetCheck::overrideProbeUrl("http://127.0.0.1:" + std::to_string(probe.port()) + "/");
+    integration::HeadlessGame game(0.3f, 0, app::AutoplayBot::PowerUps::None, /*watchVideo=*/true);
+    bool noticeShown = false;
+    game.afterFrame = [&] {
+        auto* result = game.world().findObjectOfType<game::GameOverMenuManager>(true);
+        if (result && result->ViewAdvertisment && result->ViewAdvertisment->activeInHierarchy()) noticeShown = true;
+    };
+    int balanceBefore = game.record()->TotalCoin;
+    auto report = game.raceOnce();
+    ASSERT_TRUE(report.has_value());
+    ASSERT_TRUE(report->won);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_EQ(network.showRequests(AdKind::Rewarded), 1);
+
+    auto* wheel = game.world().findObjectOfType<game::RewardGageSystem>(true);
+    ASSERT_NE(wheel, nullptr);
+    const auto& segment = wheel->rewardTrianglesData.at(static_cast<size_t>(wheel->GetCurrentTriangleIndex()));
+    const int payout = segment.multiplier * wheel->earnedCoins;
+    EXPECT_GT(segment.multiplier, 0);
+    EXPECT_EQ(report->videoPayout, payout);
+    EXPECT_EQ(report->balance, balanceBefore + payout);
+}
+
+TEST_F(AdvertisedRace, WithTheProbeAtAClosedPortNoAdvertIsAskedForAndTheRacePlays) {
+    platform_test::RefusingPort closed;
+    game::InternetCheck::overrideProbeUrl("http://127.0.0.1:" + std::to_string(closed.port()) + "/");
+    integration::HeadlessGame game(0.3f, 0, app::AutoplayBot::PowerUps::None, /*watchVideo=*/true);
+    auto report = game.raceOnce();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_FALSE(network.started());
+    for (int k = 0; k < adsdk::kAdKindCount; ++k) EXPECT_EQ(network.loadRequests(static_cast<AdKind>(k)), 0) << k;
+    EXPECT_EQ(report->videoPayout, -1) << "no video to watch: the bot took the plain payout";
+    EXPECT_EQ(report->balance, game.record()->TotalCoin);
+}
+
+}  // namespace
