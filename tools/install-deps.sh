@@ -9,7 +9,7 @@ packages=(
   libgl-dev libgl1-mesa-dri fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime
-  xvfb xauth libclang-rt-14-dev jq
+  xvfb xauth libclang-rt-14-dev jq python3
 )
 
 missing=()

@@ -140,6 +140,44 @@ void readLanes(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
     }
 }
 
+// "building": {"template": "tower_small", "at": [x, z]}; where it stands along the track is
+// checked across keys, once the track's length is known.
+void readBuilding(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
+    r.object(v, {"template", "at"}, {"template", "at"});
+    BuildingPlan plan;
+    {
+        auto at = r.at("template");
+        plan.templateName = r.text(v["template"]);
+        const bool plainName = !plan.templateName.empty() &&
+                               std::all_of(plan.templateName.begin(), plan.templateName.end(), [](char c) {
+                                   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                               });
+        if (!plainName) r.fail("a building template is named by lower-case letters, digits and _");
+    }
+    auto at = r.at("at");
+    r.list(v["at"], 2, 2, "coordinates ([x, z])");
+    {
+        auto x = r.at(0);
+        plan.x = r.number(v["at"][0], -kBuildingMaxOffset, kBuildingMaxOffset, "world units");
+        if (std::fabs(plan.x) < kBuildingMinOffset)
+            r.fail("a building stands beside the track: x must be at least " +
+                   std::to_string(static_cast<int>(kBuildingMinOffset)) + " from the middle");
+    }
+    {
+        auto z = r.at(1);
+        plan.z = r.number(v["at"][1], 0, kMaxSectionLength * kMaxSectionsPerLane, "world units");
+    }
+    layout.building = plan;
+}
+
+void checkBuilding(LevelFileReader& r, const LevelLayout& layout) {
+    if (!layout.building || layout.building->z <= layout.length()) return;
+    auto building = r.at("building");
+    auto at = r.at("at");
+    auto z = r.at(1);
+    r.fail("a building stands between the start (0) and the finish (" + std::to_string(layout.length()) + ")");
+}
+
 // ---- The keys of a level file ------------------------------------------------------------------
 // To add a key: a field in LevelLayout, a reader above that fills it, and a row here. Checks that
 // need several keys go in checkAcross below.
@@ -154,6 +192,7 @@ constexpr LevelKey kLevelKeys[] = {
     {"buttons", true, readButtons},
     {"tutorials", false, readTutorials},
     {"lanes", true, readLanes},
+    {"building", false, readBuilding},
 };
 
 void checkAcross(LevelFileReader& r, const LevelLayout& layout) {
@@ -219,6 +258,8 @@ std::string sectionTemplatePath(SectionKind kind) {
     return std::string("templates/sections/") + sectionKindName(kind) + ".json";
 }
 
+std::string buildingTemplatePath(const std::string& name) { return "templates/buildings/" + name + ".json"; }
+
 float LevelLayout::length() const { return static_cast<float>(laneLength(lanes[kPlayerLane])); }
 
 LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source) {
@@ -243,6 +284,7 @@ LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source
     }
     checkAcross(r, layout);
     checkTutorials(r, layout);
+    checkBuilding(r, layout);
     return layout;
 }
 

@@ -52,6 +52,21 @@ struct TutorialPlan {
 enum LaneIndex { kLane1 = 0, kPlayerLane = 1, kLane2 = 2 };
 inline constexpr int kLaneCount = 3;
 
+// A fracturable building from templates/buildings/<templateName>.json, standing beside the
+// track at x, z of the level's frame.
+struct BuildingPlan {
+    std::string templateName;
+    float x = 0, z = 0;
+};
+
+// A building stands at least this far from the track's middle line, clear of the lanes, and no
+// farther than this.
+inline constexpr double kBuildingMinOffset = 12;
+inline constexpr double kBuildingMaxOffset = 100;
+
+// The template a building is built from.
+std::string buildingTemplatePath(const std::string& name);
+
 struct LevelLayout {
     float minDelay = 0;
     float maxDelay = 0;
@@ -59,6 +74,7 @@ struct LevelLayout {
     std::vector<VehicleType> buttons;  // the form buttons the level shows
     std::vector<TutorialPlan> tutorials;
     std::array<std::vector<SectionPlan>, kLaneCount> lanes;  // lane 1, player, lane 2
+    std::optional<BuildingPlan> building;
 
     float length() const;  // where every lane ends
 };

@@ -4,7 +4,6 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/data/store/player_data_controller.h"
-#include "game/levels/levels_manager.h"
 #include "game/race/ai_controller.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_camera.h"
@@ -80,6 +79,10 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .operation("RetryGameFromGameScreen", &Self::RetryGameFromGameScreen)
         .operation("OnClickIncrementGold", &Self::OnClickIncrementGold)
         .operation("OnPointerDown", &Self::OnPointerDown);
+    // Power-ups.
+    type.operation("ExplodeLightingByWait", &Self::ExplodeLightingByWait)
+        .operation("Explode", static_cast<void (Self::*)()>(&Self::Explode))
+        .operation("OnGorillaAttack", &Self::OnGorillaAttack);
     // Menu navigation and the race screen's side buttons.
     type.operation("showMenu", static_cast<void (Self::*)(int)>(&Self::showMenu))
         .operation("showSubMenu", static_cast<void (Self::*)(int)>(&Self::showSubMenu))

@@ -19,7 +19,7 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
-#include "game/ui/menu_names.h"
+#include "game/shared/menu_names.h"
 #include "game/ui/reward_gage_system.h"
 
 namespace {
