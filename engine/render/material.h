@@ -21,15 +21,16 @@
 
 namespace engine {
 
-enum class TextureKind { None, Stripes, Waves, Panels, Checker };
-inline constexpr int kTextureKindCount = 5;
+// Lane: a surface in the main colour with edge lines and a dashed centre line in the second.
+enum class TextureKind { None, Stripes, Waves, Panels, Checker, Lane };
+inline constexpr int kTextureKindCount = 6;
 
 template <>
 struct EnumNames<TextureKind> {
     static constexpr bool available = true;
     static const std::array<std::string_view, kTextureKindCount>& names() {
         static constexpr std::array<std::string_view, kTextureKindCount> list = {"none", "stripes", "waves", "panels",
-                                                                                  "checker"};
+                                                                                  "checker", "lane"};
         return list;
     }
 };

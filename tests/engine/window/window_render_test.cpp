@@ -301,6 +301,25 @@ TEST_F(WindowRender, TextureOffsetMovesThePattern) {
     EXPECT_TRUE(near(after.at(rightX, rightY), {1, 0, 0, 1}));
 }
 
+// A lane is one colour across, with lines in the second colour along both edges: no half-and-
+// half seam down the middle of a lane.
+TEST_F(WindowRender, ALaneSurfaceIsOneColourAcrossWithLinesAlongItsEdges) {
+    MeshRenderer& lane = box("lane", {0, 0, 0}, {0.3f, 0.3f, 0.3f, 1}, {4, 4, 0.1f});
+    lane.material().setMainTexture(TextureKind::Lane);
+    lane.material().setSecondColor(Color::white());
+    Image image = render();
+    ASSERT_EQ(image.width, kWidth);
+    struct Case {
+        float x;
+        Color expected;
+    };
+    const Case cases[] = {{-1, {0.3f, 0.3f, 0.3f, 1}}, {1, {0.3f, 0.3f, 0.3f, 1}}, {-1.95f, Color::white()}, {1.95f, Color::white()}};
+    for (const Case& c : cases) {
+        auto [x, y] = pixelOf(image, {c.x, -1, -0.05f});
+        EXPECT_TRUE(near(image.at(x, y), c.expected, 12)) << "across at " << c.x;
+    }
+}
+
 TEST_F(WindowRender, FogIsDrawnAtTheBestQualityAndDroppedAtTheFastest) {
     box("far", {0, 0, 100}, {1, 0, 0, 1}, {40, 40, 1});
     RenderSettings::setFog(true);
