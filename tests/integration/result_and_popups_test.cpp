@@ -23,45 +23,14 @@
 #include "game/race/player_controller.h"
 #include "game/shared/menu_names.h"
 #include "game/ui/reward_gage_system.h"
+#include "tests/integration/race_scene_world.h"
 
 namespace {
 
-constexpr engine::Vector2 kScreen{540, 960};
+using integration::RaceSceneWorld;
+using integration::child;
+using integration::tap;
 
-// A world playing the race scene with its own empty data directory.
-class RaceSceneWorld : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("brannock-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::overrideDataDirectory(dataDir_.string());
-        physics_ = std::make_unique<engine::PhysicsSystem>(world_);
-        engine::UiSystem::of(world_);
-        physics_->setCollisionMatrix(engine::CollisionMatrix::loadDefault());
-        world_.setSceneSource(&scenes_);
-        world_.loadSceneNow(0);
-        world_.runFrames(3);
-    }
-    void TearDown() override {
-        engine::overrideDataDirectory("");
-        std::filesystem::remove_all(dataDir_);
-    }
-
-    game::GameManager& hub() { return *game::GameManager::Instance.get(); }
-    game::PlayerDataSerializeable& record() { return *game::PlayerDataController::Instance->playerData; }
-    game::PlayerDataSerializeable savedRecord() {
-        auto load = game::loadSaveFile(game::saveFilePath(dataDir_.string()));
-        EXPECT_EQ(load.status, game::SaveFileLoad::Status::Loaded) << load.error;
-        return load.record;
-    }
-
-    std::filesystem::path dataDir_;
-    engine::BuildIndex scenes_ = engine::BuildIndex::fromFile();
-    engine::World world_;
-    std::unique_ptr<engine::PhysicsSystem> physics_;
-};
 
 // Plays races with the bot until `races` are reported or `maxFrames` pass.
 std::vector<app::RaceReport> playRaces(engine::World& world, float reactionSeconds, int races, int maxFrames = 60 * 60 * 4) {
@@ -135,31 +104,6 @@ TEST_F(RaceSceneWorld, AfterALostRaceTheSceneReloadsWithTheLevelUnchanged) {
     EXPECT_EQ(savedRecord().TotalCoin, balanceBefore + 100);
 }
 
-// The object reached from `root` through child names, or nullptr.
-engine::GameObject* child(engine::GameObject* root, const std::vector<std::string>& path) {
-    for (const std::string& name : path) {
-        if (!root) return nullptr;
-        engine::GameObject* next = nullptr;
-        for (engine::Transform* c : root->transform().children())
-            if (c->gameObject().name() == name) next = &c->gameObject();
-        root = next;
-    }
-    return root;
-}
-
-// A person's tap on the middle of a shown, pressable button.
-::testing::AssertionResult tap(engine::World& world, engine::GameObject* object) {
-    if (!object) return ::testing::AssertionFailure() << "no such control";
-    auto* button = object->getComponent<engine::Button>();
-    if (!button || !button->isActiveAndEnabled() || !button->interactable)
-        return ::testing::AssertionFailure() << object->name() << " is not a pressable button on screen";
-    engine::Vector2 at = engine::layoutOf(*object, kScreen).rect.center();
-    auto& ui = engine::UiSystem::of(world);
-    ui.pointerDown(at, kScreen);
-    ui.pointerUp(at, kScreen);
-    world.runFrame();
-    return ::testing::AssertionSuccess();
-}
 
 // Without a video to show, WATCH VIDEO opens the notice; its OK closes it, and it opens again.
 TEST_F(RaceSceneWorld, TheNoVideoNoticeClosesAndOpensAgainEveryTime) {

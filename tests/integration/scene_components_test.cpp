@@ -25,67 +25,20 @@
 #include "game/race/water_safing.h"
 #include "game/shared/menu_names.h"
 #include "game/ui/out_of_cash_menu.h"
+#include "tests/integration/race_scene_world.h"
 
 namespace {
 
-constexpr engine::Vector2 kScreen{540, 960};
+using integration::child;
 
-class SceneComponents : public ::testing::Test {
+class SceneComponents : public integration::RaceSceneWorld {
 protected:
-    void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("brannock-components-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::overrideDataDirectory(dataDir_.string());
-        physics_ = std::make_unique<engine::PhysicsSystem>(world_);
-        engine::UiSystem::of(world_);
-        physics_->setCollisionMatrix(engine::CollisionMatrix::loadDefault());
-        world_.setSceneSource(&scenes_);
-        world_.loadSceneNow(0);
-        world_.runFrames(3);
-    }
-    void TearDown() override {
-        engine::overrideDataDirectory("");
-        std::filesystem::remove_all(dataDir_);
-    }
-
-    game::GameManager& hub() { return *game::GameManager::Instance.get(); }
     engine::GameObject* canvas() { return &hub().menusList[0]->transform().parent()->gameObject(); }
-
-    // The object reached from `root` through child names, or nullptr.
-    static engine::GameObject* child(engine::GameObject* root, const std::vector<std::string>& path) {
-        for (const std::string& name : path) {
-            if (!root) return nullptr;
-            engine::GameObject* next = nullptr;
-            for (engine::Transform* c : root->transform().children())
-                if (c->gameObject().name() == name) next = &c->gameObject();
-            root = next;
-        }
-        return root;
-    }
-    // A person's tap on the middle of a shown, pressable button.
-    ::testing::AssertionResult tap(engine::GameObject* object) {
-        if (!object) return ::testing::AssertionFailure() << "no such control";
-        auto* button = object->getComponent<engine::Button>();
-        if (!button || !button->isActiveAndEnabled() || !button->interactable)
-            return ::testing::AssertionFailure() << object->name() << " is not a pressable button on screen";
-        engine::Vector2 at = engine::layoutOf(*object, kScreen).rect.center();
-        auto& ui = engine::UiSystem::of(world_);
-        ui.pointerDown(at, kScreen);
-        ui.pointerUp(at, kScreen);
-        world_.runFrame();
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult tap(engine::GameObject* object) { return integration::tap(world_, object); }
     static std::string textOf(engine::GameObject* object) {
         auto* label = object ? object->getComponent<engine::Label>() : nullptr;
         return label ? label->text : "<no label>";
     }
-
-    std::filesystem::path dataDir_;
-    engine::BuildIndex scenes_ = engine::BuildIndex::fromFile();
-    engine::World world_;
-    std::unique_ptr<engine::PhysicsSystem> physics_;
 };
 
 TEST_F(SceneComponents, HowToPlayOpensFromItsButtonPausingTheRaceAndClosesResumingIt) {
