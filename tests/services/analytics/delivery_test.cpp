@@ -64,7 +64,10 @@ TEST_F(Delivery, AFailingCollectorIsRetriedWithGrowingCappedDelaysUntilItRecover
     for (std::size_t i = 0; i < 7; ++i) EXPECT_GE(times[i + 1] - times[i], least[i]) << "wait before post " << i + 2;
     // Without the cap the last wait would be 1.28 s.
     EXPECT_LT(times[7] - times[6], 800ms);
-    EXPECT_EQ(logged("analytics: the collector did not take 10 events (HTTP 500)"), 7u);
+    // The worker may take its first batch before all ten are queued, so the batch size varies.
+    EXPECT_EQ(logged("analytics: the collector did not take "), 7u);
+    for (const std::string& line : log())
+        if (line.rfind("analytics: the collector did not take ", 0) == 0) EXPECT_NE(line.find("(HTTP 500)"), std::string::npos) << line;
 }
 
 TEST_F(Delivery, UnreachableCollectorsKeepTheQueueForTheNextStart) {
