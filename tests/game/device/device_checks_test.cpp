@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/device_info.h"
 #include "engine/platform/network_reachability.h"
 #include "game/device/device_settings.h"
 #include "game/device/inapp_review_manager.h"
 #include "game/device/internet_checker.h"
 #include "game/device/ios_rate_menu_support_manager.h"
+#include "game/device/oskel_device_settings.h"
 #include "game/device/ping_handle.h"
 #include "game/device/ping_tester.h"
 #include "game/device/plugin_references_script.h"
@@ -206,6 +211,42 @@ TEST(DeviceSettingsFile, TakesThePingAddressAndRefusesAnythingElse) {
         }
     }
     DeviceSettings::pingAddress = "127.0.0.1";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(LowMemoryCheck, MarksDevicesWithAtMost1024MegabytesAsLowEnd) {
+    struct Case {
+        const char* what;
+        std::function<std::optional<int>()> memory;
+        bool before;
+        bool after;
+    };
+    const Case cases[] = {
+        {"1024 MB", [] { return std::optional<int>(1024); }, false, true},
+        {"512 MB", [] { return std::optional<int>(512); }, false, true},
+        {"1025 MB", [] { return std::optional<int>(1025); }, false, false},
+        {"unreadable", [] { return std::optional<int>(); }, false, false},
+        {"the reading throws", []() -> std::optional<int> { throw std::runtime_error("no /proc/meminfo"); }, false,
+         false},
+        {"a flag already set stays set", [] { return std::optional<int>(8192); }, true, true},
+    };
+    registerDeviceComponents(engine::TypeRegistry::instance());
+    engine::World world;
+    bool adLayerMark = false;
+    OskelDeviceSettings::lowEndDevice = &adLayerMark;
+    for (const Case& c : cases) {
+        engine::setSystemMemoryProvider(c.memory);
+        adLayerMark = c.before;
+        world.createObject("DeviceChecks").addComponent<OskelDeviceSettings>();
+        EXPECT_EQ(adLayerMark, c.after) << c.what;
+    }
+    engine::setSystemMemoryProvider({});
+    OskelDeviceSettings::lowEndDevice = &OskelDeviceSettings::ownLowEndMark;
 }
 
 }  // namespace
