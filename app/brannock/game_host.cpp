@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/scene/build_index.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_system.h"
@@ -15,6 +16,7 @@
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/ui/share_channel.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
 #endif
@@ -57,6 +59,15 @@ void raceLevelFirst(int level) {
     store->playerData->currentSelectLevel = level;
     store->playerData->UnlimitedLevel = level;
 }
+
+// Everything a run uses lives here, on the heap: in the browser the page's animation frames
+// run the world after runGame's stack is gone.
+struct GameSession {
+    std::unique_ptr<AutoplayBot> bot;  // outlives the world, which holds it as a system
+    engine::World world;
+    engine::PhysicsSystem physics{world};
+    std::unique_ptr<engine::BuildIndex> scenes;
+};
 }  // namespace
 
 int runGame(const Options& options) {
@@ -66,23 +77,25 @@ int runGame(const Options& options) {
 
     // The game's log lines are what a headless run prints; with the bot playing, its race lines
     // are, and the log goes to standard error.
-    std::ostream& logStream = options.autoplay ? std::cerr : std::cout;
-    Log::setSink([&logStream](std::string_view line) { logStream << line << '\n' << std::flush; });
-    std::unique_ptr<AutoplayBot> bot;  // outlives the world, which holds it as a system
-    World world;
-    PhysicsSystem physics(world);
+    std::ostream* logStream = options.autoplay ? &std::cerr : &std::cout;
+    Log::setSink([logStream](std::string_view line) { *logStream << line << '\n' << std::flush; });
+    // The share action reaches the system's share sheet where the build has one.
+    game::ShareChannel::setRoute([](const game::ShareOffer& offer) { offerShare(offer.subject, offer.body); });
+    auto session = std::make_unique<GameSession>();
+    World& world = session->world;
+    PhysicsSystem& physics = session->physics;
     UiSystem::of(world);
     if (options.autoplay) {
         AutoplayBot::Settings settings;
         settings.reactionSeconds = options.reactionSeconds;
-        bot = std::make_unique<AutoplayBot>(settings);
-        bot->onRace = [&world, races = options.races](const RaceReport& report) {
+        session->bot = std::make_unique<AutoplayBot>(settings);
+        session->bot->onRace = [world = &world, races = options.races](const RaceReport& report) {
             std::cout << describe(report) << '\n' << std::flush;
-            if (report.number >= races) world.quit();
+            if (report.number >= races) world->quit();
         };
-        world.addSystem(bot.get());
+        world.addSystem(session->bot.get());
     }
-    std::unique_ptr<BuildIndex> scenes;
+    std::unique_ptr<BuildIndex>& scenes = session->scenes;
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
                                                                         : BuildIndex({options.sceneFile}));
@@ -105,8 +118,8 @@ int runGame(const Options& options) {
     }
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) world.runFrame();
-    if (bot && bot->racesReported() < options.races) {
-        std::cerr << "brannock: the bot finished " << bot->racesReported() << " of " << options.races
+    if (session->bot && session->bot->racesReported() < options.races) {
+        std::cerr << "brannock: the bot finished " << session->bot->racesReported() << " of " << options.races
                   << " races in " << frames << " frames\n";
         return 1;
     }

@@ -1,17 +1,59 @@
 #include "app/brannock/options.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/number_text.h"
+
 namespace app {
 namespace {
-template <class T>
-bool parseNumber(std::string_view text, T& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A '%' not followed by two hex digits stays as it is.
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
 }
 }  // namespace
+
+std::vector<std::string> argumentsFromQuery(std::string_view query) {
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    std::vector<std::string> arguments;
+    while (!query.empty()) {
+        size_t end = query.find('&');
+        std::string_view pair = query.substr(0, end);
+        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+        if (pair.empty()) continue;
+        size_t equals = pair.find('=');
+        std::string name = percentDecoded(pair.substr(0, equals));
+        std::string value = equals == std::string_view::npos ? std::string() : percentDecoded(pair.substr(equals + 1));
+        if (name.empty()) continue;
+        // The reaction time is part of the option itself, as on the command line.
+        if (name == "autoplay") {
+            arguments.push_back(value.empty() ? "--autoplay" : "--autoplay=" + value);
+            continue;
+        }
+        arguments.push_back("--" + name);
+        if (!value.empty()) arguments.push_back(value);
+    }
+    return arguments;
+}
 
 std::string usage() {
     return "usage: brannock [options]\n"
@@ -41,10 +83,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.headless = true;
         } else if (arg == "--frames") {
             auto v = value("--frames");
-            if (!v || !parseNumber(*v, options.frames) || options.frames < 0) return "--frames needs a number of frames";
+            if (!v || !engine::readNumber(*v, options.frames) || options.frames < 0) return "--frames needs a number of frames";
         } else if (arg == "--seed") {
             auto v = value("--seed");
-            if (!v || !parseNumber(*v, options.seed)) return "--seed needs a whole number";
+            if (!v || !engine::readNumber(*v, options.seed)) return "--seed needs a whole number";
         } else if (arg == "--data-dir") {
             auto v = value("--data-dir");
             if (!v || v->empty()) return "--data-dir needs a folder";
@@ -61,15 +103,15 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.autoplay = true;
             if (arg.size() > 10) {
                 std::string_view r = arg.substr(11);
-                if (!parseNumber(r, options.reactionSeconds) || options.reactionSeconds < 0)
+                if (!engine::readNumber(r, options.reactionSeconds) || options.reactionSeconds < 0)
                     return "--autoplay=R needs a reaction time in seconds, 0 or more";
             }
         } else if (arg == "--races") {
             auto v = value("--races");
-            if (!v || !parseNumber(*v, options.races) || options.races < 1) return "--races needs a number of races, 1 or more";
+            if (!v || !engine::readNumber(*v, options.races) || options.races < 1) return "--races needs a number of races, 1 or more";
         } else if (arg == "--level") {
             auto v = value("--level");
-            if (!v || !parseNumber(*v, options.level) || options.level < 1) return "--level needs a level number, 1 or more";
+            if (!v || !engine::readNumber(*v, options.level) || options.level < 1) return "--level needs a level number, 1 or more";
         } else {
             return "unknown option " + std::string(arg);
         }

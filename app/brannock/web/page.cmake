@@ -1,0 +1,17 @@
+# The browser page: brannock.js, brannock.wasm and brannock.data (the designer data at /assets
+# and the UI's fonts at their Debian paths, which the UI looks for), beside our own index.html.
+set(fonts /usr/share/fonts/truetype/dejavu)
+target_link_options(brannock PRIVATE
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+  "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  "SHELL:-s INITIAL_MEMORY=67108864"
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']")
+set_target_properties(brannock PROPERTIES SUFFIX ".js")
+# A changed asset file packs the data again.
+file(GLOB_RECURSE page_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET brannock APPEND PROPERTY LINK_DEPENDS ${page_assets})
+add_custom_command(TARGET brannock POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html $<TARGET_FILE_DIR:brannock>/index.html)

@@ -1,0 +1,149 @@
+// The HTTP client in the browser: every request is the page's fetch(), which runs beside the
+// page and answers on the main thread between frames, so no thread is started. The callback
+// is called once, from the browser's event loop, never from inside the call that started the
+// request. Ping and host lookup have no browser counterpart: they fail with a reason.
+#include "engine/platform/http_client.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cctype>
+#include <map>
+
+namespace engine {
+namespace {
+
+using Finish = std::function<void(long status, std::string body, std::string error)>;
+
+struct Pending {
+    const HttpClient* client;
+    Finish finish;
+    std::string error;  // set for requests refused before they start
+};
+
+std::map<int, Pending>& pending() {
+    static std::map<int, Pending> requests;
+    return requests;
+}
+int nextRequest = 1;
+
+bool hasWebScheme(const std::string& url) {
+    std::string lowered;
+    for (char c : url.substr(0, 8)) lowered.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return lowered.rfind("http://", 0) == 0 || lowered.rfind("https://", 0) == 0;
+}
+
+// Starts fetch(); the answer comes back through brannock_http_done with the same id.
+EM_JS(void, startFetch, (int id, const char* method, const char* url, int timeoutMs, int maximumBytes), {
+    const controller = new AbortController();
+    Module.brannockFetches = Module.brannockFetches || new Map();
+    Module.brannockFetches.set(id, controller);
+    let timedOut = false;
+    const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
+    const finish = (status, bytes, error) => {
+        clearTimeout(timer);
+        if (!Module.brannockFetches.delete(id)) return;  // cancelled
+        const body = bytes ? _malloc(bytes.length + 1) : 0;
+        if (body) HEAPU8.set(bytes, body);
+        const text = error ? allocateUTF8(error) : 0;
+        Module._brannock_http_done(id, status, body, bytes ? bytes.length : 0, text);
+        if (body) _free(body);
+        if (text) _free(text);
+    };
+    fetch(UTF8ToString(url), {method: UTF8ToString(method), signal: controller.signal, cache: 'no-store'})
+        .then(response => response.arrayBuffer().then(buffer => {
+            if (buffer.byteLength > maximumBytes)
+                finish(response.status, null, 'the response body is larger than ' + maximumBytes + ' bytes');
+            else
+                finish(response.status, new Uint8Array(buffer), '');
+        }))
+        .catch(error => finish(0, null, timedOut ? 'no complete answer within ' + timeoutMs + ' ms'
+                                                  : 'the request failed: ' + error.message));
+});
+
+EM_JS(void, cancelFetch, (int id), {
+    const controller = Module.brannockFetches && Module.brannockFetches.get(id);
+    if (!controller) return;
+    Module.brannockFetches.delete(id);
+    controller.abort();
+});
+
+// Answers a refused request on a later turn of the event loop, as a real answer would come.
+EM_JS(void, answerLater, (int id), { setTimeout(() => Module._brannock_http_done(id, 0, 0, 0, 0), 0); });
+
+int refuseLater(const HttpClient* client, Finish finish, std::string error) {
+    int id = nextRequest++;
+    pending()[id] = Pending{client, std::move(finish), std::move(error)};
+    answerLater(id);
+    return id;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void brannock_http_done(int id, int status, const char* body, int length, const char* error) {
+    auto found = pending().find(id);
+    if (found == pending().end()) return;  // the client shut down
+    Pending request = std::move(found->second);
+    pending().erase(found);
+    std::string reason = !request.error.empty() ? request.error : (error ? std::string(error) : std::string());
+    request.finish(status, body ? std::string(body, static_cast<size_t>(length)) : std::string(), std::move(reason));
+}
+
+HttpResponse httpGet(const std::string&, std::chrono::milliseconds, const std::atomic<bool>*) {
+    HttpResponse response;
+    response.error = "a blocking request cannot run in the browser";
+    return response;
+}
+
+HttpClient::HttpClient() = default;
+
+HttpClient::~HttpClient() { shutdown(); }
+
+void HttpClient::get(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done) {
+    Finish finish = [done = std::move(done)](long status, std::string body, std::string error) {
+        HttpResponse response;
+        response.statusCode = status;
+        if (error.empty()) response.body = std::move(body);
+        response.error = std::move(error);
+        if (done) done(std::move(response));
+    };
+    if (!hasWebScheme(url) || url.find('\0') != std::string::npos) {
+        refuseLater(this, std::move(finish), "only http:// and https:// addresses can be fetched");
+        return;
+    }
+    if (timeout.count() <= 0) {
+        refuseLater(this, std::move(finish), "the time-out must be positive");
+        return;
+    }
+    int id = nextRequest++;
+    pending()[id] = Pending{this, std::move(finish), {}};
+    startFetch(id, "GET", url.c_str(), static_cast<int>(timeout.count()), static_cast<int>(kMaximumBodyBytes));
+}
+
+void HttpClient::ping(const std::string&, std::chrono::milliseconds, PingCallback done, std::uint16_t) {
+    refuseLater(this, [done = std::move(done)](long, std::string, std::string error) {
+        PingResult result;
+        result.error = std::move(error);
+        if (done) done(std::move(result));
+    }, "a page cannot ping a host");
+}
+
+void HttpClient::lookupHost(const std::string&, HostLookupCallback done) {
+    refuseLater(this, [done = std::move(done)](long, std::string, std::string error) {
+        HostLookupResult result;
+        result.error = std::move(error);
+        if (done) done(std::move(result));
+    }, "a page cannot look up host names");
+}
+
+void HttpClient::shutdown() {
+    for (auto it = pending().begin(); it != pending().end();) {
+        if (it->second.client != this) {
+            ++it;
+            continue;
+        }
+        cancelFetch(it->first);
+        it = pending().erase(it);
+    }
+}
+
+}  // namespace engine
