@@ -8,10 +8,14 @@ target_link_options(brannock PRIVATE
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s INITIAL_MEMORY=67108864"
-  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']")
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString']")
 set_target_properties(brannock PROPERTIES SUFFIX ".js")
 # A changed asset file packs the data again.
 file(GLOB_RECURSE page_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET brannock APPEND PROPERTY LINK_DEPENDS ${page_assets})
 add_custom_command(TARGET brannock POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html $<TARGET_FILE_DIR:brannock>/index.html)
+# What the browser test reads of the game (controls, forms, the player's state).
+target_sources(brannock PRIVATE ${CMAKE_CURRENT_LIST_DIR}/page_probe.cpp)
+target_link_libraries(brannock PRIVATE nlohmann_json::nlohmann_json)

@@ -1,7 +1,8 @@
 // fsync in the browser: the in-memory file holds the bytes already; for a file of the data
 // directory (an IndexedDB mount) the call also writes the mount back to IndexedDB. Writes
 // that come while one is under way are folded into one more, so the last state always lands.
-// Module.persistedWrites counts the write-backs that finished, for tests and the page.
+// Module.persistedWrites counts the write-backs that finished and Module.persistBusy is true
+// while one is under way, for tests and the page.
 mergeInto(LibraryManager.library, {
   $brannockPersist__deps: ['$FS'],
   $brannockPersist: function (mount) {
@@ -10,8 +11,10 @@ mergeInto(LibraryManager.library, {
       return;
     }
     mount.brannockWriting = true;
+    Module.persistBusy = true;
     mount.type.syncfs(mount, false, function (error) {
       mount.brannockWriting = false;
+      Module.persistBusy = !!mount.brannockAgain;
       if (error) err('Saved data could not be stored in the browser: ' + error);
       else Module.persistedWrites = (Module.persistedWrites || 0) + 1;
       if (mount.brannockAgain) {

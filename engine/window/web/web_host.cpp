@@ -77,7 +77,7 @@ public:
         io.IniFilename = nullptr;
         io.Fonts->AddFontDefault();
         addUiFonts(*io.Fonts);
-        if (!ImGui_ImplOpenGL3_Init(glslHeader(GlslDialect::Es300).c_str())) {
+        if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
             Log::write("Window: the UI renderer did not start");
             return false;
         }
