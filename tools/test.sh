@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and runs every test: the unit and
-# integration tests through CTest, then a short fuzzing run of the save-file reader.
+# integration tests through CTest, a short fuzzing run of the save-file reader, then the browser
+# build played in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -14,3 +15,4 @@ ctest --preset asan
 if [ -x tests/fuzz/run.sh ] || [ -f tests/fuzz/run.sh ]; then
   bash tests/fuzz/run.sh "${BRANNOCK_FUZZ_SECONDS:-20}"
 fi
+bash tools/web/test.sh

@@ -1,5 +1,5 @@
-// Serves a built page folder on the loopback address, on a free port. Only files directly in
-// the folder are served; anything else is 404.
+// Serves a built page folder, on the loopback address and a free port unless told otherwise.
+// Only the page's own kinds of files directly in the folder are served; anything else is 404.
 import http from 'node:http';
 import fs from 'node:fs/promises';
 import path from 'node:path';
@@ -11,7 +11,7 @@ const types = {
   '.data': 'application/octet-stream',
 };
 
-export async function servePage(folder, port = 0) {
+export async function servePage(folder, port = 0, address = '127.0.0.1') {
   const server = http.createServer(async (request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
     if (name.includes('/') || name.startsWith('.') || !(path.extname(name) in types)) {
@@ -26,15 +26,16 @@ export async function servePage(folder, port = 0) {
       response.writeHead(404).end();
     }
   });
-  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, address, resolve));
   return {
-    url: `http://127.0.0.1:${server.address().port}`,
+    url: `http://${address}:${server.address().port}`,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }
 
-// node tests/web/serve_page.mjs FOLDER [PORT]: serves until stopped.
+// node tests/web/serve_page.mjs FOLDER [PORT] [ADDRESS]: serves until stopped.
 if (process.argv[1] && import.meta.url === `file://${path.resolve(process.argv[1])}`) {
-  const served = await servePage(path.resolve(process.argv[2] || '.'), Number(process.argv[3] || 8080));
+  const served = await servePage(path.resolve(process.argv[2] || '.'), Number(process.argv[3] || 8080),
+                                 process.argv[4] || '127.0.0.1');
   console.log(`Serving ${process.argv[2] || '.'} at ${served.url}/ (Ctrl-C stops)`);
 }
