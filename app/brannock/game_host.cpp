@@ -1,8 +1,10 @@
 #include "app/brannock/game_host.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -15,6 +17,7 @@
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
+#include "app/brannock/run_analytics.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/ui/share_channel.h"
 #ifdef BRANNOCK_HAS_WINDOW
@@ -37,9 +40,11 @@ private:
 };
 
 #ifdef BRANNOCK_HAS_WINDOW
-int runInWindow(engine::World& world, const Options& options) {
+// `message`: shown instead of the game (the data was refused).
+int runInWindow(engine::World& world, const Options& options, const std::string& message = {}) {
     using namespace engine;
     WindowOptions window;
+    window.message = message;
     window.frames = options.frames;
     window.screenshotPath = options.screenshotPath;
     window.dataDirectory = dataDirectory();
@@ -59,10 +64,20 @@ void raceLevelFirst(int level) {
     store->playerData->currentSelectLevel = level;
     store->playerData->UnlimitedLevel = level;
 }
+// A relative --scene names a file from the working folder when there is one there; otherwise it
+// is a path inside the assets folder.
+std::string sceneFileFor(const std::string& given) {
+    std::error_code error;
+    if (given.empty() || given[0] == '/' || !std::filesystem::exists(given, error)) return given;
+    return std::filesystem::absolute(given, error).lexically_normal().string();
+}
 
 // Everything a run uses lives here, on the heap: in the browser the page's animation frames
 // run the world after runGame's stack is gone.
 struct GameSession {
+    // The analytics service outlives the world, so that nothing the world's objects send at
+    // the end is lost, and delivers what it can after the world is gone.
+    std::unique_ptr<RunAnalytics> analytics;
     std::unique_ptr<AutoplayBot> bot;  // outlives the world, which holds it as a system
     engine::World world;
     engine::PhysicsSystem physics{world};
@@ -70,8 +85,21 @@ struct GameSession {
 };
 }  // namespace
 
+std::string executablePath(const std::string& argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? argv0 : self.string();
+}
+
 int runGame(const Options& options) {
     using namespace engine;
+    AssetSearch assets = findAssetDirectory(options.assetsDirectory, executablePath(options.executable));
+    if (assets.found.empty()) {
+        std::cerr << "brannock: " << assets.failure() << "\n"
+                  << "brannock: give the folder with --assets DIR or BRANNOCK_ASSETS\n";
+        return 2;
+    }
+    setAssetDirectory(assets.found);
     if (!options.dataDirectory.empty()) overrideDataDirectory(options.dataDirectory);
     Random::global().setSeed(options.seed);
 
@@ -82,6 +110,12 @@ int runGame(const Options& options) {
     // The share action reaches the system's share sheet where the build has one.
     game::ShareChannel::setRoute([](const game::ShareOffer& offer) { offerShare(offer.subject, offer.body); });
     auto session = std::make_unique<GameSession>();
+    try {
+        session->analytics = std::make_unique<RunAnalytics>(options);
+    } catch (const DataError& e) {
+        std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
+        return 2;
+    }
     World& world = session->world;
     PhysicsSystem& physics = session->physics;
     UiSystem::of(world);
@@ -98,19 +132,28 @@ int runGame(const Options& options) {
     std::unique_ptr<BuildIndex>& scenes = session->scenes;
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
-                                                                        : BuildIndex({options.sceneFile}));
+                                                                        : BuildIndex({sceneFileFor(options.sceneFile)}));
         physics.setCollisionMatrix(CollisionMatrix::loadDefault());
         world.setSceneSource(scenes.get());
         world.loadSceneNow(0);
     } catch (const DataError& e) {
-        std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
+        const std::string message = "the game data was refused: " + describeDataError(e);
+        std::cerr << "brannock: " << message << "\n";
+#ifdef BRANNOCK_HAS_WINDOW
+        // The window build shows the same message instead of a race.
+        if (!options.headless && windowAvailable()) runInWindow(world, options, "The game data was refused:\n" + describeDataError(e));
+#endif
         return 2;
     }
 
     if (options.level > 0) raceLevelFirst(options.level);
 
 #ifdef BRANNOCK_HAS_WINDOW
-    if (!options.headless && windowAvailable()) return runInWindow(world, options);
+    if (!options.headless && windowAvailable()) {
+        int code = runInWindow(world, options);
+        if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
+        return code;
+    }
 #endif
     if (!options.screenshotPath.empty()) {
         std::cerr << "brannock: --screenshot needs a window (a display and the window build)\n";
@@ -118,6 +161,10 @@ int runGame(const Options& options) {
     }
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) world.runFrame();
+    if (!world.stopReason().empty()) {
+        std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
+        return 1;
+    }
     if (session->bot && session->bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << session->bot->racesReported() << " of " << options.races
                   << " races in " << frames << " frames\n";

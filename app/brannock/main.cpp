@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/brannock/game_host.h"
+#include "engine/core/asset_directory.h"
 #include "app/brannock/options.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << app::usage();
+        auto assets = engine::findAssetDirectory(options.assetsDirectory, app::executablePath(options.executable));
+        std::cout << (assets.found.empty() ? assets.failure() : "assets folder: " + assets.found) << "\n";
         return 0;
     }
     return app::runGame(options);

@@ -1,5 +1,6 @@
 #include "app/brannock/options.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -7,6 +8,11 @@
 
 namespace app {
 namespace {
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+    return engine::readNumber(text, out);
+}
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -29,6 +35,16 @@ std::string percentDecoded(std::string_view text) {
         }
     }
     return out;
+}
+// Any 64-bit whole number; a negative one seeds with its two's-complement bits.
+bool parseSeed(std::string_view text, uint64_t& out) {
+    if (!text.empty() && text[0] == '-') {
+        int64_t negative = 0;
+        if (!parseNumber(text, negative)) return false;
+        out = static_cast<uint64_t>(negative);
+        return true;
+    }
+    return parseNumber(text, out);
 }
 }  // namespace
 
@@ -59,17 +75,27 @@ std::string usage() {
     return "usage: brannock [options]\n"
            "  --headless          run without a window (also when there is no display)\n"
            "  --frames N          run N frames, then exit\n"
-           "  --seed S            seed of the game's random source (default 1)\n"
+           "  --seed S            seed of the game's random source: any 64-bit whole number,\n"
+           "                      negative ones included (default 1)\n"
            "  --data-dir DIR      where the save file and preferences live\n"
-           "  --scene FILE        run this scene file instead of the build index\n"
+           "  --assets DIR        where the designer data is; without it the game looks in\n"
+           "                      $BRANNOCK_ASSETS, then beside the executable (assets/ or\n"
+           "                      ../share/brannock/assets, as cmake --install lays it out),\n"
+           "                      then the source tree the game was built from\n"
+           "  --scene FILE        run this scene file instead of the build index (a relative\n"
+           "                      path is looked up from the working folder, then the assets)\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
            "  --autoplay[=R]      the bot plays, reacting after R game seconds (default 0.4)\n"
            "  --races N           with --autoplay: play N races, then exit (default 1)\n"
            "  --level K           with --autoplay: race level K first\n"
+           "  --analytics-url URL deliver analytics events to this collector (http:// or https://)\n"
+           "  --analytics-log     print every analytics event to the log (debug build)\n"
+           "  --ping-address A    the address the connectivity diagnostics ping\n"
            "  --help              this text\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& options) {
+    if (argc > 0) options.executable = argv[0];
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](const char* name) -> std::optional<std::string_view> {
@@ -83,10 +109,14 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.headless = true;
         } else if (arg == "--frames") {
             auto v = value("--frames");
-            if (!v || !engine::readNumber(*v, options.frames) || options.frames < 0) return "--frames needs a number of frames";
+            if (!v || !parseNumber(*v, options.frames) || options.frames < 0) return "--frames needs a number of frames";
         } else if (arg == "--seed") {
             auto v = value("--seed");
-            if (!v || !engine::readNumber(*v, options.seed)) return "--seed needs a whole number";
+            if (!v || !parseSeed(*v, options.seed)) return "--seed needs a whole number from -2^63 to 2^64 - 1";
+        } else if (arg == "--assets") {
+            auto v = value("--assets");
+            if (!v || v->empty()) return "--assets needs a folder";
+            options.assetsDirectory = *v;
         } else if (arg == "--data-dir") {
             auto v = value("--data-dir");
             if (!v || v->empty()) return "--data-dir needs a folder";
@@ -103,19 +133,34 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.autoplay = true;
             if (arg.size() > 10) {
                 std::string_view r = arg.substr(11);
-                if (!engine::readNumber(r, options.reactionSeconds) || options.reactionSeconds < 0)
+                if (!parseNumber(r, options.reactionSeconds) || !std::isfinite(options.reactionSeconds) ||
+                    options.reactionSeconds < 0)
                     return "--autoplay=R needs a reaction time in seconds, 0 or more";
             }
         } else if (arg == "--races") {
             auto v = value("--races");
-            if (!v || !engine::readNumber(*v, options.races) || options.races < 1) return "--races needs a number of races, 1 or more";
+            if (!v || !parseNumber(*v, options.races) || options.races < 1) return "--races needs a number of races, 1 or more";
+            options.racesGiven = true;
         } else if (arg == "--level") {
             auto v = value("--level");
-            if (!v || !engine::readNumber(*v, options.level) || options.level < 1) return "--level needs a level number, 1 or more";
+            if (!v || !parseNumber(*v, options.level) || options.level < 1) return "--level needs a level number, 1 or more";
+        } else if (arg == "--analytics-url") {
+            auto v = value("--analytics-url");
+            if (!v || !(v->starts_with("http://") || v->starts_with("https://")))
+                return "--analytics-url needs an http:// or https:// address";
+            options.analyticsUrl = *v;
+        } else if (arg == "--analytics-log") {
+            options.analyticsLog = true;
+        } else if (arg == "--ping-address") {
+            auto v = value("--ping-address");
+            if (!v || v->empty()) return "--ping-address needs a host name or address";
+            options.pingAddress = *v;
         } else {
             return "unknown option " + std::string(arg);
         }
     }
+    // Without the bot nobody counts races: the game would ignore the number.
+    if (options.racesGiven && !options.autoplay) return "--races counts the bot's races: give --autoplay with it";
     return std::nullopt;
 }
 

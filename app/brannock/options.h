@@ -14,14 +14,20 @@ struct Options {
     int frames = -1;  // -1: until the game quits (headless: a default run length)
     uint64_t seed = 1;
     std::string dataDirectory;
+    std::string assetsDirectory;  // --assets DIR: where the designer data is (see asset_directory.h)
     std::string sceneFile;  // instead of the build index
     std::string screenshotPath;
     bool help = false;
+    std::string executable;  // argv[0], for finding an assets folder installed beside it
     // --autoplay[=REACTION_SECONDS]: the bot plays; --races N races, then exit.
     bool autoplay = false;
     float reactionSeconds = 0.4f;
     int races = 1;
+    bool racesGiven = false;
     int level = 0;  // --level K: race level K first (sets the save record's level numbers)
+    std::string analyticsUrl;  // --analytics-url: the collector, instead of the setting's
+    bool analyticsLog = false;  // --analytics-log: every analytics event in the log (debug build)
+    std::string pingAddress;   // --ping-address: what the connectivity diagnostics ping
 };
 
 // Parses argv; returns an error message for bad input.

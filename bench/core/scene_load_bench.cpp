@@ -8,7 +8,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
-#include "engine/scene/asset_directory.h"
+#include "engine/core/asset_directory.h"
 #include "engine/scene/scene_loader.h"
 
 namespace {

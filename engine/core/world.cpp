@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 
@@ -37,6 +38,8 @@ World& World::current() {
 }
 
 bool World::exists() { return currentWorld != nullptr; }
+
+void World::makeCurrent() { currentWorld = this; }
 
 template <class F>
 void World::guarded(Component& c, const char* callback, F&& f) {
@@ -476,15 +479,27 @@ World::Construction::Construction(World& world) : world_(world) { ++world_.const
 
 void World::Construction::abandon() {
     abandoned_ = true;
+    // Only the tops of the new hierarchies leave a parent or a scene's roots that outlive the
+    // batch; everything built goes from its scene in one pass per scene.
+    std::unordered_set<GameObject*> doomed;
+    std::vector<Scene*> scenes;
     for (auto it = world_.constructed_.rbegin(); it != world_.constructed_.rend(); ++it) {
         GameObject* o = it->get();
         if (!o) continue;
+        doomed.insert(o);
+        if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
         o->destroyed_ = true;
         for (auto& c : o->components_) c->destroyed_ = true;
-        o->leaveParent();
+        Transform* parent = o->transform_.parent_;
+        if (!parent || !parent->gameObject().constructing_) o->leaveParent();
         o->transform_.parent_ = nullptr;
         o->transform_.children_.clear();
-        world_.eraseObject(*o);
+    }
+    for (Scene* scene : scenes) {
+        if (!scene) continue;
+        auto& objects = scene->objects_;
+        objects.erase(std::remove_if(objects.begin(), objects.end(), [&](auto& p) { return doomed.count(p.get()) > 0; }),
+                      objects.end());
     }
     world_.constructed_.clear();
 }
@@ -493,19 +508,25 @@ World::Construction::~Construction() {
     if (--world_.constructionDepth_ > 0) return;
     std::vector<Handle<GameObject>> built = std::move(world_.constructed_);
     world_.constructed_.clear();
-    for (auto& h : built)
-        if (GameObject* o = h.get()) o->constructing_ = false;
-    if (abandoned_) return;
-    // Bring to life the tops of the new hierarchies, in the order they were made.
+    if (abandoned_) {
+        for (auto& h : built)
+            if (GameObject* o = h.get()) o->constructing_ = false;
+        return;
+    }
+    // The tops of the new hierarchies, in the order they were made: objects whose parent is not
+    // new itself (still marked as under construction). One pass, however large the batch.
+    std::vector<GameObject*> tops;
     for (auto& h : built) {
         GameObject* o = h.get();
         if (!o || o->destroyed_) continue;
         Transform* parent = o->transform_.parent_;
-        bool parentIsNew = parent && std::any_of(built.begin(), built.end(), [&](auto& b) {
-                               return b.get() == &parent->gameObject();
-                           });
-        if (!parentIsNew && o->activeInHierarchy()) world_.activate(*o);
+        if (!parent || !parent->gameObject().constructing_) tops.push_back(o);
     }
+    for (auto& h : built)
+        if (GameObject* o = h.get()) o->constructing_ = false;
+    // Bring them to life.
+    for (GameObject* o : tops)
+        if (!o->destroyed_ && o->activeInHierarchy()) world_.activate(*o);
 }
 
 // ---- Scheduled calls -----------------------------------------------------------------------

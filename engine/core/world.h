@@ -35,6 +35,8 @@ public:
     // The world that is running (the last one made). Game code with no object at hand uses it.
     static World& current();
     static bool exists();
+    // Makes this the world current() returns again, after a scratch world made for a check.
+    void makeCurrent();
 
     Time& time() { return time_; }
     Random& random() { return Random::global(); }
@@ -113,6 +115,13 @@ public:
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Quits because the game cannot go on (a level that cannot be built); the host shows the
+    // reason and ends with a failure. The first reason given is kept.
+    void stop(std::string reason) {
+        if (stopReason_.empty()) stopReason_ = std::move(reason);
+        quitRequested_ = true;
+    }
+    const std::string& stopReason() const { return stopReason_; }
 
     size_t pendingInvokeCount() const { return invocations_.size(); }
     size_t routineCount() const { return routines_.size(); }
@@ -183,6 +192,7 @@ private:
     SceneSource* sceneSource_ = nullptr;
     int pendingSceneLoad_ = -1;
     bool quitRequested_ = false;
+    std::string stopReason_;
 
     int constructionDepth_ = 0;
     std::vector<Handle<GameObject>> constructed_;

@@ -1,8 +1,7 @@
 #include "engine/physics/collision_matrix.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "engine/core/asset_directory.h"
+#include "engine/core/designer_json.h"
 
 namespace engine {
 
@@ -42,51 +41,51 @@ void CollisionMatrix::setLayerName(int layer, std::string name) {
 }
 
 CollisionMatrix CollisionMatrix::parse(std::string_view text, const std::string& source) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw DataError(source, std::string("not valid JSON: ") + e.what());
-    }
-    if (!root.is_object()) throw DataError(source, "expected an object with \"layers\" and \"ignore\"");
+    const Json root = parseDesignerJson(std::string(text), source);
+    // "<file>:<path inside it>", as the scene loader writes it.
+    auto at = [&](const std::string& path) { return path.empty() ? source : source + ":" + path; };
+    if (!root.is_object())
+        throw DataError(at(""), "expected an object with \"layers\" and \"ignore\", found " + describeJsonType(root));
     for (auto& [key, value] : root.items())
-        if (key != "layers" && key != "ignore") throw DataError(source + "/" + key, "unknown key");
+        if (key != "layers" && key != "ignore") throw DataError(at("/" + key), "unknown key \"" + key + "\"");
+    if (!root.contains("layers")) throw DataError(at(""), "missing \"layers\"");
 
     CollisionMatrix matrix;
-    if (root.contains("layers")) {
-        const Json& layers = root["layers"];
-        if (!layers.is_array()) throw DataError(source + "/layers", "expected a list");
-        for (size_t i = 0; i < layers.size(); ++i) {
-            const std::string where = source + "/layers/" + std::to_string(i);
-            const Json& entry = layers[i];
-            if (!entry.is_object() || !entry.contains("number") || !entry.contains("name"))
-                throw DataError(where, "expected {\"number\": 0-31, \"name\": \"...\"}");
-            if (!entry["number"].is_number_integer() || !validLayer(entry["number"].get<int>()))
-                throw DataError(where + "/number", "layer number must be an integer from 0 to 31");
-            if (!entry["name"].is_string() || entry["name"].get<std::string>().empty())
-                throw DataError(where + "/name", "layer name must be a non-empty string");
-            int number = entry["number"].get<int>();
-            std::string name = entry["name"].get<std::string>();
-            if (matrix.layerNamed(name) >= 0) throw DataError(where + "/name", "layer name \"" + name + "\" used twice");
-            if (!matrix.names_[number].empty())
-                throw DataError(where + "/number", "layer " + std::to_string(number) + " named twice");
-            matrix.names_[number] = std::move(name);
-        }
+    const Json& layers = root["layers"];
+    if (!layers.is_array()) throw DataError(at("/layers"), "expected a list, found " + describeJsonType(layers));
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const std::string where = "/layers/" + std::to_string(i);
+        const Json& entry = layers[i];
+        if (!entry.is_object() || !entry.contains("number") || !entry.contains("name"))
+            throw DataError(at(where), "expected {\"number\": 0-31, \"name\": \"...\"}");
+        const Json& given = entry["number"];
+        if (!given.is_number_integer() || given.get<long long>() < 0 || given.get<long long>() >= kLayerCount)
+            throw DataError(at(where + "/number"), "layer number must be an integer from 0 to 31");
+        if (!entry["name"].is_string() || entry["name"].get<std::string>().empty())
+            throw DataError(at(where + "/name"), "layer name must be a non-empty string");
+        const int number = given.get<int>();
+        std::string name = entry["name"].get<std::string>();
+        if (matrix.layerNamed(name) >= 0) throw DataError(at(where + "/name"), "layer name \"" + name + "\" used twice");
+        if (!matrix.names_[number].empty())
+            throw DataError(at(where + "/number"), "layer " + std::to_string(number) + " named twice");
+        matrix.names_[number] = std::move(name);
     }
     if (root.contains("ignore")) {
         const Json& pairs = root["ignore"];
-        if (!pairs.is_array()) throw DataError(source + "/ignore", "expected a list of layer pairs");
+        if (!pairs.is_array()) throw DataError(at("/ignore"), "expected a list of layer pairs");
         for (size_t i = 0; i < pairs.size(); ++i) {
-            const std::string where = source + "/ignore/" + std::to_string(i);
+            const std::string where = "/ignore/" + std::to_string(i);
             const Json& pair = pairs[i];
-            if (!pair.is_array() || pair.size() != 2) throw DataError(where, "expected a pair [layer, layer]");
+            if (!pair.is_array() || pair.size() != 2) throw DataError(at(where), "expected a pair [layer, layer]");
             int sides[2];
             for (int s = 0; s < 2; ++s) {
                 const Json& side = pair[s];
-                const std::string sideWhere = where + "/" + std::to_string(s);
+                const std::string sideWhere = at(where + "/" + std::to_string(s));
                 if (side.is_number_integer()) {
-                    sides[s] = side.get<int>();
-                    if (!validLayer(sides[s])) throw DataError(sideWhere, "layer number must be from 0 to 31");
+                    // Read wide first, so a huge number is out of range rather than wrapped.
+                    const auto wide = side.get<long long>();
+                    if (wide < 0 || wide >= kLayerCount) throw DataError(sideWhere, "layer number must be from 0 to 31");
+                    sides[s] = static_cast<int>(wide);
                 } else if (side.is_string()) {
                     sides[s] = matrix.layerNamed(side.get<std::string>());
                     if (sides[s] < 0)
@@ -101,18 +100,8 @@ CollisionMatrix CollisionMatrix::parse(std::string_view text, const std::string&
     return matrix;
 }
 
-CollisionMatrix CollisionMatrix::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path, "cannot open the collision matrix file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
-}
+CollisionMatrix CollisionMatrix::loadFile(const std::string& path) { return parse(readAssetText(path), path); }
 
-CollisionMatrix CollisionMatrix::loadDefault() {
-    const char* assets = std::getenv("BRANNOCK_ASSETS");
-    std::string root = assets && *assets ? assets : BRANNOCK_ASSETS_DIR;
-    return loadFile(root + "/physics/collision_matrix.json");
-}
+CollisionMatrix CollisionMatrix::loadDefault() { return loadFile(kDefaultFile); }
 
 }  // namespace engine

@@ -31,10 +31,14 @@ public:
     int layerNamed(std::string_view name) const;
     void setLayerName(int layer, std::string name);
 
-    // Throws DataError (where = "<source>" or "<source>/ignore/3/0") on bad data.
+    static constexpr const char* kDefaultFile = "physics/collision_matrix.json";
+
+    // Throws DataError (where = "<source>:/ignore/3/0", or "<source>:line:column" for malformed
+    // JSON) on bad data.
     static CollisionMatrix parse(std::string_view jsonText, const std::string& source);
+    // `path` relative to the asset directory, or absolute; errors name it as given.
     static CollisionMatrix loadFile(const std::string& path);
-    // The game's matrix: physics/collision_matrix.json under BRANNOCK_ASSETS (or the built-in assets dir).
+    // The game's matrix: physics/collision_matrix.json in the asset directory.
     static CollisionMatrix loadDefault();
 
     bool operator==(const CollisionMatrix&) const = default;

@@ -50,7 +50,17 @@ bool hasWebScheme(const std::string& url) {
 
 }  // namespace
 
-HttpResponse httpGet(const std::string& url, std::chrono::milliseconds timeout, const std::atomic<bool>* stopping) {
+namespace {
+
+// One transfer: a GET when `post` is empty, else a POST of its body. Redirects are followed for
+// a GET only: a redirected POST would turn into a GET of the new address.
+struct PostBody {
+    const std::string* body;
+    const std::string* contentType;
+};
+
+HttpResponse transfer(const std::string& url, const PostBody* post, std::chrono::milliseconds timeout,
+                      const std::atomic<bool>* stopping) {
     HttpResponse response;
     if (!hasWebScheme(url) || url.find('\0') != std::string::npos) {
         response.error = "only http:// and https:// addresses can be fetched";
@@ -69,11 +79,21 @@ HttpResponse httpGet(const std::string& url, std::chrono::milliseconds timeout, 
     Transfer transfer;
     transfer.stopping = stopping;
     char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    if (post != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post->body->data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->body->size()));
+        headers = curl_slist_append(headers, ("Content-Type: " + *post->contentType).c_str());
+        headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    }
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
@@ -87,6 +107,7 @@ HttpResponse httpGet(const std::string& url, std::chrono::milliseconds timeout, 
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
 
     if (code == CURLE_OK) {
         response.body = std::move(transfer.body);
@@ -102,6 +123,18 @@ HttpResponse httpGet(const std::string& url, std::chrono::milliseconds timeout, 
     return response;
 }
 
+}  // namespace
+
+HttpResponse httpGet(const std::string& url, std::chrono::milliseconds timeout, const std::atomic<bool>* stopping) {
+    return transfer(url, nullptr, timeout, stopping);
+}
+
+HttpResponse httpPost(const std::string& url, const std::string& body, const std::string& contentType,
+                      std::chrono::milliseconds timeout, const std::atomic<bool>* stopping) {
+    PostBody post{&body, &contentType};
+    return transfer(url, &post, timeout, stopping);
+}
+
 HttpClient::HttpClient() { initialiseCurlOnce(); }
 
 HttpClient::~HttpClient() { shutdown(); }
@@ -109,6 +142,15 @@ HttpClient::~HttpClient() { shutdown(); }
 void HttpClient::get(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done) {
     workers_.start([url, timeout, done = std::move(done)](const std::atomic<bool>& stopping) {
         HttpResponse response = httpGet(url, timeout, &stopping);
+        if (!stopping && done) done(std::move(response));
+    });
+}
+
+void HttpClient::post(const std::string& url, std::string body, std::string contentType,
+                      std::chrono::milliseconds timeout, ResponseCallback done) {
+    workers_.start([url, body = std::move(body), contentType = std::move(contentType), timeout,
+                    done = std::move(done)](const std::atomic<bool>& stopping) {
+        HttpResponse response = httpPost(url, body, contentType, timeout, &stopping);
         if (!stopping && done) done(std::move(response));
     });
 }

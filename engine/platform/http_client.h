@@ -1,4 +1,4 @@
-// Network requests off the main thread: HTTP GET, ping and host lookup. Each request runs on
+// Network requests off the main thread: HTTP GET and POST, ping and host lookup. Each request runs on
 // its own worker thread and ends by calling its callback once, on that worker thread; the
 // caller usually posts the result to the MainThreadDispatcher. Destroying the client aborts
 // what is still running (those callbacks are not called) and joins the workers; do not
@@ -45,6 +45,11 @@ public:
     // within `timeout`. Other schemes and non-positive time-outs fail with an error.
     void get(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done);
 
+    // POST of `body` with the given content type, under the same rules as get, except that a
+    // redirect is not followed (its 3xx status is the answer).
+    void post(const std::string& url, std::string body, std::string contentType, std::chrono::milliseconds timeout,
+              ResponseCallback done);
+
     // See measurePing.
     void ping(const std::string& host, std::chrono::milliseconds timeout, PingCallback done,
               std::uint16_t port = kPingPort);
@@ -61,5 +66,9 @@ private:
 // The blocking GET behind HttpClient::get, for callers that have their own thread.
 HttpResponse httpGet(const std::string& url, std::chrono::milliseconds timeout,
                      const std::atomic<bool>* stopping = nullptr);
+
+// The blocking POST behind HttpClient::post.
+HttpResponse httpPost(const std::string& url, const std::string& body, const std::string& contentType,
+                      std::chrono::milliseconds timeout, const std::atomic<bool>* stopping = nullptr);
 
 }  // namespace engine

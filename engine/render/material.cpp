@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/platform/html_color.h"
-#include "engine/scene/asset_directory.h"
+#include "engine/core/asset_directory.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/scene/build_index.h"
 
 #include "engine/core/field_codec.h"
-#include "engine/scene/asset_directory.h"
+#include "engine/core/asset_directory.h"
 #include "engine/scene/scene_loader.h"
 
 namespace engine {
@@ -10,10 +10,13 @@ BuildIndex BuildIndex::fromFile(const std::string& relativePath) {
     Json document = parseDesignerJson(readAssetText(relativePath), relativePath);
     if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array())
         throw DataError(relativePath, "a build index is {\"scenes\": [\"scenes/name.json\", ...]}");
+    const Json& list = document["scenes"];
+    if (list.empty()) throw DataError(relativePath + ":/scenes", "the build index lists no scene");
     std::vector<std::string> scenes;
-    for (size_t i = 0; i < document["scenes"].size(); ++i) {
-        const Json& entry = document["scenes"][i];
-        if (!entry.is_string()) throw DataError(relativePath + ":/scenes/" + std::to_string(i), "expected a file name");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        if (!entry.is_string() || entry.get<std::string>().empty())
+            throw DataError(relativePath + ":/scenes/" + std::to_string(i), "expected a scene file name");
         scenes.push_back(entry.get<std::string>());
     }
     return BuildIndex(std::move(scenes));

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/world.h"
-#include "engine/scene/asset_directory.h"
+#include "engine/core/asset_directory.h"
 
 namespace engine {
 namespace {
@@ -264,31 +264,16 @@ std::map<std::string, Json>& fileCache() {
     return cache;
 }
 
+std::set<std::string>& checkedTemplates() {
+    static std::set<std::string> checked;
+    return checked;
+}
+
 }  // namespace
 
 std::string describeDataError(const DataError& error) {
     std::string where = error.where();
     return where.empty() ? error.what() : where + ": " + error.what();
-}
-
-Json parseDesignerJson(const std::string& text, const std::string& label) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column for the designer.
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        throw DataError(label + ":" + std::to_string(line) + ":" + std::to_string(column), "malformed JSON: " + what);
-    }
 }
 
 const Json& cachedDesignerFile(const std::string& relativePath) {
@@ -297,7 +282,10 @@ const Json& cachedDesignerFile(const std::string& relativePath) {
     return cache[relativePath] = parseDesignerJson(readAssetText(relativePath), relativePath);
 }
 
-void clearDesignerFileCache() { fileCache().clear(); }
+void clearDesignerFileCache() {
+    fileCache().clear();
+    checkedTemplates().clear();
+}
 
 std::vector<GameObject*> SceneLoader::loadFile(const std::string& relativePath) {
     return loadText(readAssetText(relativePath), relativePath);
@@ -337,6 +325,25 @@ GameObject& SceneLoader::instantiateTemplate(const std::string& relativePath, Ga
         batch.abandon();
         throw;
     }
+}
+
+void SceneLoader::checkTemplate(const std::string& relativePath) {
+    if (checkedTemplates().count(relativePath)) return;
+    cachedDesignerFile(relativePath);  // a missing or malformed file is named as it is
+    // The scratch world becomes the current one while it lives; the running one comes back after.
+    struct Restore {
+        World* running = World::exists() ? &World::current() : nullptr;
+        ~Restore() {
+            if (running) running->makeCurrent();
+        }
+    } restore;
+    {
+        World scratch;
+        GameObject& holder = scratch.createObject("Template check");
+        holder.setActive(false);  // nothing built comes to life
+        SceneLoader(scratch).instantiateTemplate(relativePath, &holder);
+    }
+    checkedTemplates().insert(relativePath);
 }
 
 }  // namespace engine

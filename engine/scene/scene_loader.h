@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/designer_json.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/game_object.h"
 
@@ -42,12 +43,15 @@ public:
     // Builds one instance of a template file under `parent` (null: top level).
     GameObject& instantiateTemplate(const std::string& relativePath, GameObject* parent = nullptr);
 
+    // Builds a template in a scratch world, switched off, and throws it away: the same DataError
+    // an instance would throw, before any instance is needed. A template that passed is not
+    // built again until the designer file cache is cleared.
+    static void checkTemplate(const std::string& relativePath);
+
 private:
     World& world_;
 };
 
-// Parses JSON, turning a syntax error into a DataError with the line and column.
-Json parseDesignerJson(const std::string& text, const std::string& label);
 // The parsed content of a template or scene file, read once per path.
 const Json& cachedDesignerFile(const std::string& relativePath);
 void clearDesignerFileCache();

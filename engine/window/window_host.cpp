@@ -18,6 +18,7 @@
 #include "engine/window/developer_panel.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
+#include "engine/window/message_panel.h"
 #include "engine/window/screenshot.h"
 
 #if BRANNOCK_WINDOW_UI
@@ -110,6 +111,8 @@ public:
         float framesPerSecond = 0;
         bool inspectorOpen = false;
         int result = 0;
+        // The text shown instead of the game, once there is one.
+        std::string message = options.message;
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             Input::beginFrame();
             bool screenshotRequested = false;
@@ -125,9 +128,11 @@ public:
             int width = 0, height = 0;
             SDL_GL_GetDrawableSize(window_, &width, &height);
             renderer_->setDrawableSize(width, height);
-            world.runFrame(static_cast<float>(elapsed));
-            audio.update(world.time().deltaTime());
-            drawOverlay(world, width, height, inspectorOpen, framesPerSecond);
+            if (message.empty()) {
+                world.runFrame(static_cast<float>(elapsed));
+                audio.update(world.time().deltaTime());
+            }
+            drawOverlay(world, width, height, inspectorOpen, framesPerSecond, message);
 
             bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
             if (lastFrame && !options.screenshotPath.empty() && !saveFramebufferPng(options.screenshotPath, width, height))
@@ -138,7 +143,11 @@ public:
             }
             SDL_GL_SwapWindow(window_);
             pace(last, ticksPerSecond);
-            if (world.quitRequested()) break;
+            if (message.empty() && world.quitRequested()) {
+                if (world.stopReason().empty()) break;
+                message = world.stopReason();
+                result = 1;
+            }
         }
         return result;
     }
@@ -210,14 +219,23 @@ private:
         return true;
     }
 
-    void drawOverlay(World& world, int width, int height, bool& inspectorOpen, float framesPerSecond) {
+    void drawOverlay(World& world, int width, int height, bool& inspectorOpen, float framesPerSecond,
+                     const std::string& message) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-#if BRANNOCK_WINDOW_UI
         int logicalWidth = 1, logicalHeight = 1;
         SDL_GetWindowSize(window_, &logicalWidth, &logicalHeight);
-        drawUi(world, *ImGui::GetBackgroundDrawList(), {static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)});
+        if (!message.empty()) {
+            glClearColor(0.08f, 0.08f, 0.1f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawMessagePanel(message, "Close the window to quit.", static_cast<float>(logicalWidth),
+                             static_cast<float>(logicalHeight));
+        }
+#if BRANNOCK_WINDOW_UI
+        else {
+            drawUi(world, *ImGui::GetBackgroundDrawList(), {static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)});
+        }
 #endif
         if (inspectorOpen) drawDeveloperInspector(world, inspectorOpen, framesPerSecond);
         ImGui::Render();

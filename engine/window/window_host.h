@@ -24,13 +24,17 @@ struct WindowOptions {
     std::string title = "Brannock";
     // Called once the audio output exists, so the caller can route its sound sources to it.
     std::function<void(AudioOutput&)> audioReady;
+    // When set, the window shows this text instead of the game (refused game data) until it is
+    // closed. A world that stops with a reason (World::stop) shows its reason the same way.
+    std::string message;
 };
 
 // True when SDL's video can start here (a display is set and reachable).
 bool windowAvailable();
 
 // Runs the world in a window. Returns 0 on a normal end, 1 when no window or context could be
-// made or the screenshot could not be saved (the reason is logged).
+// made or the screenshot could not be saved (the reason is logged), or when the world stopped
+// with a reason.
 int runWindowed(World& world, const WindowOptions& options);
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/levels/level_file_reader.h"
+
 namespace game {
 namespace {
 struct KindEntry {
@@ -29,67 +31,173 @@ const KindEntry& entryOf(SectionKind kind) {
     return kKinds[0];
 }
 
-std::optional<VehicleType> formNamed(const std::string& name) {
-    const auto& names = engine::EnumNames<VehicleType>::names();
-    for (size_t i = 1; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<VehicleType>(i);
-    return std::nullopt;
+// Lane lengths are summed in double, so a thousand sections do not drift apart by rounding.
+double laneLength(const std::vector<SectionPlan>& lane) {
+    double total = 0;
+    for (const auto& s : lane) total += s.length;
+    return total;
 }
 
-std::string formName(VehicleType form) {
-    return engine::EnumNames<VehicleType>::names()[static_cast<size_t>(form)];
+const char* const kLaneKeys[kLaneCount] = {"lane1", "player", "lane2"};
+
+// ---- One reader per key of the file ------------------------------------------------------------
+
+void readDelay(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
+    r.list(v, 2, 2, "delays ([min, max] seconds)");
+    {
+        auto at = r.at(0);
+        layout.minDelay = r.number(v[0], 0, kMaxDelaySeconds, "seconds");
+    }
+    {
+        auto at = r.at(1);
+        layout.maxDelay = r.number(v[1], 0, kMaxDelaySeconds, "seconds");
+    }
+    if (layout.maxDelay < layout.minDelay) r.fail("expected 0 <= min <= max");
 }
 
-class Reader {
-public:
-    explicit Reader(std::string source) : source_(std::move(source)) {}
+void readColours(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
+    struct Colour {
+        const char* key;
+        std::string LevelLayout::*field;
+    };
+    static const Colour kColours[] = {
+        {"road", &LevelLayout::roadColour},       {"roadBorder", &LevelLayout::roadBorderColour},
+        {"water", &LevelLayout::waterColour},     {"waterBorder", &LevelLayout::waterBorderColour},
+        {"bikeTrack", &LevelLayout::bikeTrackColour},
+    };
+    r.object(v, {"road", "roadBorder", "water", "waterBorder", "bikeTrack"},
+             {"road", "roadBorder", "water", "waterBorder", "bikeTrack"});
+    for (const Colour& c : kColours) {
+        auto at = r.at(c.key);
+        layout.*c.field = r.colour(v[c.key]);
+    }
+}
 
-    [[noreturn]] void fail(const std::string& path, const std::string& message) const {
-        throw engine::DataError(source_ + ": " + path, message);
+void readButtons(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
+    r.list(v, 1, kVehicleTypeCount - 1, "racer forms");
+    for (size_t i = 0; i < v.size(); ++i) {
+        auto at = r.at(i);
+        VehicleType form = r.form(v[i]);
+        if (std::find(layout.buttons.begin(), layout.buttons.end(), form) != layout.buttons.end())
+            r.fail("the button " + formName(form) + " is listed twice");
+        layout.buttons.push_back(form);
     }
-    const engine::Json& member(const engine::Json& object, const char* key, const std::string& path) const {
-        if (!object.contains(key)) fail(path, std::string("missing \"") + key + "\"");
-        return object[key];
-    }
-    float number(const engine::Json& v, const std::string& path) const {
-        if (!v.is_number()) fail(path, "expected a number, found " + engine::describeJsonType(v));
-        return v.get<float>();
-    }
-    std::string text(const engine::Json& v, const std::string& path) const {
-        if (!v.is_string()) fail(path, "expected a string, found " + engine::describeJsonType(v));
-        return v.get<std::string>();
-    }
-    VehicleType form(const engine::Json& v, const std::string& path) const {
-        auto found = formNamed(text(v, path));
-        if (!found) fail(path, "\"" + v.get<std::string>() + "\" is not a racer form");
-        return *found;
-    }
+}
 
-private:
-    std::string source_;
-};
+void readTutorials(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
+    r.list(v, 0, kVehicleTypeCount - 1, "tutorials");
+    for (size_t i = 0; i < v.size(); ++i) {
+        auto at = r.at(i);
+        const engine::Json& t = v[i];
+        r.object(t, {"form", "text", "hint"}, {"form", "text"});
+        TutorialPlan plan;
+        {
+            auto inside = r.at("form");
+            plan.form = r.form(t["form"]);
+        }
+        {
+            auto inside = r.at("text");
+            plan.text = r.text(t["text"]);
+        }
+        if (t.contains("hint")) {
+            auto inside = r.at("hint");
+            plan.hint = r.text(t["hint"]);
+        }
+        layout.tutorials.push_back(std::move(plan));
+    }
+}
 
-std::vector<SectionPlan> readLane(const Reader& r, const engine::Json& lane, const std::string& path) {
-    if (!lane.is_array() || lane.empty()) r.fail(path, "expected a non-empty list of [kind, length]");
+std::vector<SectionPlan> readLane(LevelFileReader& r, const engine::Json& lane) {
+    r.list(lane, 1, kMaxSectionsPerLane, "sections ([kind, length])");
     std::vector<SectionPlan> sections;
+    sections.reserve(lane.size());
     for (size_t i = 0; i < lane.size(); ++i) {
-        std::string at = path + "/" + std::to_string(i);
+        auto at = r.at(i);
         const auto& s = lane[i];
-        if (!s.is_array() || s.size() != 2) r.fail(at, "expected [kind, length]");
-        auto kind = sectionKindNamed(r.text(s[0], at + "/0"));
-        if (!kind) r.fail(at + "/0", "unknown section kind \"" + s[0].get<std::string>() + "\"");
-        float length = r.number(s[1], at + "/1");
-        if (!(length > 0)) r.fail(at + "/1", "a section needs a positive length");
-        sections.push_back({*kind, length});
+        if (!s.is_array() || s.size() != 2) r.fail("expected [kind, length]");
+        SectionPlan plan;
+        {
+            auto inside = r.at(0);
+            std::string name = r.text(s[0]);
+            auto kind = sectionKindNamed(name);
+            if (!kind) r.fail("unknown section kind \"" + name + "\"");
+            plan.kind = *kind;
+        }
+        {
+            auto inside = r.at(1);
+            plan.length = r.number(s[1], 0, kMaxSectionLength, "a length in world units");
+            if (!(plan.length > 0)) r.fail("a section needs a positive length");
+        }
+        sections.push_back(plan);
     }
-    if (sections.front().kind != SectionKind::Road) r.fail(path + "/0", "a lane starts on a road: every race starts in the car");
     return sections;
 }
 
-float laneLength(const std::vector<SectionPlan>& lane) {
-    float total = 0;
-    for (const auto& s : lane) total += s.length;
-    return total;
+void readLanes(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
+    r.object(v, {"lane1", "player", "lane2"}, {"lane1", "player", "lane2"});
+    for (int i = 0; i < kLaneCount; ++i) {
+        auto at = r.at(kLaneKeys[i]);
+        layout.lanes[i] = readLane(r, v[kLaneKeys[i]]);
+    }
+}
+
+// ---- The keys of a level file ------------------------------------------------------------------
+// To add a key: a field in LevelLayout, a reader above that fills it, and a row here. Checks that
+// need several keys go in checkAcross below.
+struct LevelKey {
+    const char* name;
+    bool required;
+    void (*read)(LevelFileReader&, const engine::Json&, LevelLayout&);
+};
+constexpr LevelKey kLevelKeys[] = {
+    {"difficultyDelay", true, readDelay},
+    {"colours", true, readColours},
+    {"buttons", true, readButtons},
+    {"tutorials", false, readTutorials},
+    {"lanes", true, readLanes},
+};
+
+void checkAcross(LevelFileReader& r, const LevelLayout& layout) {
+    auto hasButton = [&](VehicleType form) {
+        return std::find(layout.buttons.begin(), layout.buttons.end(), form) != layout.buttons.end();
+    };
+    {
+        auto at = r.at("buttons");
+        if (!hasButton(VehicleType::Car)) r.fail("the car's button is needed: every race starts in the car");
+    }
+    auto lanes = r.at("lanes");
+    const double length = laneLength(layout.lanes[kPlayerLane]);
+    for (int i = 0; i < kLaneCount; ++i) {
+        auto lane = r.at(kLaneKeys[i]);
+        const auto& sections = layout.lanes[i];
+        if (sections.front().kind != SectionKind::Road) {
+            auto first = r.at(0);
+            r.fail("a lane starts on a road: every race starts in the car");
+        }
+        const double own = laneLength(sections);
+        if (std::fabs(own - length) > 0.01)
+            r.fail("every lane must end at the finish: this one is " + std::to_string(own) + " long, the player's " +
+                   std::to_string(length));
+        for (size_t s = 0; s < sections.size(); ++s) {
+            VehicleType wanted = formOfKind(sections[s].kind);
+            if (!hasButton(wanted)) {
+                auto section = r.at(s);
+                r.fail("this section wants the " + formName(wanted) + ", which has no button in \"buttons\"");
+            }
+        }
+    }
+}
+
+void checkTutorials(LevelFileReader& r, const LevelLayout& layout) {
+    auto at = r.at("tutorials");
+    for (size_t i = 0; i < layout.tutorials.size(); ++i) {
+        VehicleType form = layout.tutorials[i].form;
+        if (std::find(layout.buttons.begin(), layout.buttons.end(), form) == layout.buttons.end()) {
+            auto entry = r.at(i);
+            auto inside = r.at("form");
+            r.fail("no button for " + formName(form));
+        }
+    }
 }
 }  // namespace
 
@@ -107,79 +215,30 @@ std::string sectionTemplatePath(SectionKind kind) {
     return std::string("templates/sections/") + sectionKindName(kind) + ".json";
 }
 
-float LevelLayout::length() const { return laneLength(lanes[kPlayerLane]); }
+float LevelLayout::length() const { return static_cast<float>(laneLength(lanes[kPlayerLane])); }
 
 LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source) {
-    Reader r(source);
-    if (!data.is_object()) r.fail("", "expected an object");
+    LevelFileReader r(source);
     LevelLayout layout;
-
-    const auto& delay = r.member(data, "difficultyDelay", "");
-    if (!delay.is_array() || delay.size() != 2) r.fail("difficultyDelay", "expected [min, max] seconds");
-    layout.minDelay = r.number(delay[0], "difficultyDelay/0");
-    layout.maxDelay = r.number(delay[1], "difficultyDelay/1");
-    if (layout.minDelay < 0 || layout.maxDelay < layout.minDelay)
-        r.fail("difficultyDelay", "expected 0 <= min <= max");
-
-    const auto& colours = r.member(data, "colours", "");
-    if (!colours.is_object()) r.fail("colours", "expected an object of colour strings");
-    auto colour = [&](const char* key) {
-        std::string value = r.text(r.member(colours, key, "colours"), std::string("colours/") + key);
-        if (value.empty()) r.fail(std::string("colours/") + key, "empty colour");
-        return value;
-    };
-    layout.roadColour = colour("road");
-    layout.roadBorderColour = colour("roadBorder");
-    layout.waterColour = colour("water");
-    layout.waterBorderColour = colour("waterBorder");
-    layout.bikeTrackColour = colour("bikeTrack");
-
-    const auto& buttons = r.member(data, "buttons", "");
-    if (!buttons.is_array()) r.fail("buttons", "expected a list of forms");
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        VehicleType form = r.form(buttons[i], "buttons/" + std::to_string(i));
-        if (std::find(layout.buttons.begin(), layout.buttons.end(), form) != layout.buttons.end())
-            r.fail("buttons/" + std::to_string(i), "the button " + formName(form) + " is listed twice");
-        layout.buttons.push_back(form);
-    }
-    auto hasButton = [&](VehicleType form) {
-        return std::find(layout.buttons.begin(), layout.buttons.end(), form) != layout.buttons.end();
-    };
-    if (!hasButton(VehicleType::Car)) r.fail("buttons", "the car's button is needed: every race starts in the car");
-
-    const auto& lanes = r.member(data, "lanes", "");
-    if (!lanes.is_object()) r.fail("lanes", "expected {\"lane1\", \"player\", \"lane2\"}");
-    const char* laneKeys[kLaneCount] = {"lane1", "player", "lane2"};
-    for (int i = 0; i < kLaneCount; ++i)
-        layout.lanes[i] = readLane(r, r.member(lanes, laneKeys[i], "lanes"), std::string("lanes/") + laneKeys[i]);
-    for (int i = 0; i < kLaneCount; ++i) {
-        if (std::fabs(laneLength(layout.lanes[i]) - layout.length()) > 0.01f)
-            r.fail(std::string("lanes/") + laneKeys[i], "every lane must end at the finish: this one is " +
-                                                            std::to_string(laneLength(layout.lanes[i])) +
-                                                            " long, the player's " + std::to_string(layout.length()));
-        for (size_t s = 0; s < layout.lanes[i].size(); ++s) {
-            VehicleType wanted = formOfKind(layout.lanes[i][s].kind);
-            if (!hasButton(wanted))
-                r.fail(std::string("lanes/") + laneKeys[i] + "/" + std::to_string(s),
-                       "this section wants the " + formName(wanted) + ", which has no button in \"buttons\"");
+    if (!data.is_object()) r.fail("a level file is an object, found " + engine::describeJsonType(data));
+    for (const auto& [key, value] : data.items()) {
+        bool known = false;
+        for (const LevelKey& k : kLevelKeys) known = known || key == k.name;
+        if (!known) {
+            auto at = r.at(key);
+            r.fail("unknown key \"" + key + "\"");
         }
     }
-
-    if (data.contains("tutorials")) {
-        const auto& tutorials = data["tutorials"];
-        if (!tutorials.is_array()) r.fail("tutorials", "expected a list");
-        for (size_t i = 0; i < tutorials.size(); ++i) {
-            std::string at = "tutorials/" + std::to_string(i);
-            const auto& t = tutorials[i];
-            if (!t.is_object()) r.fail(at, "expected {\"form\", \"text\", \"hint\"}");
-            TutorialPlan plan;
-            plan.form = r.form(r.member(t, "form", at), at + "/form");
-            plan.text = r.text(r.member(t, "text", at), at + "/text");
-            if (t.contains("hint")) plan.hint = r.text(t["hint"], at + "/hint");
-            if (!hasButton(plan.form)) r.fail(at + "/form", "no button for " + formName(plan.form));
-            layout.tutorials.push_back(plan);
+    for (const LevelKey& k : kLevelKeys) {
+        if (!data.contains(k.name)) {
+            if (k.required) r.fail(std::string("missing \"") + k.name + "\"");
+            continue;
         }
+        auto at = r.at(k.name);
+        k.read(r, data[k.name], layout);
     }
+    checkAcross(r, layout);
+    checkTutorials(r, layout);
     return layout;
 }
 

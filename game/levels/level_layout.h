@@ -25,6 +25,10 @@
 namespace game {
 
 enum class SectionKind { Road, Water, River, BikeTrack, Snow, Air, Fire, Police, Rubble, Gap };
+inline constexpr SectionKind kAllSectionKinds[] = {
+    SectionKind::Road, SectionKind::Water,  SectionKind::River,  SectionKind::BikeTrack, SectionKind::Snow,
+    SectionKind::Air,  SectionKind::Fire,   SectionKind::Police, SectionKind::Rubble,    SectionKind::Gap,
+};
 
 // The name a level file uses for a kind, and back.
 const char* sectionKindName(SectionKind kind);
@@ -59,10 +63,17 @@ struct LevelLayout {
     float length() const;  // where every lane ends
 };
 
-// Reads and checks a level file's content; throws DataError naming `source` and the path of
-// the bad entry. Checks: delays 0 <= min <= max; three non-empty lanes of equal length that
-// start on a road (every race starts in the car); a button for every form the track wants and
-// for the car; tutorials only for forms with a button.
+// Bounds a level file is checked against.
+inline constexpr size_t kMaxSectionsPerLane = 1000;
+inline constexpr double kMaxSectionLength = 1000;  // world units
+inline constexpr double kMaxDelaySeconds = 60;
+
+// Reads and checks a level file's content; throws DataError naming `source` and the JSON path of
+// the bad entry ("levels/level_04.json:/lanes/player/3/1"). Every key the file may hold, and how
+// it is checked, is listed in one table in level_layout.cpp; any other key is refused. Checks
+// across keys: three lanes of equal length that start on a road (every race starts in the car);
+// a button for every form the track wants and for the car; tutorials only for forms with a
+// button.
 LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source);
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/levels/track_layout.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -10,10 +13,9 @@
 
 namespace game {
 namespace {
-constexpr float kRacerHeight = 0.5f;      // a racer's pivot above the surface
-constexpr float kSpawnZ = 3;              // start points, this far into the first section
-constexpr float kTutorialLead = 6;        // a tutorial stop stands this far before its section
-constexpr float kFinishPointInset = 1;    // the measured finish: just before the barrier
+constexpr float kRacerHeight = 0.5f;  // a racer's pivot above the surface
+constexpr const char* kTutorialTemplate = "templates/tutorial_trigger.json";
+constexpr const char* kFinishTemplate = "templates/finish.json";
 constexpr float kClimbAt = 0.35f, kDescentAt = 0.8f;
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -56,10 +58,27 @@ void TrackLayout::reflect(engine::TypeBuilder<TrackLayout>& type) {
 }
 BRANNOCK_COMPONENT(TrackLayout)
 
+void TrackLayout::onFieldsLoaded() { readLayout(); }
+
+void TrackLayout::readLayout() {
+    read_ = false;
+    if (layoutFile.empty()) throw engine::DataError(gameObject().name() + ": TrackLayout", "no \"layoutFile\" is given");
+    LevelLayout layout = parseLevelLayout(engine::cachedDesignerFile(layoutFile), layoutFile);
+    std::array<bool, std::size(kAllSectionKinds)> used{};
+    for (const auto& lane : layout.lanes)
+        for (const SectionPlan& s : lane) used[static_cast<size_t>(s.kind)] = true;
+    for (SectionKind kind : kAllSectionKinds)
+        if (used[static_cast<size_t>(kind)]) engine::SceneLoader::checkTemplate(sectionTemplatePath(kind));
+    if (!layout.tutorials.empty()) engine::SceneLoader::checkTemplate(kTutorialTemplate);
+    engine::SceneLoader::checkTemplate(kFinishTemplate);
+    layout_ = std::move(layout);
+    read_ = true;
+}
+
 void TrackLayout::awake() {
     if (built_) return;
     try {
-        layout_ = parseLevelLayout(engine::cachedDesignerFile(layoutFile), layoutFile);
+        if (!read_) readLayout();
         engine::World::Construction batch(world());
         try {
             build();
@@ -69,31 +88,35 @@ void TrackLayout::awake() {
         }
         built_ = true;
     } catch (const engine::DataError& e) {
-        // The level stays empty; the line names the file and the bad entry.
-        engine::Log::write("level " + gameObject().name() + " not built: " + engine::describeDataError(e));
+        // A race on a level with no track could never end: the game stops with the reason.
         for (auto& lane : placed_) lane.clear();
+        world().stop("level " + gameObject().name() + " could not be built: " + engine::describeDataError(e));
     }
 }
 
 void TrackLayout::build() {
-    for (int lane = 0; lane < kLaneCount; ++lane) buildLane(lane);
-    placeTutorials();
-    placeStartAndFinish();
+    const TrackPlan plan = planTrack(layout_);
+    for (int lane = 0; lane < kLaneCount; ++lane) buildLane(lane, plan);
+    placeTutorials(plan);
+    placeStartAndFinish(plan);
 }
 
-void TrackLayout::buildLane(int lane) {
+void TrackLayout::buildLane(int lane, const TrackPlan& plan) {
     engine::SceneLoader loader(world());
     const float x = static_cast<float>(lane - 1) * laneSpacing;
-    float z = 0;
     VehicleArea_Manger* previous = nullptr;
-    for (const SectionPlan& plan : layout_.lanes[static_cast<size_t>(lane)]) {
-        engine::GameObject& section = loader.instantiateTemplate(sectionTemplatePath(plan.kind), &gameObject());
-        section.transform().setLocalPosition({x, 0, z + plan.length / 2});
-        stretch(section, plan.length, plan.kind == SectionKind::Gap);
+    auto& placedLane = placed_[static_cast<size_t>(lane)];
+    placedLane.clear();
+    placedLane.reserve(plan.lanes[static_cast<size_t>(lane)].size());
+    for (const PlannedSection& planned : plan.lanes[static_cast<size_t>(lane)]) {
+        const float length = planned.endZ - planned.startZ;
+        engine::GameObject& section = loader.instantiateTemplate(sectionTemplatePath(planned.kind), &gameObject());
+        section.transform().setLocalPosition({x, 0, planned.startZ + length / 2});
+        stretch(section, length, planned.kind == SectionKind::Gap);
         PlacedSection placed;
-        placed.kind = plan.kind;
-        placed.startZ = z;
-        placed.endZ = z + plan.length;
+        placed.kind = planned.kind;
+        placed.startZ = planned.startZ;
+        placed.endZ = planned.endZ;
         placed.object = &section;
         if (auto* area = section.getComponent<VehicleArea_Manger>()) {
             // A section hands its forms back to the one before it once a racer has changed
@@ -104,45 +127,37 @@ void TrackLayout::buildLane(int lane) {
         } else {
             previous = nullptr;  // nothing is handed back across a gap
         }
-        placed_[static_cast<size_t>(lane)].push_back(placed);
-        z += plan.length;
+        placedLane.push_back(placed);
     }
 }
 
-void TrackLayout::placeTutorials() {
+void TrackLayout::placeTutorials(const TrackPlan& plan) {
     engine::SceneLoader loader(world());
-    const auto& playerLane = placed_[kPlayerLane];
-    for (const TutorialPlan& plan : layout_.tutorials) {
-        // In front of the first section of the player's lane that wants this form.
-        for (size_t i = 1; i < playerLane.size(); ++i) {
-            if (formOfKind(playerLane[i].kind) != plan.form) continue;
-            engine::GameObject& stop = loader.instantiateTemplate("templates/tutorial_trigger.json", &gameObject());
-            stop.transform().setLocalPosition({0, 0, playerLane[i].startZ - kTutorialLead});
-            if (auto* trigger = stop.getComponent<TutorialTrigger>()) {
-                trigger->TutorialBtn = buttonFor(plan.form);
-                trigger->vehicleType = plan.form;
-                trigger->tutorial = plan.text;
-                trigger->Hint = plan.hint;
-            }
-            break;
+    for (const PlannedStop& planned : plan.stops) {
+        engine::GameObject& stop = loader.instantiateTemplate(kTutorialTemplate, &gameObject());
+        stop.transform().setLocalPosition({0, 0, planned.z});
+        if (auto* trigger = stop.getComponent<TutorialTrigger>()) {
+            trigger->TutorialBtn = buttonFor(planned.tutorial->form);
+            trigger->vehicleType = planned.tutorial->form;
+            trigger->tutorial = planned.tutorial->text;
+            trigger->Hint = planned.tutorial->hint;
         }
     }
 }
 
-void TrackLayout::placeStartAndFinish() {
+void TrackLayout::placeStartAndFinish(const TrackPlan& plan) {
     engine::SceneLoader loader(world());
-    const float end = layout_.length();
     auto point = [&](const char* name, float x, float z) {
         engine::GameObject& o = world().createObject(name, &gameObject());
         o.transform().setLocalPosition({x, kRacerHeight, z});
         return &o;
     };
-    engine::GameObject* spawn = point("SpawnPoint", 0, kSpawnZ);
-    engine::GameObject* lane1 = point("Lane1SpawnPoint", -laneSpacing, kSpawnZ);
-    engine::GameObject* lane2 = point("Lane2SpawnPoint", laneSpacing, kSpawnZ);
-    engine::GameObject* finishPoint = point("FinishPoint", 0, end - kFinishPointInset);
-    engine::GameObject& finish = loader.instantiateTemplate("templates/finish.json", &gameObject());
-    finish.transform().setLocalPosition({0, 0, end});
+    engine::GameObject* spawn = point("SpawnPoint", 0, plan.spawnZ);
+    engine::GameObject* lane1 = point("Lane1SpawnPoint", -laneSpacing, plan.spawnZ);
+    engine::GameObject* lane2 = point("Lane2SpawnPoint", laneSpacing, plan.spawnZ);
+    engine::GameObject* finishPoint = point("FinishPoint", 0, plan.finishPointZ);
+    engine::GameObject& finish = loader.instantiateTemplate(kFinishTemplate, &gameObject());
+    finish.transform().setLocalPosition({0, 0, plan.finishZ});
 
     Level* level = gameObject().getComponent<Level>();
     if (!level) return;
@@ -165,9 +180,13 @@ void TrackLayout::placeStartAndFinish() {
 const TrackLayout::PlacedSection* TrackLayout::sectionAt(int lane, engine::Vector3 worldPosition) const {
     if (lane < 0 || lane >= kLaneCount) return nullptr;
     const float z = worldPosition.z - transform().position().z;
-    for (const auto& placed : placed_[static_cast<size_t>(lane)])
-        if (z >= placed.startZ && z < placed.endZ) return &placed;
-    return nullptr;
+    // Sections lie end to end in order: the last one starting at or before z is the candidate.
+    const auto& placed = placed_[static_cast<size_t>(lane)];
+    auto after = std::upper_bound(placed.begin(), placed.end(), z,
+                                  [](float at, const PlacedSection& s) { return at < s.startZ; });
+    if (after == placed.begin()) return nullptr;
+    const PlacedSection& candidate = *(after - 1);
+    return z < candidate.endZ ? &candidate : nullptr;
 }
 
 }  // namespace game

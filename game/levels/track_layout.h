@@ -10,8 +10,13 @@
 //   - its trigger box collider moves to the section's entry;
 //   - children named "Surface" or starting with "Border" are scaled to the length;
 //   - a child named "Climb" moves to 35 % and one named "Descent" to 80 % of the way along.
-// Sections are placed along +z from z = 0, lane 1 at x = -laneSpacing, the player at 0, lane 2
-// at +laneSpacing, all as children of the level object.
+// Sections are placed along +z from z = 0 (game/levels/track_plan.h), lane 1 at x = -laneSpacing,
+// the player at 0, lane 2 at +laneSpacing, all as children of the level object.
+//
+// Bad data is refused when the scene loads, before the first frame: the level file and every
+// template the level builds from are read and checked as the component's fields are loaded, so a
+// bad one stops the scene load like a bad scene file. A level that still cannot be built when it
+// is switched on (a file changed or removed since) stops the game with that message.
 #pragma once
 
 #include <string>
@@ -19,6 +24,7 @@
 
 #include "engine/core/reflection.h"
 #include "game/levels/level_layout.h"
+#include "game/levels/track_plan.h"
 #include "game/race/vehicle_area_manger.h"
 
 namespace game {
@@ -35,6 +41,7 @@ public:
         engine::Handle<VehicleArea_Manger> area;  // empty for a gap
     };
 
+    void onFieldsLoaded() override;
     void awake() override;
 
     bool built() const { return built_; }
@@ -46,12 +53,15 @@ public:
     static void reflect(engine::TypeBuilder<TrackLayout>& type);
 
 private:
+    // Reads and checks the level file and the templates it needs; throws DataError.
+    void readLayout();
     void build();
-    void buildLane(int lane);
-    void placeTutorials();
-    void placeStartAndFinish();
+    void buildLane(int lane, const TrackPlan& plan);
+    void placeTutorials(const TrackPlan& plan);
+    void placeStartAndFinish(const TrackPlan& plan);
 
     LevelLayout layout_;
+    bool read_ = false;
     std::array<std::vector<PlacedSection>, kLaneCount> placed_;
     bool built_ = false;
 };

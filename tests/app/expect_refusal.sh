@@ -1,9 +1,9 @@
 #!/bin/sh
-# Runs the game on a broken scene file; passes when it exits with 2 and names the file and field.
-game="$1"; scene="$2"
-out=$("$game" --headless --data-dir "$(mktemp -d)" --scene "$scene" 2>&1)
+# Runs the game headless with the given arguments; passes when it exits with CODE and its output
+# holds TEXT.   expect_refusal.sh GAME CODE TEXT [ARGUMENTS...]
+game="$1"; expected_code="$2"; text="$3"; shift 3
+out=$("$game" --headless --data-dir "$(mktemp -d)" "$@" 2>&1)
 code=$?
 echo "$out"
-[ "$code" -eq 2 ] || { echo "expected exit code 2, got $code"; exit 1; }
-echo "$out" | grep -q "broken_scene.json:/objects/0/components/0/fields/steps: expected a whole number, found text" \
-  || { echo "the message does not name the file and the field"; exit 1; }
+[ "$code" -eq "$expected_code" ] || { echo "expected exit code $expected_code, got $code"; exit 1; }
+echo "$out" | grep -qF -- "$text" || { echo "the output does not say: $text"; exit 1; }

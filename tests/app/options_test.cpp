@@ -1,4 +1,4 @@
-// The page address's query reads as the command line does.
+// The game's command line: what it accepts, what it refuses and why.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,63 +6,113 @@
 
 #include "app/brannock/options.h"
 
+namespace app {
 namespace {
 
-struct QueryCase {
-    const char* query;
-    std::vector<std::string> arguments;
-};
+std::optional<std::string> parse(std::vector<std::string> args, Options& options) {
+    args.insert(args.begin(), "brannock");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return parseOptions(static_cast<int>(argv.size()), argv.data(), options);
+}
 
+TEST(CommandLine, BadValuesAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--autoplay=nan"}, "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {{"--autoplay=inf"}, "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {{"--autoplay=-0.5"}, "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {{"--autoplay=fast"}, "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number from -2^63 to 2^64 - 1"},
+        {{"--seed", "-9223372036854775809"}, "--seed needs a whole number from -2^63 to 2^64 - 1"},
+        {{"--seed", "1.5"}, "--seed needs a whole number from -2^63 to 2^64 - 1"},
+        {{"--seed"}, "--seed needs a whole number from -2^63 to 2^64 - 1"},
+        {{"--races", "3"}, "--races counts the bot's races: give --autoplay with it"},
+        {{"--races", "0", "--autoplay"}, "--races needs a number of races, 1 or more"},
+        {{"--assets"}, "--assets needs a folder"},
+        {{"--assets", ""}, "--assets needs a folder"},
+        {{"--bogus"}, "unknown option --bogus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        Options options;
+        EXPECT_EQ(parse(c.args, options), std::optional<std::string>(c.error));
+    }
+}
+
+TEST(CommandLine, SeedsTakeTheWholeSixtyFourBitRangeNegativeOnesIncluded) {
+    struct Case {
+        const char* text;
+        uint64_t seed;
+    } cases[] = {
+        {"0", 0},
+        {"18446744073709551615", UINT64_MAX},
+        {"-1", UINT64_MAX},
+        {"-9223372036854775808", uint64_t{1} << 63},
+        {"42", 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Options options;
+        ASSERT_EQ(parse({"--seed", c.text}, options), std::nullopt);
+        EXPECT_EQ(options.seed, c.seed);
+    }
+}
+
+TEST(CommandLine, BotRunsAndAssetsFolderAreRead) {
+    Options options;
+    ASSERT_EQ(parse({"--races", "3", "--autoplay=0.25", "--assets", "/opt/brannock/assets"}, options), std::nullopt);
+    EXPECT_TRUE(options.autoplay);
+    EXPECT_FLOAT_EQ(options.reactionSeconds, 0.25f);
+    EXPECT_EQ(options.races, 3);
+    EXPECT_EQ(options.assetsDirectory, "/opt/brannock/assets");
+    EXPECT_EQ(options.executable, "brannock");
+}
+
+// The browser build reads the page address's query as this command line.
 TEST(QueryOptions, QueryBecomesCommandLineArguments) {
-    const QueryCase cases[] = {
+    struct Case {
+        const char* query;
+        std::vector<std::string> arguments;
+    } cases[] = {
         {"", {}},
         {"?", {}},
         {"?autoplay=0.3&races=2&seed=7&level=3", {"--autoplay=0.3", "--races", "2", "--seed", "7", "--level", "3"}},
-        {"autoplay", {"--autoplay"}},                       // no '?' and a bare flag
+        {"autoplay", {"--autoplay"}},                           // no '?', and a bare flag
         {"?autoplay=&headless", {"--autoplay", "--headless"}},  // an empty value is a flag
-        {"?&&races=1&", {"--races", "1"}},                  // empty pieces are skipped
-        {"?=5&races=1", {"--races", "1"}},                   // so is a value without a name
+        {"?&&races=1&", {"--races", "1"}},                      // empty pieces are skipped
+        {"?=5&races=1", {"--races", "1"}},                      // so is a value without a name
         {"?data-dir=%2Ftmp%2Fmy+saves", {"--data-dir", "/tmp/my saves"}},
-        {"?scene=a%2", {"--scene", "a%2"}},                  // a broken escape stays as written
+        {"?scene=a%2", {"--scene", "a%2"}},                     // a broken escape stays as written
         {"?scene=%zz", {"--scene", "%zz"}},
-        {"?seed=1=2", {"--seed", "1=2"}},                    // only the first '=' splits
+        {"?seed=1=2", {"--seed", "1=2"}},                       // only the first '=' splits
     };
-    for (const auto& c : cases) EXPECT_EQ(app::argumentsFromQuery(c.query), c.arguments) << c.query;
+    for (const Case& c : cases) EXPECT_EQ(argumentsFromQuery(c.query), c.arguments) << c.query;
 }
 
-app::Options parsedFromQuery(const std::string& query, std::optional<std::string>& error) {
-    std::vector<std::string> arguments = app::argumentsFromQuery(query);
-    std::vector<char*> argv{const_cast<char*>("brannock")};
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    app::Options options;
-    error = app::parseOptions(static_cast<int>(argv.size()), argv.data(), options);
-    return options;
-}
-
-TEST(QueryOptions, PageAddressSetsTheBotRaceCountSeedAndLevel) {
-    std::optional<std::string> error;
-    app::Options options = parsedFromQuery("?autoplay=0.3&races=2&seed=7&level=3", error);
-    ASSERT_FALSE(error) << *error;
+TEST(QueryOptions, PageAddressOptionsAreCheckedAsOnTheCommandLine) {
+    Options options;
+    ASSERT_EQ(parse(argumentsFromQuery("?autoplay=0.3&races=2&seed=7&level=3"), options), std::nullopt);
     EXPECT_TRUE(options.autoplay);
     EXPECT_FLOAT_EQ(options.reactionSeconds, 0.3f);
     EXPECT_EQ(options.races, 2);
     EXPECT_EQ(options.seed, 7u);
     EXPECT_EQ(options.level, 3);
-}
 
-TEST(QueryOptions, BadQueriesGetTheCommandLineMessages) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"?races=0", "--races needs a number of races, 1 or more"},
-        {"?races=", "--races needs a number of races, 1 or more"},
+    const std::pair<const char*, const char*> refused[] = {
+        {"?autoplay&races=0", "--races needs a number of races, 1 or more"},
+        {"?autoplay&races=", "--races needs a number of races, 1 or more"},
         {"?autoplay=fast", "--autoplay=R needs a reaction time in seconds, 0 or more"},
         {"?autoplay=+0.3", "--autoplay=R needs a reaction time in seconds, 0 or more"},
         {"?speed=2", "unknown option --speed"},
     };
-    for (const auto& [query, message] : cases) {
-        std::optional<std::string> error;
-        parsedFromQuery(query, error);
-        EXPECT_EQ(error.value_or("(accepted)"), message) << query;
+    for (const auto& [query, message] : refused) {
+        Options refusedOptions;
+        EXPECT_EQ(parse(argumentsFromQuery(query), refusedOptions).value_or("(accepted)"), message) << query;
     }
 }
 
 }  // namespace
+}  // namespace app

@@ -129,10 +129,25 @@ TEST(LevelFiles, BadLevelDataIsRefusedWithTheEntryNamed) {
             game::parseLevelLayout(engine::parseDesignerJson(c.text, "bad.json"), "bad.json");
             ADD_FAILURE() << "accepted";
         } catch (const engine::DataError& e) {
-            EXPECT_EQ(e.where(), std::string("bad.json: ") + c.where);
+            EXPECT_EQ(e.where(), std::string("bad.json:/") + c.where);
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
 }
 
+TEST(LevelFiles, LevelThatCannotBeBuiltWhenSwitchedOnStopsTheGameWithTheReason) {
+    // Built in code, so nothing checked the file when a scene loaded.
+    engine::World world;
+    engine::GameObject& root = world.createObject("Level07");
+    root.setActive(false);
+    auto& track = root.addComponent<game::TrackLayout>();
+    track.layoutFile = "levels/no_such_level.json";
+    root.addComponent<game::Level>();
+    root.setActive(true);
+    EXPECT_FALSE(track.built());
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_EQ(world.stopReason(), "level Level07 could not be built: levels/no_such_level.json: cannot open the file");
+}
+
 }  // namespace
+

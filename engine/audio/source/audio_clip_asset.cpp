@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/audio/wav_reader.h"
-#include "engine/scene/asset_directory.h"
+#include "engine/core/asset_directory.h"
 
 namespace engine {
 

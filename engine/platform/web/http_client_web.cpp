@@ -33,7 +33,9 @@ bool hasWebScheme(const std::string& url) {
 }
 
 // Starts fetch(); the answer comes back through brannock_http_done with the same id.
-EM_JS(void, startFetch, (int id, const char* method, const char* url, int timeoutMs, int maximumBytes), {
+// A POST is not redirected (the browser then answers with an opaque response of status 0).
+EM_JS(void, startFetch, (int id, const char* method, const char* url, const char* body, int bodyLength,
+                         const char* contentType, int timeoutMs, int maximumBytes), {
     const controller = new AbortController();
     Module.brannockFetches = Module.brannockFetches || new Map();
     Module.brannockFetches.set(id, controller);
@@ -49,9 +51,17 @@ EM_JS(void, startFetch, (int id, const char* method, const char* url, int timeou
         if (body) _free(body);
         if (text) _free(text);
     };
-    fetch(UTF8ToString(url), {method: UTF8ToString(method), signal: controller.signal, cache: 'no-store'})
+    const request = {method: UTF8ToString(method), signal: controller.signal, cache: 'no-store'};
+    if (request.method === 'POST') {
+        request.body = HEAPU8.slice(body, body + bodyLength);
+        request.headers = {'Content-Type': UTF8ToString(contentType)};
+        request.redirect = 'manual';
+    }
+    fetch(UTF8ToString(url), request)
         .then(response => response.arrayBuffer().then(buffer => {
-            if (buffer.byteLength > maximumBytes)
+            if (response.type === 'opaqueredirect')
+                finish(0, null, 'the server answered with a redirect, which is not followed');
+            else if (buffer.byteLength > maximumBytes)
                 finish(response.status, null, 'the response body is larger than ' + maximumBytes + ' bytes');
             else
                 finish(response.status, new Uint8Array(buffer), '');
@@ -94,29 +104,47 @@ HttpResponse httpGet(const std::string&, std::chrono::milliseconds, const std::a
     return response;
 }
 
+HttpResponse httpPost(const std::string&, const std::string&, const std::string&, std::chrono::milliseconds,
+                      const std::atomic<bool>*) {
+    return httpGet({}, {}, nullptr);
+}
+
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() { shutdown(); }
 
-void HttpClient::get(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done) {
-    Finish finish = [done = std::move(done)](long status, std::string body, std::string error) {
+namespace {
+void request(const HttpClient* client, const char* method, const std::string& url, const std::string& body,
+             const std::string& contentType, std::chrono::milliseconds timeout, HttpClient::ResponseCallback done) {
+    Finish finish = [done = std::move(done)](long status, std::string answer, std::string error) {
         HttpResponse response;
         response.statusCode = status;
-        if (error.empty()) response.body = std::move(body);
+        if (error.empty()) response.body = std::move(answer);
         response.error = std::move(error);
         if (done) done(std::move(response));
     };
     if (!hasWebScheme(url) || url.find('\0') != std::string::npos) {
-        refuseLater(this, std::move(finish), "only http:// and https:// addresses can be fetched");
+        refuseLater(client, std::move(finish), "only http:// and https:// addresses can be fetched");
         return;
     }
     if (timeout.count() <= 0) {
-        refuseLater(this, std::move(finish), "the time-out must be positive");
+        refuseLater(client, std::move(finish), "the time-out must be positive");
         return;
     }
     int id = nextRequest++;
-    pending()[id] = Pending{this, std::move(finish), {}};
-    startFetch(id, "GET", url.c_str(), static_cast<int>(timeout.count()), static_cast<int>(kMaximumBodyBytes));
+    pending()[id] = Pending{client, std::move(finish), {}};
+    startFetch(id, method, url.c_str(), body.data(), static_cast<int>(body.size()), contentType.c_str(),
+               static_cast<int>(timeout.count()), static_cast<int>(HttpClient::kMaximumBodyBytes));
+}
+}  // namespace
+
+void HttpClient::get(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done) {
+    request(this, "GET", url, {}, {}, timeout, std::move(done));
+}
+
+void HttpClient::post(const std::string& url, std::string body, std::string contentType,
+                      std::chrono::milliseconds timeout, ResponseCallback done) {
+    request(this, "POST", url, body, contentType, timeout, std::move(done));
 }
 
 void HttpClient::ping(const std::string&, std::chrono::milliseconds, PingCallback done, std::uint16_t) {

@@ -30,6 +30,7 @@
 #include "engine/window/developer_panel.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
+#include "engine/window/message_panel.h"
 
 namespace engine {
 namespace {
@@ -47,7 +48,7 @@ std::optional<Key> keyOf(const char* code) {
 
 class WebHost {
 public:
-    WebHost(World& world, WindowOptions options) : world_(world), options_(std::move(options)) {}
+    WebHost(World& world, WindowOptions options) : world_(world), options_(std::move(options)), message_(options_.message) {}
 
     bool open() {
         EmscriptenWebGLContextAttributes attributes;
@@ -104,15 +105,21 @@ public:
 
         resizeCanvas();
         renderer_->setDrawableSize(drawableWidth_, drawableHeight_);
-        world_.runFrame(static_cast<float>(elapsed));
-        audio_->update(elapsed);
+        if (message_.empty()) {
+            world_.runFrame(static_cast<float>(elapsed));
+            audio_->update(elapsed);
+        }
         drawOverlay(static_cast<float>(elapsed));
         ++frame_;
         if (frame_ == 1) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
         if (options_.frames >= 0 && frame_ >= options_.frames) return false;
-        if (world_.quitRequested()) {
-            Log::write("Window: the game quit");
-            return false;
+        // A world that stops with a reason shows it; one that just quits ends the loop.
+        if (message_.empty() && world_.quitRequested()) {
+            if (world_.stopReason().empty()) {
+                Log::write("Window: the game quit");
+                return false;
+            }
+            message_ = world_.stopReason();
         }
         return true;
     }
@@ -219,7 +226,13 @@ private:
         io.DeltaTime = elapsed;
         ImGui_ImplOpenGL3_NewFrame();
         ImGui::NewFrame();
-        drawUi(world_, *ImGui::GetBackgroundDrawList(), cssSize_);
+        if (!message_.empty()) {
+            glClearColor(0.08f, 0.08f, 0.1f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawMessagePanel(message_, "Reload the page to try again.", cssSize_.x, cssSize_.y);
+        } else {
+            drawUi(world_, *ImGui::GetBackgroundDrawList(), cssSize_);
+        }
         if (inspectorOpen_) drawDeveloperInspector(world_, inspectorOpen_, framesPerSecond_);
         ImGui::Render();
         glViewport(0, 0, drawableWidth_, drawableHeight_);
@@ -234,6 +247,7 @@ private:
 
     World& world_;
     WindowOptions options_;
+    std::string message_;  // shown instead of the game, once there is one
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<WebAudioOutput> audio_;

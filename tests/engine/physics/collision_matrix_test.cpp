@@ -37,18 +37,22 @@ struct BadFile {
 
 TEST(CollisionMatrixFile, MalformedDataGivesAClearError) {
     const BadFile cases[] = {
-        {"{\"layers\": [", "m.json", "not valid JSON"},
+        {"{\"layers\": [", "m.json:1:13", "malformed JSON: syntax error while parsing value - unexpected end of input"},
+        {"{\"layers\": [1e400]}", "m.json:1:13", "number out of range: 1e400"},
         {"[1, 2]", "m.json", "expected an object"},
-        {"{\"layer\": []}", "m.json/layer", "unknown key"},
-        {"{\"layers\": {}}", "m.json/layers", "expected a list"},
-        {"{\"layers\": [{\"number\": 32, \"name\": \"X\"}]}", "m.json/layers/0/number", "0 to 31"},
-        {"{\"layers\": [{\"number\": 1}]}", "m.json/layers/0", "expected {"},
-        {"{\"layers\": [{\"number\": 1, \"name\": \"A\"}, {\"number\": 2, \"name\": \"A\"}]}", "m.json/layers/1/name",
+        {"{}", "m.json", "missing \"layers\""},
+        {"{\"layers\": [], \"layer\": []}", "m.json:/layer", "unknown key \"layer\""},
+        {"{\"layers\": {}}", "m.json:/layers", "expected a list"},
+        {"{\"layers\": [{\"number\": 32, \"name\": \"X\"}]}", "m.json:/layers/0/number", "0 to 31"},
+        {"{\"layers\": [{\"number\": 4294967308, \"name\": \"X\"}]}", "m.json:/layers/0/number", "0 to 31"},
+        {"{\"layers\": [{\"number\": 1}]}", "m.json:/layers/0", "expected {"},
+        {"{\"layers\": [{\"number\": 1, \"name\": \"A\"}, {\"number\": 2, \"name\": \"A\"}]}", "m.json:/layers/1/name",
          "used twice"},
-        {"{\"ignore\": [[1]]}", "m.json/ignore/0", "expected a pair"},
-        {"{\"ignore\": [[1, \"Nope\"]]}", "m.json/ignore/0/1", "unknown layer name \"Nope\""},
-        {"{\"ignore\": [[-1, 2]]}", "m.json/ignore/0/0", "from 0 to 31"},
-        {"{\"ignore\": [[1, true]]}", "m.json/ignore/0/1", "number or name"},
+        {"{\"layers\": [], \"ignore\": [[1]]}", "m.json:/ignore/0", "expected a pair"},
+        {"{\"layers\": [], \"ignore\": [[1, \"Nope\"]]}", "m.json:/ignore/0/1", "unknown layer name \"Nope\""},
+        {"{\"layers\": [], \"ignore\": [[-1, 2]]}", "m.json:/ignore/0/0", "from 0 to 31"},
+        {"{\"layers\": [], \"ignore\": [[4294967297, 2]]}", "m.json:/ignore/0/0", "from 0 to 31"},
+        {"{\"layers\": [], \"ignore\": [[1, true]]}", "m.json:/ignore/0/1", "number or name"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.text);
@@ -68,6 +72,7 @@ TEST(CollisionMatrixFile, MissingFileIsAnErrorNamingThePath) {
         ADD_FAILURE() << "accepted";
     } catch (const DataError& e) {
         EXPECT_EQ(e.where(), "/nonexistent/collision_matrix.json");
+        EXPECT_EQ(std::string(e.what()), "cannot open the file");
     }
 }
 

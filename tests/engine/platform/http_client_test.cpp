@@ -79,6 +79,39 @@ TEST(HttpClient, ErrorStatusesArriveAsStatusesNotTransferErrors) {
     }
 }
 
+TEST(HttpClient, PostSendsItsBodyAndTypeAndDoesNotFollowARedirect) {
+    const std::string body = R"({"events":[{"id":"a-1","name":"Ads_Analysis"}]})";
+    struct Case {
+        std::string response;
+        long status;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {platform_test::httpResponse(202, "Accepted", "ok"), 202, true},
+        // Following would re-send as a GET somewhere else; the caller sees the redirect instead.
+        {"HTTP/1.1 307 Temporary Redirect\r\nLocation: /elsewhere\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+         307, false},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        LoopbackServer server(LoopbackServer::Mode::Answer, c.response);
+        std::promise<HttpResponse> result;
+        client.post(loopbackUrl(server.port(), "/collect"), body, "application/json", 5s,
+                    [&](HttpResponse response) { result.set_value(std::move(response)); });
+        auto future = result.get_future();
+        ASSERT_EQ(future.wait_for(20s), std::future_status::ready);
+        HttpResponse response = future.get();
+        EXPECT_EQ(response.statusCode, c.status);
+        EXPECT_EQ(response.succeeded(), c.succeeded);
+        const std::string request = server.firstRequest();
+        EXPECT_EQ(server.firstRequestLine(), "POST /collect HTTP/1.1");
+        EXPECT_NE(request.find("\r\nContent-Type: application/json\r\n"), std::string::npos) << request;
+        EXPECT_EQ(request.find("Expect:"), std::string::npos) << request;
+        ASSERT_GE(request.size(), body.size());
+        EXPECT_EQ(request.substr(request.size() - body.size()), body);
+    }
+}
+
 TEST(HttpClient, SilentServerTimesOut) {
     LoopbackServer server(LoopbackServer::Mode::Silent);
     HttpClient client;

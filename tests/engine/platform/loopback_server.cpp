@@ -75,6 +75,11 @@ LoopbackServer::~LoopbackServer() {
     ::close(wakeFds_[1]);
 }
 
+std::string LoopbackServer::firstRequest() const {
+    std::lock_guard lock(mutex_);
+    return firstRequest_;
+}
+
 std::string LoopbackServer::firstRequestLine() const {
     std::lock_guard lock(mutex_);
     return firstRequestLine_;
@@ -107,9 +112,25 @@ void LoopbackServer::answer(int connection) {
         if (got <= 0) return;
         request.append(buffer, static_cast<std::size_t>(got));
     }
+    // The body, when the request announces one.
+    const std::size_t headerEnd = request.find("\r\n\r\n") + 4;
+    std::size_t bodyLength = 0;
+    if (auto at = request.find("Content-Length: "); at != std::string::npos && at < headerEnd) {
+        bodyLength = std::stoul(request.substr(at + 16));
+    }
+    while (request.size() < headerEnd + bodyLength) {
+        pollfd watched{connection, POLLIN, 0};
+        if (::poll(&watched, 1, 2000) != 1) return;
+        ssize_t got = ::read(connection, buffer, sizeof buffer);
+        if (got <= 0) return;
+        request.append(buffer, static_cast<std::size_t>(got));
+    }
     {
         std::lock_guard lock(mutex_);
-        if (firstRequestLine_.empty()) firstRequestLine_ = request.substr(0, request.find("\r\n"));
+        if (firstRequestLine_.empty()) {
+            firstRequestLine_ = request.substr(0, request.find("\r\n"));
+            firstRequest_ = request;
+        }
     }
     std::size_t sent = 0;
     while (sent < response_.size()) {

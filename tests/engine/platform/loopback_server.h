@@ -24,6 +24,8 @@ public:
     std::uint16_t port() const { return port_; }
     // The request line of the first request read ("GET /x HTTP/1.1"); empty before one came.
     std::string firstRequestLine() const;
+    // The whole first request: request line, headers and body.
+    std::string firstRequest() const;
 
 private:
     void run();
@@ -37,6 +39,7 @@ private:
     std::vector<int> heldConnections_;
     mutable std::mutex mutex_;
     std::string firstRequestLine_;
+    std::string firstRequest_;
     std::thread thread_;
 };
 

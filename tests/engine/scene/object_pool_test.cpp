@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/core/world.h"
-#include "engine/scene/asset_directory.h"
+#include "engine/core/asset_directory.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_loader.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
-#include "engine/scene/asset_directory.h"
+#include "engine/core/asset_directory.h"
 #include "engine/scene/build_index.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/scene_loader.h"

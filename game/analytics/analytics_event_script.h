@@ -1,0 +1,29 @@
+// Forwards a named event with its parameters to the engine's analytics service under the
+// versioned name (the name followed by "_v1.4"), so that a collector can tell this build's
+// events from an older build's. The last one created is `instance`; its object survives scene
+// loads from its first frame on.
+#pragma once
+
+#include <string>
+
+#include "engine/core/reflection.h"
+#include "engine/platform/analytics_service.h"
+
+namespace game {
+
+class AnalyticsEventScript : public engine::Component {
+public:
+    static inline engine::Handle<AnalyticsEventScript> instance;
+
+    void awake() override { instance = this; }
+    void start() override;
+
+    // Sends EventName + "_v1.4", then logs "EventName" followed by the bare name.
+    void AddEngineEvent(std::string EventName, const engine::EventParameters& parameters);
+    // Logs eventname followed by levelno; sends nothing.
+    void Eventlog(std::string eventname, int levelno);
+
+    static void reflect(engine::TypeBuilder<AnalyticsEventScript>& type);
+};
+
+}  // namespace game

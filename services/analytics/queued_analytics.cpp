@@ -1,0 +1,141 @@
+#include "services/analytics/queued_analytics.h"
+
+#include <algorithm>
+
+#include "engine/platform/http_client.h"
+
+namespace analytics {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Segments small enough that dropping past the cap frees disk space soon.
+std::size_t eventsPerSegment(std::size_t cap) { return std::clamp<std::size_t>(cap / 8, 16, 4096); }
+
+std::string seconds(milliseconds delay) {
+    const auto tenths = (delay.count() + 50) / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
+}  // namespace
+
+QueuedAnalytics::QueuedAnalytics(std::string folder, AnalyticsSettings settings, engine::ErrorSink log,
+                                 EventLog eventLog)
+    : settings_(std::move(settings)),
+      log_(std::move(log)),
+      eventLog_(std::move(eventLog)),
+      queue_(std::move(folder), eventsPerSegment(settings_.queueCapEvents),
+             [this](const std::string& line) { report(line); }) {
+    worker_ = std::thread([this] { run(); });
+}
+
+QueuedAnalytics::~QueuedAnalytics() { shutdown(); }
+
+void QueuedAnalytics::report(const std::string& line) {
+    std::lock_guard lock(logMutex_);
+    engine::reportError(log_, line);
+}
+
+void QueuedAnalytics::send(std::string_view name, const engine::EventParameters& parameters) {
+    const std::string line = formatEventLine(ids_.next(), std::chrono::system_clock::now(), name, parameters);
+    if (eventLog_) eventLog_("Analytics event: " + line);
+    queue_.append(line);
+}
+
+void QueuedAnalytics::enforceCap() {
+    const std::size_t pending = queue_.pendingCount();
+    if (pending <= settings_.queueCapEvents) return;
+    // One more than the excess, so that the counter event itself fits under the cap.
+    const std::size_t dropped = queue_.dropOldest(pending - settings_.queueCapEvents + 1);
+    queue_.append(formatEventLine(ids_.next(), std::chrono::system_clock::now(), "Analytics_Events_Dropped",
+                                  {{"count", std::to_string(dropped)}}));
+    report("analytics: the queue is full; dropped the " + std::to_string(dropped) + " oldest events");
+}
+
+bool QueuedAnalytics::deliverBatch(milliseconds timeout) {
+    QueueBatch batch = queue_.readBatch(settings_.batchEvents, settings_.batchBytes);
+    if (batch.count == 0) {  // only damaged lines, already reported
+        queue_.acknowledge(batch);
+        return true;
+    }
+    engine::HttpResponse response =
+        engine::httpPost(settings_.collectorUrl, "{\"events\":[" + batch.events + "]}", "application/json", timeout, &abort_);
+    if (response.succeeded()) {
+        queue_.acknowledge(batch);
+        return true;
+    }
+    report("analytics: the collector did not take " + std::to_string(batch.count) + " events (" +
+           (response.error.empty() ? "HTTP " + std::to_string(response.statusCode) : response.error) + ")");
+    return false;
+}
+
+void QueuedAnalytics::run() {
+    milliseconds retryDelay = settings_.firstRetryDelay;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        const std::uint64_t round = ++startedRounds_;
+        const bool flushing = flushing_;
+        const std::uint64_t nudges = nudges_;
+        const auto deadline = deadline_;
+        lock.unlock();
+
+        queue_.rollIfFull();
+        enforceCap();
+        bool delivered = false, failed = false;
+        const bool sending = !settings_.collectorUrl.empty() && queue_.pendingCount() > 0;
+        if (sending) {
+            milliseconds timeout = settings_.requestTimeout;
+            if (flushing) timeout = std::min(timeout, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+            if (timeout.count() > 0) {
+                delivered = deliverBatch(timeout);
+                failed = !delivered;
+            } else {
+                failed = true;  // the exit deadline has passed
+            }
+        }
+        const bool empty = queue_.pendingCount() == 0;
+
+        lock.lock();
+        if (empty) lastIdleRound_ = round;
+        progress_.notify_all();
+        if (flushing_ && !flushing) continue;  // the exit began during this round: one more, in a hurry
+        if (flushing_ && (!sending || empty || failed || Clock::now() >= deadline_)) break;
+        if (delivered) {
+            retryDelay = settings_.firstRetryDelay;
+            continue;  // more may be waiting
+        }
+        if (failed && !flushing_) report("analytics: trying again in " + seconds(retryDelay));
+        wake_.wait_for(lock, failed ? retryDelay : settings_.gatherInterval,
+                       [&] { return flushing_ != flushing || nudges_ != nudges; });
+        if (failed) retryDelay = std::min(retryDelay * 2, settings_.longestRetryDelay);
+    }
+    finished_ = true;
+    progress_.notify_all();
+}
+
+bool QueuedAnalytics::waitUntilDelivered(milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    // A round that began before this call may have missed events sent just before it.
+    const std::uint64_t wanted = startedRounds_ + 1;
+    ++nudges_;
+    wake_.notify_all();
+    progress_.wait_for(lock, timeout, [&] { return lastIdleRound_ >= wanted || finished_; });
+    return lastIdleRound_ >= wanted;
+}
+
+void QueuedAnalytics::shutdown() {
+    std::unique_lock lock(mutex_);
+    if (!worker_.joinable()) return;
+    if (!flushing_) {
+        flushing_ = true;
+        deadline_ = Clock::now() + settings_.exitDeadline;
+        wake_.notify_all();
+    }
+    // A post still running at the deadline is cut short.
+    if (!progress_.wait_until(lock, deadline_, [&] { return finished_; })) abort_ = true;
+    lock.unlock();
+    worker_.join();
+}
+
+}  // namespace analytics

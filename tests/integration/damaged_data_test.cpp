@@ -1,0 +1,190 @@
+// The game's designer data, damaged one file at a time, is refused when the race scene loads,
+// before its first frame, with one message naming the file and the place in it. Each row
+// damages a copy of the real assets folder and starts the game as the executable does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/asset_directory.h"
+#include "engine/core/world.h"
+#include "engine/physics/collision_matrix.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/data_directory.h"
+#include "engine/scene/build_index.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// `text` with its first `from` replaced by `to` (the row is wrong when `from` is not there).
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    if (at == std::string::npos) return "<" + from + " not found>";
+    return text.replace(at, from.size(), to);
+}
+
+// A level file whose three lanes hold `sections` road sections each.
+std::string levelWithSections(size_t sections) {
+    std::string lane = "[";
+    for (size_t i = 0; i < sections; ++i) lane += std::string(i ? ", " : "") + "[\"road\", 1]";
+    lane += "]";
+    return R"({"difficultyDelay": [1, 2], "colours": {"road": "#111", "roadBorder": "#222", "water": "#333",
+               "waterBorder": "#444", "bikeTrack": "#555"}, "buttons": ["Car"],
+               "lanes": {"lane1": )" +
+           lane + R"(, "player": )" + lane + R"(, "lane2": )" + lane + "}}";
+}
+
+struct Damage {
+    const char* what;
+    const char* file;  // inside the assets folder
+    // The damaged content from the original; nullptr removes the file.
+    std::function<std::string(const std::string& original)> damage;
+    const char* message;  // the whole refusal
+};
+
+const Damage kDamages[] = {
+    // Level files and the templates they are built from.
+    {"level file with a syntax error", "levels/level_03.json",
+     [](const std::string& t) { return replaced(t, "\"colours\": {", "\"colours\": {,"); },
+     "levels/level_03.json:3:15: malformed JSON: syntax error while parsing object key - unexpected ','; expected "
+     "string literal"},
+    {"section length too large for a float", "levels/level_01.json",
+     [](const std::string& t) { return replaced(t, "[\"road\", 70]", "[\"road\", 1e39]"); },
+     "levels/level_01.json:/lanes/lane1/0/1: expected a length in world units from 0 to 1000, found 1e+39"},
+    {"section length too large for a double", "levels/level_01.json",
+     [](const std::string& t) { return replaced(t, "[\"road\", 70]", "[\"road\", 1e400]"); },
+     "levels/level_01.json:23:13: number out of range: 1e400"},
+    {"section of no length", "levels/level_05.json",
+     [](const std::string& t) { return replaced(t, "[\"road\", ", "[\"road\", 0], [\"road\", "); },
+     "levels/level_05.json:/lanes/lane1/0/1: a section needs a positive length"},
+    {"too many sections in a lane", "levels/level_06.json", [](const std::string&) { return levelWithSections(1001); },
+     "levels/level_06.json:/lanes/lane1: at most 1000 sections ([kind, length]) are allowed, found 1001"},
+    {"misspelt tutorials", "levels/level_02.json",
+     [](const std::string& t) { return replaced(t, "\"tutorials\"", "\"tutorial\""); },
+     "levels/level_02.json:/tutorial: unknown key \"tutorial\""},
+    {"unknown key in a tutorial", "levels/level_01.json",
+     [](const std::string& t) { return replaced(t, "\"hint\"", "\"hnit\""); },
+     "levels/level_01.json:/tutorials/0/hnit: unknown key \"hnit\""},
+    {"a fourth lane", "levels/level_04.json",
+     [](const std::string& t) { return replaced(t, "\"lanes\": {", "\"lanes\": {\"lane3\": [],"); },
+     "levels/level_04.json:/lanes/lane3: unknown key \"lane3\""},
+    {"colour that is no colour", "levels/level_01.json",
+     [](const std::string& t) { return replaced(t, "\"#4A4A52\"", "\"#4A4A5\""); },
+     "levels/level_01.json:/colours/road: \"#4A4A5\" is not a colour"},
+    {"colour that is a number", "levels/level_01.json",
+     [](const std::string& t) { return replaced(t, "\"#2F8FD8\"", "47"); },
+     "levels/level_01.json:/colours/water: expected text, found a whole number"},
+    {"delay beyond a minute", "levels/level_01.json",
+     [](const std::string& t) { return replaced(t, "[2.5, 3.5]", "[2.5, 1e6]"); },
+     "levels/level_01.json:/difficultyDelay/1: expected seconds from 0 to 60, found 1e+06"},
+    {"negative delay", "levels/level_01.json", [](const std::string& t) { return replaced(t, "[2.5, 3.5]", "[-1, 3.5]"); },
+     "levels/level_01.json:/difficultyDelay/0: expected seconds from 0 to 60, found -1"},
+    {"level file the catalogue names is missing", "levels/level_20.json", nullptr,
+     "levels/level_20.json: cannot open the file"},
+    {"section template with an unknown field", "templates/sections/snow.json",
+     [](const std::string& t) { return replaced(t, "\"AreaType\"", "\"AreaTyp\""); },
+     "templates/sections/snow.json:/root/components/0/fields/AreaTyp: unknown field \"AreaTyp\" of VehicleArea_Manger"},
+    {"section template with a syntax error", "templates/sections/gap.json",
+     [](const std::string& t) { return replaced(t, "\"root\": {", "\"root\": {,"); },
+     "templates/sections/gap.json:2:12: malformed JSON: syntax error while parsing object key - unexpected ','; "
+     "expected string literal"},
+    {"section template missing", "templates/sections/rubble.json", nullptr,
+     "templates/sections/rubble.json: cannot open the file"},
+    // The collision matrix.
+    {"collision matrix without layers", "physics/collision_matrix.json",
+     [](const std::string&) { return R"({"ignore": [[9, 9]]})"; }, "physics/collision_matrix.json: missing \"layers\""},
+    {"collision matrix with a syntax error", "physics/collision_matrix.json",
+     [](const std::string&) { return "{\"layers\": [}"; },
+     "physics/collision_matrix.json:1:14: malformed JSON: syntax error while parsing value - unexpected '}'; expected "
+     "'[', '{', or a literal"},
+    {"collision matrix ignoring an unnamed layer", "physics/collision_matrix.json",
+     [](const std::string& t) { return replaced(t, "\"ignore\": [", "\"ignore\": [[\"Lava\", 1], "); },
+     "physics/collision_matrix.json:/ignore/0/0: unknown layer name \"Lava\""},
+    // The build index.
+    {"build index that is a list", "build_index.json", [](const std::string&) { return "[]"; },
+     "build_index.json: a build index is {\"scenes\": [\"scenes/name.json\", ...]}"},
+    {"build index with no scene", "build_index.json", [](const std::string&) { return R"({"scenes": []})"; },
+     "build_index.json:/scenes: the build index lists no scene"},
+    {"build index naming a folder", "build_index.json", [](const std::string&) { return R"({"scenes": ["scenes"]})"; },
+     "scenes: is a folder, not a file"},
+};
+
+class DamagedData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = fs::temp_directory_path() / ("brannock-damaged-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::copy(engine::assetDirectory(), root_ / "assets", fs::copy_options::recursive);
+        fs::create_directories(root_ / "data");
+    }
+    static void TearDownTestSuite() { fs::remove_all(root_); }
+
+    void SetUp() override {
+        saved_ = engine::assetDirectory();
+        engine::setAssetDirectory((root_ / "assets").string());
+        engine::overrideDataDirectory((root_ / "data").string());
+        engine::clearDesignerFileCache();
+    }
+    void TearDown() override {
+        engine::setAssetDirectory(saved_);
+        engine::clearDesignerFileCache();
+    }
+
+    // Starts the game as the executable does; returns the refusal, or "" when it started.
+    static std::string startGame() {
+        engine::World world;
+        engine::PhysicsSystem physics(world);
+        engine::UiSystem::of(world);
+        try {
+            engine::BuildIndex scenes = engine::BuildIndex::fromFile();
+            physics.setCollisionMatrix(engine::CollisionMatrix::loadDefault());
+            world.setSceneSource(&scenes);
+            world.loadSceneNow(0);
+            return world.activeScene().objectCount() > 0 ? "" : "the scene is empty";
+        } catch (const engine::DataError& e) {
+            // Nothing of a refused scene stays behind.
+            if (world.activeScene().objectCount() != 0) return "objects left behind: " + engine::describeDataError(e);
+            return engine::describeDataError(e);
+        }
+    }
+
+    static inline fs::path root_;
+    std::string saved_;
+};
+
+TEST_F(DamagedData, EachDamagedFileIsRefusedAtStartNamingTheFileAndPlace) {
+    ASSERT_EQ(startGame(), "") << "the undamaged copy must start";
+    for (const Damage& row : kDamages) {
+        SCOPED_TRACE(row.what);
+        const fs::path file = root_ / "assets" / row.file;
+        const std::string original = readText(file);
+        if (row.damage)
+            writeText(file, row.damage(original));
+        else
+            fs::remove(file);
+        engine::clearDesignerFileCache();
+        std::string refusal = startGame();
+        writeText(file, original);
+        engine::clearDesignerFileCache();
+        EXPECT_EQ(refusal, row.message);
+    }
+    EXPECT_EQ(startGame(), "") << "every file is restored";
+}
+
+}  // namespace

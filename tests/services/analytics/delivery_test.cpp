@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/services/analytics/service_fixture.h"
+#include "tests/services/analytics/test_collector.h"
+
+namespace analytics_test {
+namespace {
+
+using Delivery = ServiceFixture;
+
+TEST_F(Delivery, EveryEventArrivesOnceInOrderWithItsIdTimeAndParameters) {
+    TestCollector collector;
+    auto settings = fast(collector.url());
+    settings.batchEvents = 64;  // several posts
+    std::vector<std::string> printed;
+    auto service = start(settings, [&](std::string_view line) { printed.emplace_back(line); });
+    sendNumbered(*service, 0, 500);
+    service->send("Ads_Analysis", {{"0.1", "ADMOB_BANNER"}});
+    ASSERT_TRUE(collector.waitForEvents(501, 20s));
+    service.reset();
+
+    const auto events = collector.events();
+    ASSERT_EQ(events.size(), 501u);
+    EXPECT_EQ(numbers(events), range(0, 500));
+    EXPECT_EQ(events.back()["name"], "Ads_Analysis");
+    EXPECT_EQ(events.back()["parameters"], (nlohmann::json{{"0.1", "ADMOB_BANNER"}}));
+    std::set<std::string> ids;
+    for (const auto& e : events) {
+        ids.insert(e["id"].get<std::string>());
+        EXPECT_EQ(e["time"].get<std::string>().size(), std::string("2026-12-24T00:43:22.123Z").size()) << e;
+    }
+    EXPECT_EQ(ids.size(), events.size());
+    EXPECT_GE(collector.postTimes().size(), 8u);
+    ASSERT_EQ(printed.size(), 501u);
+    EXPECT_EQ(printed.back().rfind("Analytics event: {", 0), 0u) << printed.back();
+    EXPECT_EQ(nlohmann::json::parse(printed.back().substr(17)), events.back());
+
+    // Acknowledged events are gone from the queue: a new run sends nothing again.
+    auto again = start(settings);
+    EXPECT_TRUE(again->waitUntilDelivered(10s));
+    again.reset();
+    EXPECT_EQ(collector.events().size(), 501u);
+    EXPECT_TRUE(log().empty()) << log().front();
+}
+
+TEST_F(Delivery, AFailingCollectorIsRetriedWithGrowingCappedDelaysUntilItRecovers) {
+    TestCollector collector;
+    collector.script({500, 500, 500, 500, 500, 500, 500});
+    auto service = start(fast(collector.url()));  // 20 ms doubling, at most 60 ms
+    sendNumbered(*service, 0, 10);
+    ASSERT_TRUE(collector.waitForEvents(10, 20s));
+    sendNumbered(*service, 10, 12);  // after a success the next post goes out at once
+    ASSERT_TRUE(collector.waitForEvents(12, 20s));
+    service.reset();
+
+    EXPECT_EQ(numbers(collector.events()), range(0, 12));
+    const auto times = collector.postTimes();
+    ASSERT_GE(times.size(), 9u);
+    const std::chrono::milliseconds least[] = {20ms, 40ms, 60ms, 60ms, 60ms, 60ms, 60ms};
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_GE(times[i + 1] - times[i], least[i]) << "wait before post " << i + 2;
+    // Without the cap the last wait would be 1.28 s.
+    EXPECT_LT(times[7] - times[6], 800ms);
+    EXPECT_EQ(logged("analytics: the collector did not take 10 events (HTTP 500)"), 7u);
+}
+
+TEST_F(Delivery, UnreachableCollectorsKeepTheQueueForTheNextStart) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> url;
+    };
+    TestCollector silent(TestCollector::Mode::Silent);
+    ClosedPort closed;
+    const Case cases[] = {
+        {"accepts and never answers", [&] { return silent.url(); }},
+        {"closed port", [&] { return closed.url(); }},
+    };
+    int from = 0;
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        logLines.clear();
+        auto service = start(fast(c.url()));
+        sendNumbered(*service, from, from + 20);  // returns although nothing can be delivered
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (logged("analytics: the collector did not take 20 events") < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_GE(logged("analytics: the collector did not take 20 events"), 2u) << c.what;
+        const auto exitBegan = std::chrono::steady_clock::now();
+        service.reset();
+        // The exit deadline is 0.5 s; a post cut short at it may take up to a second to notice.
+        EXPECT_LT(std::chrono::steady_clock::now() - exitBegan, 2s) << c.what;
+
+        TestCollector working;
+        auto next = start(fast(working.url()));
+        ASSERT_TRUE(working.waitForEvents(20, 20s)) << c.what;
+        next.reset();
+        EXPECT_EQ(numbers(working.events()), range(from, from + 20)) << c.what;
+        from += 20;
+    }
+    EXPECT_GE(silent.connections(), 2u);
+}
+
+TEST_F(Delivery, AtExitWhatTheDeadlineLeavesIsSentOnTheNextStart) {
+    TestCollector slow;
+    slow.delayAnswers(150ms);
+    auto settings = fast(slow.url());
+    settings.batchEvents = 10;
+    settings.gatherInterval = 10s;  // nothing goes out before the exit
+    auto service = start(settings);
+    ASSERT_TRUE(service->waitUntilDelivered(5s));  // its first round is over: it now waits
+    sendNumbered(*service, 0, 100);
+    service.reset();  // 0.5 s at 150 ms a post: a few batches, not all ten
+    const std::size_t first = slow.events().size();
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, 100u);
+
+    TestCollector quick;
+    auto next = start(fast(quick.url()));
+    ASSERT_TRUE(next->waitUntilDelivered(20s));
+    next.reset();
+    std::set<int> arrived;
+    for (int n : numbers(slow.events())) arrived.insert(n);
+    for (int n : numbers(quick.events())) arrived.insert(n);
+    EXPECT_EQ(arrived.size(), 100u);
+    // Only a batch cut short at the deadline may come again.
+    EXPECT_LE(slow.events().size() + quick.events().size(), 110u);
+}
+
+TEST_F(Delivery, PastTheCapTheOldestAreDroppedAndOneEventCountsThem) {
+    auto settings = fast("");  // the local event log only
+    settings.queueCapEvents = 50;
+    settings.gatherInterval = 10s;  // the cap is applied once, at exit
+    auto service = start(settings);
+    ASSERT_TRUE(service->waitUntilDelivered(5s));  // its first round is over: it now waits
+    sendNumbered(*service, 0, 80);
+    service.reset();
+    EXPECT_EQ(log(), (std::vector<std::string>{"analytics: the queue is full; dropped the 31 oldest events"}));
+
+    TestCollector collector;
+    auto next = start(fast(collector.url()));
+    ASSERT_TRUE(next->waitUntilDelivered(20s));
+    next.reset();
+    const auto events = collector.events();
+    ASSERT_EQ(events.size(), 50u);
+    EXPECT_EQ(numbers(events), range(31, 80));
+    EXPECT_EQ(events.back()["name"], "Analytics_Events_Dropped");
+    EXPECT_EQ(events.back()["parameters"], (nlohmann::json{{"count", "31"}}));
+}
+
+}  // namespace
+}  // namespace analytics_test

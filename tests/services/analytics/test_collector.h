@@ -1,0 +1,73 @@
+// A collector of analytics batches on 127.0.0.1 for tests: it reads each POST, answers with the
+// next scripted status (200 once the script is used up) and keeps the events of every batch it
+// answered with a 2xx. A silent collector accepts connections and never says a word.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace analytics_test {
+
+class TestCollector {
+public:
+    enum class Mode { Answer, Silent };
+
+    explicit TestCollector(Mode mode = Mode::Answer);
+    ~TestCollector();
+    TestCollector(const TestCollector&) = delete;
+    TestCollector& operator=(const TestCollector&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/collect"; }
+    // Statuses for the next posts, in order.
+    void script(std::vector<int> statuses);
+    // Holds each answer back this long (widens the window between a post and its answer).
+    void delayAnswers(std::chrono::milliseconds delay);
+
+    // Events of the acknowledged batches, in arrival order.
+    std::vector<nlohmann::json> events() const;
+    // When each post arrived, acknowledged or not.
+    std::vector<std::chrono::steady_clock::time_point> postTimes() const;
+    std::size_t connections() const;
+    bool waitForEvents(std::size_t count, std::chrono::milliseconds timeout) const;
+    bool waitForPosts(std::size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    void run();
+    void answer(int connection);
+
+    Mode mode_;
+    int listenFd_ = -1;
+    int wakeFds_[2] = {-1, -1};
+    std::uint16_t port_ = 0;
+    std::vector<int> heldConnections_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::deque<int> statuses_;
+    std::chrono::milliseconds delay_{0};
+    std::vector<nlohmann::json> events_;
+    std::vector<std::chrono::steady_clock::time_point> postTimes_;
+    std::size_t connections_ = 0;
+    std::thread thread_;
+};
+
+// A loopback port that refuses connections: bound, so nobody else takes it, but not listening.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/collect"; }
+
+private:
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+}  // namespace analytics_test
