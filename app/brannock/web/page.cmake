@@ -11,11 +11,11 @@ target_link_options(brannock PRIVATE
   "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString']")
 set_target_properties(brannock PROPERTIES SUFFIX ".js")
-# A changed asset file packs the data again.
+# A changed asset file packs the data again; a changed JavaScript part of a backend links again.
 file(GLOB_RECURSE page_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET brannock APPEND PROPERTY LINK_DEPENDS ${page_assets})
-add_custom_command(TARGET brannock POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html $<TARGET_FILE_DIR:brannock>/index.html)
+file(GLOB page_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/web/*.js)
+set_property(TARGET brannock APPEND PROPERTY LINK_DEPENDS ${page_assets} ${page_scripts})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html COPYONLY)
 # What the browser test reads of the game (controls, forms, the player's state).
 target_sources(brannock PRIVATE ${CMAKE_CURRENT_LIST_DIR}/page_probe.cpp)
 target_link_libraries(brannock PRIVATE nlohmann_json::nlohmann_json)
