@@ -118,7 +118,9 @@ void AutoplayBot::input(engine::World& world) {
             if (phase_ == Phase::Continued) phase_ = Phase::WaitingForStart;
             current_ = RaceReport{};
             current_.levelShown = save->UnlimitedLevel;
-            current_.levelRaced = game::MConstants::CurrentLevelNumber;
+            // The level switched on, which a damaged level number does not name.
+            auto* catalogue = game::LevelsManager::instance.get();
+            current_.levelRaced = catalogue ? catalogue->loadedLevelNumber() : 0;
             pressAfterReaction(start, now);
             if (!seenFor_) {  // pressed
                 phase_ = Phase::Racing;

@@ -18,6 +18,7 @@
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
 #include "app/brannock/run_analytics.h"
+#include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/ui/share_channel.h"
 #ifdef BRANNOCK_HAS_WINDOW
@@ -56,6 +57,15 @@ int runInWindow(engine::World& world, const Options& options, const std::string&
     return code;
 }
 #endif
+// Saves that did not reach the file make the run a failure: a summary line and exit status 3.
+int withSaveFailures(int code) {
+    auto* store = game::PlayerDataController::Instance.get();
+    if (!store || store->failedSaves() == 0) return code;
+    std::cerr << "brannock: " << store->failedSaves() << (store->failedSaves() == 1 ? " save" : " saves")
+              << " did not reach the save file; the last because " << store->saveProblem() << "\n";
+    return code != 0 ? code : 3;
+}
+
 // --level K: the save store exists once the scene is built and the hub has not set up its first
 // race yet, so the record's level numbers decide which level that race is.
 void raceLevelFirst(int level) {
@@ -100,7 +110,16 @@ int runGame(const Options& options) {
         return 2;
     }
     setAssetDirectory(assets.found);
-    if (!options.dataDirectory.empty()) overrideDataDirectory(options.dataDirectory);
+    if (!options.dataDirectory.empty()) {
+        // A folder that cannot be made would lose every save of the run: refused before it starts.
+        std::string error;
+        if (!createDirectories(options.dataDirectory, error)) {
+            std::cerr << "brannock: the data directory " << options.dataDirectory << " cannot be created: " << error
+                      << "\n";
+            return 2;
+        }
+        overrideDataDirectory(options.dataDirectory);
+    }
     Random::global().setSeed(options.seed);
 
     // The game's log lines are what a headless run prints; with the bot playing, its race lines
@@ -112,6 +131,9 @@ int runGame(const Options& options) {
     auto session = std::make_unique<GameSession>();
     try {
         session->analytics = std::make_unique<RunAnalytics>(options);
+        game::DeviceSettings::read(parseDesignerJson(readAssetText("settings/device.json"), "settings/device.json"),
+                                   "settings/device.json");
+        if (!options.pingAddress.empty()) game::DeviceSettings::pingAddress = options.pingAddress;
     } catch (const DataError& e) {
         std::cerr << "brannock: the game data was refused: " << describeDataError(e) << "\n";
         return 2;
@@ -152,7 +174,7 @@ int runGame(const Options& options) {
     if (!options.headless && windowAvailable()) {
         int code = runInWindow(world, options);
         if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
-        return code;
+        return withSaveFailures(code);
     }
 #endif
     if (!options.screenshotPath.empty()) {
@@ -168,9 +190,9 @@ int runGame(const Options& options) {
     if (session->bot && session->bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << session->bot->racesReported() << " of " << options.races
                   << " races in " << frames << " frames\n";
-        return 1;
+        return withSaveFailures(1);
     }
-    return 0;
+    return withSaveFailures(0);
 }
 
 }  // namespace app

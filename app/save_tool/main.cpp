@@ -24,6 +24,7 @@ int dump(const std::string& path) {
       std::cerr << "brannock-save: \"" << path << "\" does not exist\n";
       return 1;
     case game::SaveFileLoad::Status::Unreadable:
+    case game::SaveFileLoad::Status::Inaccessible:
       std::cerr << "brannock-save: " << load.error << "\n";
       return 1;
     case game::SaveFileLoad::Status::Loaded: break;

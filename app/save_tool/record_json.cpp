@@ -94,7 +94,10 @@ class JsonReader {
   }
   bool read(const json& value, float& out, const std::string& where) {
     if (value.is_number()) {
-      out = static_cast<float>(value.get<double>());
+      const double wide = value.get<double>();
+      // Converting a double beyond the float range is undefined; such a value is refused.
+      if (std::fabs(wide) > std::numeric_limits<float>::max()) return fail(where, "a number that fits a 32-bit float");
+      out = static_cast<float>(wide);
       return true;
     }
     if (value == "NaN") out = std::numeric_limits<float>::quiet_NaN();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -16,11 +17,20 @@ namespace {
 // A save record is a few kilobytes; anything this large is not one, and is not read into memory.
 constexpr off_t largestSaveFile = 16 * 1024 * 1024;
 
-SaveFileLoad unreadable(std::string reason) {
+SaveFileLoad failed(SaveFileLoad::Status status, std::string reason) {
   SaveFileLoad load;
-  load.status = SaveFileLoad::Status::Unreadable;
+  load.status = status;
   load.error = std::move(reason);
   return load;
+}
+
+// Renames from to to unless something exists at to (EEXIST then).
+bool renameWithoutReplacing(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the exclusive rename: a new link fails on an existing name too.
+  if (::link(from, to) != 0) return false;
+  return ::unlink(from) == 0;
 }
 
 std::string systemReason(const std::string& step, const std::string& path) {
@@ -36,22 +46,27 @@ std::string profilePicturePath(std::string_view dataDirectory, std::string_view 
   return std::string(dataDirectory) + std::string(fileName);
 }
 
-std::string unreadableCopyPath(const std::string& savePath) { return savePath + ".unreadable"; }
+std::string unreadableCopyPath(const std::string& savePath, int n) {
+  return savePath + ".unreadable" + (n > 1 ? "." + std::to_string(n) : std::string());
+}
 
 SaveFileLoad loadSaveFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe where the file should be cannot stall the game at start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return SaveFileLoad{};
-    return unreadable(systemReason("opening", path));
+    return failed(SaveFileLoad::Status::Inaccessible, systemReason("opening", path));
   }
   std::vector<std::uint8_t> bytes;
   struct stat status {};
   std::string failure;
+  SaveFileLoad::Status kind = SaveFileLoad::Status::Inaccessible;
   if (::fstat(fd, &status) != 0) {
     failure = systemReason("inspecting", path);
   } else if (!S_ISREG(status.st_mode)) {
     failure = "\"" + path + "\" is not a regular file";
   } else if (status.st_size > largestSaveFile) {
+    kind = SaveFileLoad::Status::Unreadable;
     failure = "\"" + path + "\" holds " + std::to_string(status.st_size) + " bytes, more than a save file can";
   } else {
     bytes.resize(static_cast<std::size_t>(status.st_size));
@@ -69,22 +84,30 @@ SaveFileLoad loadSaveFile(const std::string& path) {
     bytes.resize(done);
   }
   ::close(fd);
-  if (!failure.empty()) return unreadable(failure);
+  if (!failure.empty()) return failed(kind, failure);
 
   auto record = readPlayerData(bytes);
-  if (!record) return unreadable("\"" + path + "\" is not a readable save file: " + record.error().describe());
+  if (!record) {
+    return failed(SaveFileLoad::Status::Unreadable,
+                  "\"" + path + "\" is not a readable save file: " + record.error().describe());
+  }
   SaveFileLoad load;
   load.status = SaveFileLoad::Status::Loaded;
   load.record = std::move(record).value();
   return load;
 }
 
-std::optional<FileError> keepUnreadableAside(const std::string& path) {
-  const std::string aside = unreadableCopyPath(path);
-  if (::rename(path.c_str(), aside.c_str()) != 0) {
-    return FileError{systemReason("moving the unreadable save file aside to \"" + aside + "\" from", path)};
+KeptAside keepUnreadableAside(const std::string& path) {
+  for (int n = 1; n <= keptUnreadableCopies; ++n) {
+    const std::string aside = unreadableCopyPath(path, n);
+    if (renameWithoutReplacing(path.c_str(), aside.c_str())) return {aside, std::nullopt};
+    if (errno != EEXIST) {
+      return {"", FileError{systemReason("moving the unreadable save file aside to \"" + aside + "\" from", path)}};
+    }
   }
-  return std::nullopt;
+  return {"", FileError{"every place for an unreadable save file beside \"" + path + "\" is taken (\"" +
+                        unreadableCopyPath(path, 1) + "\" to \"" + unreadableCopyPath(path, keptUnreadableCopies) +
+                        "\")"}};
 }
 
 std::optional<FileError> saveSaveFile(const std::string& path, const PlayerDataSerializeable& record,

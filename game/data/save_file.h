@@ -19,22 +19,33 @@ inline constexpr std::string_view profilePicFileName = "profile_pic.png";
 // own "/", the profile picture's does not.
 std::string saveFilePath(std::string_view dataDirectory, std::string_view fileName = saveFileName);
 std::string profilePicturePath(std::string_view dataDirectory, std::string_view fileName = profilePicFileName);
-// Where keepUnreadableAside puts an unreadable save file: "<path>.unreadable".
-std::string unreadableCopyPath(const std::string& savePath);
+// How many unreadable save files are kept beside the save file at most.
+inline constexpr int keptUnreadableCopies = 5;
+// The n-th place (1 to keptUnreadableCopies) for an unreadable save file: "<path>.unreadable",
+// then "<path>.unreadable.2" and on.
+std::string unreadableCopyPath(const std::string& savePath, int n = 1);
 
 struct SaveFileLoad {
-  enum class Status { Loaded, Missing, Unreadable };
+  // Unreadable: the bytes were read and do not decode. Inaccessible: the bytes could not be read
+  // at all (no permission, an I/O error, not a regular file); the file may be a good save.
+  enum class Status { Loaded, Missing, Unreadable, Inaccessible };
   Status status = Status::Missing;
   PlayerDataSerializeable record;  // the file's record when Loaded
-  std::string error;               // when Unreadable: why, with the byte offset where the stream has one
+  std::string error;               // otherwise why, with the byte offset where the stream has one
 };
 
 // Reads and decodes the save file; never writes anything.
 SaveFileLoad loadSaveFile(const std::string& path);
 
-// Moves an unreadable save file to unreadableCopyPath(path), replacing any older copy, so that the
-// fresh record saved next does not destroy the only copy of the player's progress.
-std::optional<FileError> keepUnreadableAside(const std::string& path);
+struct KeptAside {
+  std::string copy;                // where the file now is
+  std::optional<FileError> error;  // why it could not be moved; it is then where it was
+};
+
+// Moves an unreadable save file to the first free place of unreadableCopyPath, never over
+// anything, so that the fresh record saved next destroys no earlier copy of the player's
+// progress. Refused when every place is taken.
+KeptAside keepUnreadableAside(const std::string& path);
 
 // Writes the record to path atomically (see writeFileAtomically).
 std::optional<FileError> saveSaveFile(const std::string& path, const PlayerDataSerializeable& record,

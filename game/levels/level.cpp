@@ -44,7 +44,10 @@ const T* pick(const std::vector<T>& list) {
 }
 }  // namespace
 
-void Level::awake() { MConstants::isPlayerWin = false; }
+void Level::awake() {
+    beenOn_ = true;
+    MConstants::isPlayerWin = false;
+}
 
 void Level::onEnable() {
     if (GameManager* hub = GameManager::Instance.get())

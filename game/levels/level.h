@@ -31,7 +31,14 @@ public:
     void onEnable() override;
     void start() override;
 
+    // Whether this level object has been switched on in this scene. Its set-up (clearing the
+    // win, dressing the scene) runs only the first time, so a race needs a level that has not.
+    bool hasBeenOn() const { return beenOn_; }
+
     static void reflect(engine::TypeBuilder<Level>& type);
+
+private:
+    bool beenOn_ = false;
 };
 
 }  // namespace game

@@ -25,25 +25,42 @@ BRANNOCK_COMPONENT(LevelsManager)
 void LevelsManager::awake() { instance = this; }
 
 void LevelsManager::LoadLevel() {
-    const int n = static_cast<int>(Levels.size());
-    if (n == 0) {
+    if (Levels.empty()) {
         engine::Log::write("LoadLevel: the level catalogue is empty");
         return;
     }
-    const int k = MConstants::CurrentLevelNumber;
-    int position = k - 1;
-    if (k > n) {
-        // Past the catalogue: one of the levels 11 to n; a catalogue of ten levels or fewer
-        // has no such level, so any of its levels is drawn instead.
-        position = n > 10 ? engine::Random::global().range(10, n) : engine::Random::global().range(0, n);
-    } else if (k < 1) {
-        engine::Log::write("LoadLevel: level number " + std::to_string(k) + " is below 1; level 1 is raced");
-        position = 0;
-    }
+    const int position = levelNumberFor(MConstants::CurrentLevelNumber) - 1;
     for (auto& level : Levels)
         if (level) level->gameObject().setActive(false);
     loaded_ = Levels[static_cast<size_t>(position)];
     if (Level* chosen = loaded_.get()) chosen->gameObject().setActive(true);
+}
+
+int LevelsManager::levelNumberFor(int number) const {
+    const int n = static_cast<int>(Levels.size());
+    if (n == 0 || (number >= 1 && number <= n)) return number;
+    if (number < 1) {
+        engine::Log::write("Level number " + std::to_string(number) + " is below 1; level 1 is raced");
+        return 1;
+    }
+    // Past the catalogue: one of the levels 11 to n; a catalogue of ten levels or fewer has no
+    // such level, so any of its levels is drawn instead.
+    const int drawn = 1 + (n > 10 ? engine::Random::global().range(10, n) : engine::Random::global().range(0, n));
+    engine::Log::write("Level number " + std::to_string(number) + " is past the catalogue of " + std::to_string(n) +
+                       " levels; level " + std::to_string(drawn) + " is raced");
+    return drawn;
+}
+
+int LevelsManager::loadedLevelNumber() const {
+    if (!loaded_) return 0;
+    for (size_t i = 0; i < Levels.size(); ++i)
+        if (Levels[i] == loaded_) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+Level* LevelsManager::levelNumbered(int number) const {
+    if (number < 1 || number > static_cast<int>(Levels.size())) return nullptr;
+    return Levels[static_cast<size_t>(number - 1)].get();
 }
 
 Level* LevelsManager::currentLevel() const {

@@ -30,6 +30,13 @@ public:
 
     // Switches on the level of MConstants.CurrentLevelNumber and switches off all others.
     void LoadLevel();
+    // A level number of the catalogue for `number`: itself when it names a level, 1 below the
+    // catalogue, and a random one of the levels 11 to the last above it (logged when changed).
+    int levelNumberFor(int number) const;
+    // The level object of a number of the catalogue, or nullptr.
+    Level* levelNumbered(int number) const;
+    // The number of the level LoadLevel switched on last, or 0 before it has.
+    int loadedLevelNumber() const;
     void OnQualityChange() {}
 
     // The level being raced: Levels[CurrentLevelNumber - 1], or, for a number outside the

@@ -134,7 +134,12 @@ void GameManager::Transformation(int playerindex) {
     if (next->VehicleType == VehicleType::Airplan) p.y += 2;
     else if (next->VehicleType == VehicleType::Boat || next->VehicleType == VehicleType::Snowblower) p.z += 1;
     wanted->transform().setPosition(p);
+    // Before the start the new form waits with the rivals; after it, every form drives, the
+    // starting one too (set-up stopped it).
+    next->Ismove = raceStarted_;
+    if (auto* source = wanted->getComponent<engine::AudioSource>()) source->setEnabled(raceStarted_);
     wanted->setActive(true);
+    if (!raceStarted_) playState(next->Playranimator.get(), "Idle");
     if (Currentplycam) Currentplycam->TargetReset(next);
 }
 

@@ -155,11 +155,16 @@ public:
     bool tutorialShown() const { return levelTutorialShown; }
     const std::string& shareSubject() const { return subject; }
     const std::string& shareBody() const { return body; }
+    // Between StartGamePlay and the next set-up; a form taken before the start stands still.
+    bool raceStarted() const { return raceStarted_; }
 
     // Opens addresses for the rate button; tests and tools may change its launcher.
     static engine::SystemHandler& systemHandler();
 
     static void reflect(engine::TypeBuilder<GameManager>& type);
+
+private:
+    bool raceStarted_ = false;
 };
 
 // Shows or hides a button's object.

@@ -1,12 +1,12 @@
 // The hub's race flow: creation, activation, first frame, race set-up and start, the result
 // calls, and the next race in place or by reloading the scene.
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "game/data/record/saturating.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/levels/levels_manager.h"
 #include "game/race/ai_controller.h"
@@ -83,10 +83,18 @@ engine::Vector3 positionOf(const engine::Handle<engine::GameObject>& point) {
     return point->transform().position();
 }
 
-// A damaged save file may hold numbers at the edge of their range; they stop there.
-int plus(int value, int by) {
-    if (by > 0 && value > std::numeric_limits<int>::max() - by) return std::numeric_limits<int>::max();
-    return value + by;
+// An in-place restart needs a level object that has not been on in this scene: one that has
+// keeps the last race's win and its spent triggers. The number is settled here, so the set-up
+// that follows races the level checked.
+bool nextLevelIsFresh(PlayerDataSerializeable& record) {
+    LevelsManager* catalogue = LevelsManager::instance.get();
+    if (!catalogue) return false;
+    record.currentSelectLevel = catalogue->levelNumberFor(record.currentSelectLevel);
+    Level* next = catalogue->levelNumbered(record.currentSelectLevel);
+    if (next && !next->hasBeenOn()) return true;
+    engine::Log::write("Level " + std::to_string(record.currentSelectLevel) +
+                       " has already been on in this scene; the scene is loaded again for it");
+    return false;
 }
 
 engine::Vector3 raised(engine::Vector3 p, float by) { return {p.x, p.y + by, p.z}; }
@@ -152,13 +160,16 @@ void GameManager::ReadyToGo() {
         return;
     }
     const int n = record->UnlimitedLevel;
+    raceStarted_ = false;
     show(gameplayInstruction, true);
     if (n == 10 || n == 4) show(HowToplay, true);
-    // Every number below 1 races level 1; a damaged negative one is kept at 0 so that the
-    // catalogue's list position (number - 1) cannot overflow.
+    // A damaged number is brought into the catalogue and written back, so that the level
+    // raced, the level the sections read and the number a win advances are the same.
+    if (LevelsManager* catalogue = LevelsManager::instance.get())
+        record->currentSelectLevel = catalogue->levelNumberFor(record->currentSelectLevel);
     MConstants::CurrentLevelNumber = std::max(record->currentSelectLevel, 0);
     if (engine::Label* label = currentLevel.get()) label->setText("Level: " + std::to_string(n));
-    if (engine::Label* label = nextLevel.get()) label->setText(std::to_string(plus(n, 1)));
+    if (engine::Label* label = nextLevel.get()) label->setText(std::to_string(saturatingSum(n, 1)));
     if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->Reset();
     isGameOver = false;
     isPowerUpInProcess = false;
@@ -235,6 +246,7 @@ void GameManager::RestAiPosition() {
 }
 
 void GameManager::StartGamePlay() {
+    raceStarted_ = true;
     if (PlayerController* player = MConstants::CurrentSelectedPlayer.get()) {
         player->Ismove = true;
         playState(player->Playranimator.get(), "Run");
@@ -255,9 +267,9 @@ void GameManager::OnGameComplete() {
             // Level L itself is never drawn; with fewer than two levels there is only level 1.
             record->currentSelectLevel = levels > 1 ? engine::Random::global().range(1, levels) : 1;
         } else {
-            record->currentSelectLevel = plus(record->currentSelectLevel, 1);
+            addSaturating(record->currentSelectLevel, 1);
         }
-        record->UnlimitedLevel = plus(record->UnlimitedLevel, 1);
+        addSaturating(record->UnlimitedLevel, 1);
     }
     startRoutine(ClearSceneAndReloadDataOnGameOver(kResultCleanUpDelay));
 }
@@ -289,7 +301,7 @@ engine::Routine GameManager::ClearSceneAndReloadData() {
     if (engine::Component* ads = findComponentNamed(world(), "AdsManager")) ads->callOperation("RemoveBanner");
     show(loading, true);
     PlayerDataSerializeable* record = saveRecord();
-    if (MConstants::isPlayerWin && record && record->UnlimitedLevel <= kLastInPlaceLevel) {
+    if (MConstants::isPlayerWin && record && record->UnlimitedLevel <= kLastInPlaceLevel && nextLevelIsFresh(*record)) {
         co_await engine::WaitForSeconds{record->isRemoveAds ? kInPlaceDelayWithoutAds : kInPlaceDelay};
         record = saveRecord();  // the store may have gone while we waited
         if (record && !record->isRateUSDone && record->currentSelectLevel % 3 == 0) showSubMenu(SubMenuNames::RATE_US);
@@ -308,7 +320,7 @@ void GameManager::RetryGameFromGameScreen() {
 void GameManager::OnClickIncrementGold() {
     PlayerDataController* store = PlayerDataController::Instance.get();
     if (store && store->playerData) {
-        store->playerData->TotalCoin = plus(store->playerData->TotalCoin, 100);
+        addSaturating(store->playerData->TotalCoin, 100);
         store->Save();
     }
     RefreshData();

@@ -37,6 +37,8 @@ void levelcomplete::onTriggerEnter(engine::Collider& other) {
     if (wineffect) wineffect->setActive(true);
     if (GameManager* hub = GameManager::Instance.get()) {
         if (engine::AudioSource* shared = hub->gameEffectAudioSource.get()) {
+            // The level's tune loops on this source; clearing the clip alone leaves it playing.
+            shared->Stop();
             shared->clip = nullptr;
             if (hub->WinSounds) shared->PlayOneShot(hub->WinSounds);
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/data/record/saturating.h"
 #include "game/ui/hub_link.h"
 #include "game/ui/save_record.h"
 #include "game/ui/sliding_number.h"
@@ -25,11 +26,6 @@ bool isOffer(int menu) {
 
 void showSubMenu(int menu) { HubLink::call("showSubMenu", {engine::Value(menu)}); }
 
-// Adds without wrapping past the 32-bit range of the save record's counts.
-void addClamped(std::int32_t& count, int amount) {
-    long long sum = static_cast<long long>(count) + amount;
-    count = static_cast<std::int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
-}
 }  // namespace
 
 std::int32_t& stockOf(PlayerDataSerializeable& record, PowerUp powerUp) {
@@ -76,21 +72,21 @@ void PowerUpShop::refreshSoon() { HubLink::schedule("RefreshData", 0.5f); }
 void PowerUpShop::rewardedGrant(PowerUp powerUp) {
     PlayerDataSerializeable* record = currentRecord();
     if (!record) return;
-    addClamped(stockOf(*record, powerUp), 1);
+    addSaturating(stockOf(*record, powerUp), 1);
     refreshSoon();
 }
 
 void PowerUpShop::completedPurchase(PowerUp powerUp) {
     PlayerDataSerializeable* record = currentRecord();
     if (!record) return;
-    addClamped(stockOf(*record, powerUp), kPurchasedStock);
+    addSaturating(stockOf(*record, powerUp), kPurchasedStock);
     if (saveCurrentRecord()) showSubMenu(congratulationsOf(powerUp));
 }
 
 void PowerUpShop::OnLightSarsBuySuccess() {
     PlayerDataSerializeable* record = currentRecord();
     if (!record) return;
-    addClamped(record->TotalCoin, kPurchasedStars);
+    addSaturating(record->TotalCoin, kPurchasedStars);
     if (saveCurrentRecord()) showSubMenu(toIndex(SubMenuNames::STARS_SUCCESS));
 }
 
@@ -117,7 +113,7 @@ void PowerUpShop::convert(PowerUp powerUp) {
     offerOpen_ = false;
     record->TotalCoin -= kConversionPrice;
     RefreshStars(-kConversionPrice);
-    addClamped(stockOf(*record, powerUp), 1);
+    addSaturating(stockOf(*record, powerUp), 1);
     saveCurrentRecord();
     refreshSoon();
     HubLink::call("CloseSubMenu");
@@ -131,7 +127,7 @@ void PowerUpShop::RefreshStars(int value) {
 void PowerUpShop::addStar() {
     PlayerDataSerializeable* record = currentRecord();
     if (!record) return;
-    addClamped(record->TotalCoin, 1);
+    addSaturating(record->TotalCoin, 1);
     saveCurrentRecord();
     HubLink::call("RefreshData");
 }
@@ -147,7 +143,7 @@ void PowerUpShop::OnTestBuildUnlockClick() {
     PlayerDataSerializeable* record = currentRecord();
     if (!record) return;
     for (PowerUp powerUp : {PowerUp::LightBomb, PowerUp::Tornado, PowerUp::Gorilla})
-        addClamped(stockOf(*record, powerUp), kTestGrant);
+        addSaturating(stockOf(*record, powerUp), kTestGrant);
     saveCurrentRecord();
     HubLink::call("RefreshData");
 }

@@ -9,6 +9,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
+#include "game/data/record/saturating.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
@@ -147,10 +148,9 @@ int RewardGageSystem::GetCurrentTriangleIndex() const {
 int RewardGageSystem::GetRewardCoins() {
     isRewardedAd = false;
     int index = GetCurrentTriangleIndex();
-    long long coins = 0;
-    if (index >= 0 && static_cast<size_t>(index) < rewardTrianglesData.size())
-        coins = static_cast<long long>(rewardTrianglesData[static_cast<size_t>(index)].multiplier) * earnedCoins;
-    rewardGold = static_cast<int>(std::clamp<long long>(coins, INT32_MIN, INT32_MAX));
+    rewardGold = index >= 0 && static_cast<size_t>(index) < rewardTrianglesData.size()
+                     ? saturatingProduct(rewardTrianglesData[static_cast<size_t>(index)].multiplier, earnedCoins)
+                     : 0;
     return rewardGold;
 }
 
@@ -228,7 +228,7 @@ engine::Routine RewardGageSystem::CoinAnim(int coins, bool boosted) {
     if (SlidingNumber* counter = animatorScript.get()) counter->AddToNumber(static_cast<float>(coins));
     co_await engine::WaitForSeconds{1.5f};
     if (PlayerDataController* store = PlayerDataController::Instance.get(); store && store->playerData) {
-        store->playerData->TotalCoin += coins;
+        addSaturating(store->playerData->TotalCoin, coins);
         store->Save();
     }
     HubLink::call("RefreshData");

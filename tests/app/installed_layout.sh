@@ -11,6 +11,6 @@ out=$(env -u BRANNOCK_ASSETS "$game" --help) || { echo "--help failed"; exit 1; 
 echo "$out" | tail -1
 echo "$out" | grep -qxF "assets folder: $prefix/share/brannock/assets" \
   || { echo "the installed game does not use the assets installed beside it"; exit 1; }
-env -u BRANNOCK_ASSETS "$game" --headless --frames 30 --data-dir "$prefix/data" >/dev/null \
+env -u BRANNOCK_ASSETS "$game" --headless --frames 30 --data-dir "$prefix/data" --ping-address 127.0.0.1 >/dev/null \
   || { echo "the installed game did not run"; exit 1; }
 echo "installed game ran from $prefix"

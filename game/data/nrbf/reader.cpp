@@ -200,10 +200,8 @@ class GraphReader {
         return fail(recordOffset, "expected an object, library or message end record, found " + codeText(code));
       }
     }
-    if (in_.remaining() != 0) {
-      return fail(in_.offset(), "expected the end of the stream after the message end record, found " +
-                                    std::to_string(in_.remaining()) + " more bytes");
-    }
+    // The stream holds one object graph; whatever follows its end is not ours to read (the
+    // platform's formatter ignores it too).
     return true;
   }
 

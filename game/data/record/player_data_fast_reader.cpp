@@ -205,7 +205,7 @@ class FastRecordReader {
       std::uint8_t type = 0;
       if (!byte(type)) return false;
       switch (static_cast<RecordType>(type)) {
-        case RecordType::MessageEnd: return at_ == end_ && seenRecord_;
+        case RecordType::MessageEnd: return seenRecord_;  // what follows the graph is ignored
         case RecordType::BinaryLibrary: {
           std::int32_t id = 0;
           std::string_view name;

@@ -161,6 +161,12 @@ class RecordMapper {
   bool element(const Value& value, std::int32_t& out) { return primitive(value, out, "an Int32"); }
   bool element(const Value& value, float& out) { return primitive(value, out, "a Single"); }
   bool element(const Value& value, SCPlayerDataContainer& out) {
+    // The platform's formatter writes a list holding a null entry; it reads as a blank entry,
+    // which the save store fills from the catalogue like a missing one.
+    if (std::holds_alternative<nrbf::Null>(value)) {
+      out = SCPlayerDataContainer{};
+      return true;
+    }
     const auto* entry = graph_.classAt(value);
     if (entry == nullptr) {
       expected_ = std::string("an instance of \"") + playerEntryClassName + "\"";

@@ -1,8 +1,12 @@
 #include "game/data/store/player_data_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -67,22 +71,35 @@ void PlayerDataController::Load() {
         case SaveFileLoad::Status::Missing:
             LoadSaveDeafultData();
             return;
-        case SaveFileLoad::Status::Unreadable:
-            // The player's progress is not thrown away with the file: its bytes stay beside it.
-            if (auto error = keepUnreadableAside(path))
-                engine::Log::write("The save file " + path + " could not be read (" + loaded.error +
-                                   ") nor kept aside: " + error->message);
-            else
-                engine::Log::write("The save file " + path + " could not be read (" + loaded.error + "); it was kept as " +
-                                   unreadableCopyPath(path) + " and a fresh record was started");
+        case SaveFileLoad::Status::Inaccessible:
+            // Not damaged, only out of reach: it may be a good save, so it is left alone.
+            holdSaving("the save file " + path + " could not be read (" + loaded.error + ")");
+            engine::Log::write("The save file " + path + " could not be read (" + loaded.error +
+                               "); it is left as it is, and this run plays on a fresh record that is not saved");
             LoadSaveDeafultData();
             return;
+        case SaveFileLoad::Status::Unreadable: {
+            // The player's progress is not thrown away with the file: its bytes stay beside it.
+            KeptAside kept = keepUnreadableAside(path);
+            if (kept.error) {
+                holdSaving("the unreadable save file " + path + " could not be kept aside");
+                engine::Log::write("The save file " + path + " could not be read (" + loaded.error + ") nor kept aside: " +
+                                   kept.error->message + "; it is left as it is, and this run plays on a fresh record that is not saved");
+            } else {
+                engine::Log::write("The save file " + path + " could not be read (" + loaded.error + "); it was kept as " +
+                                   kept.copy + " and a fresh record was started");
+            }
+            LoadSaveDeafultData();
+            return;
+        }
         case SaveFileLoad::Status::Loaded:
             playerData = std::make_shared<PlayerDataSerializeable>(std::move(loaded.record));
             HandleIncreamentData();
             return;
     }
 }
+
+void PlayerDataController::holdSaving(const std::string& because) { heldBecause_ = because; }
 
 void PlayerDataController::LoadSaveDeafultData() {
     playerData = std::make_shared<PlayerDataSerializeable>();
@@ -113,14 +130,67 @@ void PlayerDataController::HandleIncreamentData() {
     auto& list = *playerData->PlayersList;
     for (size_t i = list.size(); i < defaults->PlayersList.size(); ++i)
         if (DataContainerPlayer* d = defaults->PlayersList[i].get()) list.push_back(entryFrom(*d));
+    fillBlankEntries();
+    repairSpeeds();
+}
+
+// A null entry of the racer list reads as a blank one (every field zero); it is missing in the
+// same way as an entry past the list's end, and filled from the catalogue the same way.
+void PlayerDataController::fillBlankEntries() {
+    PlayerData* defaults = catalogue();
+    auto& list = *playerData->PlayersList;
+    for (size_t i = 0; i < list.size() && i < defaults->PlayersList.size(); ++i) {
+        DataContainerPlayer* d = defaults->PlayersList[i].get();
+        if (!d || !(list[i] == SCPlayerDataContainer{})) continue;
+        list[i] = entryFrom(*d);
+        engine::Log::write("The save file's racer entry " + std::to_string(i) + " is empty; the catalogue's entry is used");
+    }
+}
+
+// A racer speed that is not a number, not positive or far outside the catalogue's speeds gives
+// a race that never finishes; such a speed takes the catalogue's value for that form. Speeds
+// from a quarter of the slowest to four times the fastest catalogue speed are kept as they are.
+void PlayerDataController::repairSpeeds() {
+    PlayerData* defaults = catalogue();
+    float slowest = std::numeric_limits<float>::max(), fastest = 0;
+    for (auto& handle : defaults->PlayersList)
+        if (DataContainerPlayer* d = handle.get())
+            for (float speed : {d->Speed, d->Aispeed})
+                if (std::isfinite(speed) && speed > 0) {
+                    slowest = std::min(slowest, speed);
+                    fastest = std::max(fastest, speed);
+                }
+    if (fastest == 0) return;  // a catalogue without speeds gives nothing to compare with
+    auto plausible = [&](float speed) { return std::isfinite(speed) && speed >= slowest / 4 && speed <= fastest * 4; };
+    auto& list = *playerData->PlayersList;
+    for (size_t i = 0; i < list.size() && i < defaults->PlayersList.size(); ++i) {
+        DataContainerPlayer* d = defaults->PlayersList[i].get();
+        if (!d) continue;
+        for (auto [stored, catalogued, name] : {std::tuple{&list[i].Speed, d->Speed, "Speed"},
+                                                 std::tuple{&list[i].Aispeed, d->Aispeed, "Aispeed"}}) {
+            if (plausible(*stored)) continue;
+            engine::Log::write("The save file's " + std::string(name) + " " + std::to_string(*stored) + " of racer entry " +
+                               std::to_string(i) + " is not a usable speed; the catalogue's " +
+                               std::to_string(catalogued) + " is used");
+            *stored = catalogued;
+        }
+    }
 }
 
 void PlayerDataController::Save() {
     if (!playerData) return;
+    if (savingHeld()) {
+        if (failedSaves_++ == 0) engine::Log::write("Progress is not being saved: " + heldBecause_);
+        saveProblem_ = heldBecause_;
+        return;
+    }
     // A failed write leaves the old file whole and the record in memory as it is, so the next
     // save writes it; the failure is reported in the log.
-    if (auto error = saveSaveFile(saveFilePath(), *playerData))
+    if (auto error = saveSaveFile(saveFilePath(), *playerData)) {
+        ++failedSaves_;
+        saveProblem_ = error->message;
         engine::Log::write("The save file could not be written: " + error->message);
+    }
 }
 
 void PlayerDataController::SaveTextureToFile(const engine::Picture& picture) {

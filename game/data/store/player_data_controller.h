@@ -38,10 +38,24 @@ public:
     std::string saveFilePath() const;
     std::string profilePicPath() const;
 
+    // Saves that did not reach the file this run, and why the last one did not. Saving is held
+    // (every save fails) when the save file could not be read or kept aside: writing then would
+    // destroy bytes that may hold the player's progress.
+    int failedSaves() const { return failedSaves_; }
+    const std::string& saveProblem() const { return saveProblem_; }
+    bool savingHeld() const { return !heldBecause_.empty(); }
+
     static void reflect(engine::TypeBuilder<PlayerDataController>& type);
 
 private:
     class PlayerData* catalogue() const;
+    void holdSaving(const std::string& because);
+    void fillBlankEntries();
+    void repairSpeeds();
+
+    int failedSaves_ = 0;
+    std::string saveProblem_;
+    std::string heldBecause_;
 };
 
 }  // namespace game

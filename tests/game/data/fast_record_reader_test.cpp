@@ -130,6 +130,18 @@ TEST(FastRecordReader, AgreesWithTheGeneralReaderOnEverySeedAndItsCorruptions) {
   }
 }
 
+TEST(FastRecordReader, IgnoresWhatFollowsTheGraphAsTheGeneralReaderDoes) {
+  const Bytes fresh = writePlayerData(writtenRecords()[1].second);
+  for (const Bytes& tail : {Bytes{0}, Bytes{0x0B, 0x0B, 0xFF}, fresh}) {
+    Bytes longer = fresh;
+    longer.insert(longer.end(), tail.begin(), tail.end());
+    const auto fast = readPlayerDataFast(longer);
+    ASSERT_TRUE(fast.has_value()) << tail.size() << " bytes after the graph";
+    EXPECT_EQ(interop::dump(*fast), interop::dump(writtenRecords()[1].second));
+    EXPECT_EQ(disagreement(longer), "");
+  }
+}
+
 // Streams the general reader accepts but the fast one must hand over, each a small edit of our
 // writer's output, and one the general reader refuses outright.
 TEST(FastRecordReader, HandsUnusualButValidShapesToTheGeneralReader) {
@@ -139,8 +151,6 @@ TEST(FastRecordReader, HandsUnusualButValidShapesToTheGeneralReader) {
     Bytes bytes;
     bool generalAccepts;
   };
-  Bytes trailing = fresh;
-  trailing.push_back(0);
   Bytes bigRoot = fresh;  // the record under a large object id, beyond the fast reader's table
   bigRoot[1] = 0x00;
   bigRoot[2] = 0x10;
@@ -155,7 +165,6 @@ TEST(FastRecordReader, HandsUnusualButValidShapesToTheGeneralReader) {
   bigRoot[rootIdAt] = 0x00;
   bigRoot[rootIdAt + 1] = 0x10;
   const std::vector<Case> cases = {
-      {"a byte after the message end", trailing, false},
       {"the record under object id 4096", bigRoot, true},
   };
   for (const Case& c : cases) {

@@ -208,15 +208,6 @@ const MalformedCase malformedCases[] = {
        return std::pair{w.take(), at};
      },
      "expected a string, found an array"},
-    {"trailing garbage",
-     [] {
-       auto bytes = validThing();
-       const std::size_t at = bytes.size();
-       bytes.push_back(0);
-       bytes.push_back(1);
-       return std::pair{bytes, at};
-     },
-     "end of the stream"},
     {"no message end",
      [] {
        auto bytes = validThing();
@@ -280,6 +271,22 @@ TEST(NrbfReader, MalformedStreamsGiveAnErrorAtTheFault) {
     ASSERT_FALSE(read) << c.name;
     EXPECT_EQ(read.error().offset, offset) << c.name << ": " << read.error().describe();
     EXPECT_NE(read.error().message.find(c.messagePart), std::string::npos) << c.name << ": " << read.error().describe();
+  }
+}
+
+// One graph is read; bytes after its message end (another stream, garbage) are not looked at.
+TEST(NrbfReader, ReadsOneGraphAndLeavesWhatFollowsItUnread) {
+  const auto alone = readGraph(validThing());
+  ASSERT_TRUE(alone) << alone.error().describe();
+  for (const std::vector<std::uint8_t>& tail : {std::vector<std::uint8_t>{0, 1}, validThing()}) {
+    auto bytes = validThing();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    const auto read = readGraph(bytes);
+    ASSERT_TRUE(read) << read.error().describe();
+    const auto* root = read.value().rootClass();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->layout->name, "Thing");
+    EXPECT_EQ(read.value().objects.size(), alone.value().objects.size());
   }
 }
 

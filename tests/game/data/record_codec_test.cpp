@@ -245,9 +245,6 @@ TEST(RecordCodec, StreamsThatAreNotASaveRecordAreUnreadable) {
       {"list count beyond its array",
        [] { return foreignStream(9, 2); },
        "\"_size\" (9) is within its array's length (8)"},
-      {"null entry within the count",
-       [] { return foreignStream(3, 3); },
-       "element 2 is an instance of \"SCPlayerDataContainer\""},
   };
   for (const UnreadableCase& c : cases) {
     const auto read = readPlayerData(c.build());
@@ -270,3 +267,26 @@ TEST(RecordCodec, ReadsAFileWrittenByThePlatformSerializer) {
 }
 
 }  // namespace
+
+// The platform's formatter reads one object graph and stops, and writes a null into a racer
+// list it was given one in: both such files must load.
+TEST(RecordCodec, ReadsWhatThePlatformSerializerAcceptsAfterAndInsideTheGraph) {
+  const PlayerDataSerializeable record = freshRecord(3);
+  const std::vector<std::uint8_t> bytes = writePlayerData(record);
+  for (const std::string& tail : {std::string(1, '\0'), std::string("trailing junk \xff\x0b", 16),
+                                  std::string(bytes.begin(), bytes.end())}) {
+    std::vector<std::uint8_t> longer = bytes;
+    longer.insert(longer.end(), tail.begin(), tail.end());
+    const auto read = readPlayerData(longer);
+    ASSERT_TRUE(read) << tail.size() << " bytes after the graph: " << read.error().describe();
+    EXPECT_EQ(read.value(), record);
+  }
+
+  // A list of three whose third element is null.
+  const auto read = readPlayerData(foreignStream(3, 3));
+  ASSERT_TRUE(read) << read.error().describe();
+  ASSERT_TRUE(read.value().PlayersList);
+  ASSERT_EQ(read.value().PlayersList->size(), 3u);
+  EXPECT_EQ((*read.value().PlayersList)[1].ID, 2);
+  EXPECT_EQ((*read.value().PlayersList)[2], SCPlayerDataContainer{}) << "a null entry reads as a blank one in its place";
+}

@@ -92,6 +92,7 @@ TEST_F(SaveFileTest, UnreadableFilesAreKeptAsideAndReplacedByAFreshRecord) {
       {"random bytes", noise},
       {"truncated save", truncated},
   };
+  int kept = 0;
   for (const auto& [name, bytes] : contents) {
     writeRaw(path_, bytes);
     const SaveFileLoad load = game::loadSaveFile(path_);
@@ -99,11 +100,37 @@ TEST_F(SaveFileTest, UnreadableFilesAreKeptAsideAndReplacedByAFreshRecord) {
     EXPECT_NE(load.error.find("at byte"), std::string::npos) << name << ": " << load.error;
     EXPECT_EQ(readRaw(path_), bytes) << name << ": loading must not change the file";
 
-    ASSERT_FALSE(game::keepUnreadableAside(path_)) << name;
+    const game::KeptAside aside = game::keepUnreadableAside(path_);
+    ASSERT_FALSE(aside.error) << name;
+    EXPECT_EQ(aside.copy, game::unreadableCopyPath(path_, ++kept)) << name;
     ASSERT_FALSE(game::saveSaveFile(path_, recordWithCoins(100))) << name;
-    EXPECT_EQ(readRaw(game::unreadableCopyPath(path_)), bytes) << name << ": the newest unreadable file is kept";
+    EXPECT_EQ(readRaw(aside.copy), bytes) << name << ": the unreadable file is kept";
     EXPECT_EQ(game::loadSaveFile(path_).record, recordWithCoins(100)) << name;
   }
+  EXPECT_EQ(readRaw(game::unreadableCopyPath(path_)), "") << "earlier copies stay as they were";
+  EXPECT_EQ(readRaw(game::unreadableCopyPath(path_, 2)), noise);
+}
+
+TEST_F(SaveFileTest, KeepingAsideNeverReplacesWhatIsThereAndStopsWhenEveryPlaceIsTaken) {
+  EXPECT_EQ(game::unreadableCopyPath(path_, 2), path_ + ".unreadable.2");
+  fs::create_directory(game::unreadableCopyPath(path_));  // something else took the first place
+  writeRaw(path_, "damaged 1");
+  game::KeptAside aside = game::keepUnreadableAside(path_);
+  ASSERT_FALSE(aside.error) << aside.error->message;
+  EXPECT_EQ(aside.copy, game::unreadableCopyPath(path_, 2));
+  EXPECT_TRUE(fs::is_directory(game::unreadableCopyPath(path_)));
+  for (int n = 3; n <= game::keptUnreadableCopies; ++n) {
+    writeRaw(path_, "damaged " + std::to_string(n));
+    ASSERT_EQ(game::keepUnreadableAside(path_).copy, game::unreadableCopyPath(path_, n));
+  }
+  writeRaw(path_, "one too many");
+  aside = game::keepUnreadableAside(path_);
+  ASSERT_TRUE(aside.error);
+  EXPECT_NE(aside.error->message.find("is taken"), std::string::npos) << aside.error->message;
+  EXPECT_EQ(readRaw(path_), "one too many") << "a file that cannot be kept stays where it is";
+  EXPECT_EQ(readRaw(game::unreadableCopyPath(path_, 2)), "damaged 1");
+  EXPECT_EQ(readRaw(game::unreadableCopyPath(path_, game::keptUnreadableCopies)),
+            "damaged " + std::to_string(game::keptUnreadableCopies));
 }
 
 TEST_F(SaveFileTest, FailuresNameThePathAndLeaveNothingBehind) {
@@ -112,13 +139,27 @@ TEST_F(SaveFileTest, FailuresNameThePathAndLeaveNothingBehind) {
   ASSERT_TRUE(failure.has_value());
   EXPECT_NE(failure->message.find(nowhere), std::string::npos) << failure->message;
 
-  const std::string aside = game::keepUnreadableAside(directory_ + "/absent").value_or(game::FileError{}).message;
+  const std::string aside = game::keepUnreadableAside(directory_ + "/absent").error.value_or(game::FileError{}).message;
   EXPECT_NE(aside.find("absent"), std::string::npos) << aside;
 
+  // Bytes that cannot be read are not bytes that do not decode: the file may be a good save.
   fs::create_directory(path_);  // a directory where the file should be
-  const SaveFileLoad load = game::loadSaveFile(path_);
-  EXPECT_EQ(load.status, SaveFileLoad::Status::Unreadable);
+  SaveFileLoad load = game::loadSaveFile(path_);
+  EXPECT_EQ(load.status, SaveFileLoad::Status::Inaccessible);
   EXPECT_NE(load.error.find("not a regular file"), std::string::npos) << load.error;
+  fs::remove(path_);
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);  // a pipe with no writer must not stall the load
+  load = game::loadSaveFile(path_);
+  EXPECT_EQ(load.status, SaveFileLoad::Status::Inaccessible);
+  fs::remove(path_);
+  if (::geteuid() != 0) {  // permissions do not stop the superuser
+    ASSERT_FALSE(game::saveSaveFile(path_, recordWithCoins(3)));
+    fs::permissions(path_, fs::perms::none);
+    load = game::loadSaveFile(path_);
+    EXPECT_EQ(load.status, SaveFileLoad::Status::Inaccessible);
+    EXPECT_NE(load.error.find("opening"), std::string::npos) << load.error;
+    fs::permissions(path_, fs::perms::owner_all);
+  }
 }
 
 // A child saves two records in turn until it is killed at a random moment; whatever moment that

@@ -86,6 +86,8 @@ TEST_F(SaveToolTest, BadInputGivesAClearMessageAndAFailingExit) {
       {"record.Rankk: expected no such member", [](auto& j) { j["Rankk"] = 1; }},
       {"record.xpoints: expected a value (the member is missing)", [](auto& j) { j.erase("xpoints"); }},
       {"record.PlayersList[0]: expected an object", [](auto& j) { j["PlayersList"] = {3}; }},
+      {"record.SensivityValue: expected a number that fits a 32-bit float", [](auto& j) { j["SensivityValue"] = 1e39; }},
+      {"record.SensivityValue: expected a number that fits a 32-bit float", [](auto& j) { j["SensivityValue"] = -1e300; }},
   };
   for (const auto& [message, edit] : edits) {
     nlohmann::json bad = json;

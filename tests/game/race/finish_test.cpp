@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/source/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/ui/slider.h"
 #include "game/race/hud_menu_manager.h"
@@ -45,7 +46,14 @@ protected:
 TEST_F(Finish, PlayerFirstWinsAndTheResultFollowsSixSecondsLater) {
     engine::LogCapture log;
     const int before = unlimitedLevel();
+    auto& music = hub->gameObject().addComponent<engine::AudioSource>();
+    hub->gameEffectAudioSource = &music;
+    music.clip = engine::AudioClipAsset::loadAsset("audio/engine_hum.wav");
+    music.loop = true;
+    music.Play();
+    ASSERT_TRUE(music.isPlaying());
     finish->onTriggerEnter(colliderOf(*player));
+    EXPECT_FALSE(music.isPlaying()) << "the level's tune stops for the win sound";
     EXPECT_TRUE(MConstants::isPlayerWin);
     EXPECT_TRUE(finish->wineffect->activeSelf());
     EXPECT_FALSE(finish->FailEffect->activeSelf());

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/scene/scene_loader.h"
 #include "game/data/save_file.h"
 #include "tests/game/race/hub_fixture.h"
@@ -155,6 +156,11 @@ TEST_F(HubRace, DamagedLevelNumberOrStartFormRacesTheLevelThatIsSwitchedOn) {
         std::vector<size_t> on = levelsOn();
         ASSERT_EQ(on.size(), 1u) << selected;
         const int level = static_cast<int>(on[0]) + 1;
+        EXPECT_EQ(record().currentSelectLevel, level) << "the number raced is written back for " << selected;
+        EXPECT_EQ(MConstants::CurrentLevelNumber, level) << selected;
+        if (selected > kCatalogueLevels) {
+            EXPECT_GE(level, 11);
+        }
         expectAt(*MConstants::CurrentSelectedPlayer, playerSpawn(level), "player");
         expectAt(*MConstants::Ai1, lane1Spawn(level), "lane 1");
         expectAt(*MConstants::Ai2, lane2Spawn(level), "lane 2");
@@ -272,8 +278,86 @@ INSTANTIATE_TEST_SUITE_P(
                       NextRace{"WinAt15Reloads", true, 15, 15, false, false, 1.3f, false, false, 16, 0},
                       NextRace{"WinAt15WithoutAdsStillReloads", true, 15, 15, true, false, 1.3f, false, false, 16, 0},
                       NextRace{"LossReloadsWithNumbersKept", false, 14, 14, true, false, 1.3f, false, false, 14, 14},
-                      NextRace{"LossAtOneReloads", false, 1, 1, false, false, 1.3f, false, false, 1, 1}),
+                      NextRace{"LossAtOneReloads", false, 1, 1, false, false, 1.3f, false, false, 1, 1},
+                      // A damaged level number is settled at set-up, so the win moves on to a level
+                      // object that has not been on yet.
+                      NextRace{"WinFromLevelZeroGoesOnToLevelTwo", true, 3, 0, false, true, 2.5f, true, false, 4, 2}),
     [](const ::testing::TestParamInfo<NextRace>& info) { return std::string(info.param.name); });
+
+// A number past the catalogue races a level drawn from 11 to the last; the win after it must
+// lead to a race on a level object that has not been on, in place or after a reload.
+TEST_F(HubRace, WinFromPastTheCatalogueAlwaysLeadsToARaceThatCanEnd) {
+    std::set<bool> ways;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::Random::global().setSeed(seed);
+        record().UnlimitedLevel = 5;
+        record().currentSelectLevel = 99;
+        record().isRateUSDone = true;
+        world.loadSceneNow(0);
+        world.runFrame();
+        GameManager& first = race();
+        const std::vector<size_t> raced = levelsOn();
+        ASSERT_EQ(raced.size(), 1u);
+        EXPECT_GE(raced[0], 10u);
+        EXPECT_EQ(record().currentSelectLevel, static_cast<int>(raced[0]) + 1);
+        MConstants::isPlayerWin = true;
+        first.OnGameComplete();
+        first.ReplayGame();
+        world.runSeconds(2.6);
+        const bool inPlace = GameManager::Instance.get() == &first;
+        ways.insert(inPlace);
+        const std::vector<size_t> next = levelsOn();
+        ASSERT_EQ(next.size(), 1u);
+        EXPECT_EQ(record().currentSelectLevel, static_cast<int>(next[0]) + 1);
+        if (inPlace) {
+            EXPECT_NE(next, raced) << "an in-place restart never reuses the level just raced";
+        }
+        EXPECT_FALSE(MConstants::isPlayerWin) << "the next race starts undecided";
+    }
+    EXPECT_EQ(ways, (std::set<bool>{false, true})) << "both ways are taken over these seeds";
+}
+
+// The in-place restart onto a level object that was already on in this scene reloads instead.
+TEST_F(HubRace, WinOntoALevelAlreadyRacedInThisSceneReloadsTheScene) {
+    record().UnlimitedLevel = 7;
+    record().currentSelectLevel = 5;
+    world.runFrame();
+    GameManager& first = race();
+    record().currentSelectLevel = 4;
+    first.ReadyToGo();  // level 4 raced after level 5 was on
+    MConstants::isPlayerWin = true;
+    first.OnGameComplete();
+    ASSERT_EQ(record().currentSelectLevel, 5);
+    engine::LogCapture log;
+    first.ReplayGame();
+    world.runSeconds(1.4);
+    EXPECT_EQ(source.loads, 2);
+    EXPECT_TRUE(log.contains("Level 5 has already been on in this scene; the scene is loaded again for it"));
+    world.runFrame();
+    EXPECT_EQ(levelsOn(), std::vector<size_t>{4});
+    EXPECT_FALSE(MConstants::isPlayerWin);
+}
+
+// Form buttons work while the instruction panel is up; the form taken waits for the start.
+TEST_F(HubRace, AFormTakenBeforeTheStartWaitsForIt) {
+    world.runFrame();
+    const int boat = static_cast<int>(VT::Boat) - 1;
+    race().Transformation(boat);
+    PlayerController* player = MConstants::CurrentSelectedPlayer.get();
+    ASSERT_EQ(player, scene().players[static_cast<size_t>(boat)]);
+    const engine::Vector3 at = player->transform().position();
+    world.runSeconds(1);
+    EXPECT_FALSE(player->Ismove);
+    EXPECT_EQ(stateOf(*player), "Idle");
+    expectAt(*player, at, "the boat stands until the start");
+    race().StartGamePlay();
+    world.runSeconds(0.5);
+    EXPECT_TRUE(player->Ismove);
+    EXPECT_GT((player->transform().position() - at).length(), 0.5f) << "and moves after it";
+    race().Transformation(kCarIndex);
+    EXPECT_TRUE(MConstants::CurrentSelectedPlayer->Ismove) << "a change back to the starting form drives on";
+}
 
 TEST_F(HubRace, RetryReloadsTheSceneAtTheEndOfTheFrame) {
     world.runFrame();

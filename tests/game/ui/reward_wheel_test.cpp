@@ -318,5 +318,14 @@ TEST_F(WheelTest, OncePaidTheWheelRefusesFurtherPayoutsUntilShownAgain) {
     EXPECT_EQ(hub->count("ReplayGame"), 2u);
 }
 
+TEST_F(WheelTest, APayoutOnAFullBalanceStopsAtTheTopOfTheRange) {
+    store->playerData->TotalCoin = 2147483600;
+    world.runFrame();
+    wheel->OnClaim();
+    advance(3.5);
+    EXPECT_EQ(balance(), 2147483647);
+    EXPECT_EQ(savedRecord().TotalCoin, 2147483647);
+}
+
 }  // namespace
 }  // namespace game::test

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -14,6 +16,13 @@ using namespace engine;
 using namespace game;
 
 namespace {
+
+// Lines of the log that hold `part`.
+size_t linesWith(const LogCapture& log, const std::string& part) {
+    size_t n = 0;
+    for (const std::string& line : log.lines()) n += line.find(part) != std::string::npos;
+    return n;
+}
 
 struct StoreTest : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brannock-store-" + std::to_string(::getpid()));
@@ -81,13 +90,14 @@ TEST_F(StoreTest, AShorterListIsExtendedInMemoryWithoutWritingTheFile) {
     PlayerDataSerializeable old;
     old.TotalCoin = 777;
     old.PlayersList = std::vector<SCPlayerDataContainer>(6);
-    (*old.PlayersList)[0].Speed = 1;
+    (*old.PlayersList)[0].ID = 1;
+    (*old.PlayersList)[0].Speed = 333;
     ASSERT_FALSE(saveSaveFile(savePath, old));
     auto written = std::filesystem::last_write_time(savePath);
     auto size = fileSize();
     PlayerDataController& store = makeStore(8);
     ASSERT_EQ(store.playerData->PlayersList->size(), 8u);
-    EXPECT_FLOAT_EQ((*store.playerData->PlayersList)[0].Speed, 1) << "loaded entries are kept as they are";
+    EXPECT_FLOAT_EQ((*store.playerData->PlayersList)[0].Speed, 333) << "loaded entries are kept as they are";
     EXPECT_FLOAT_EQ((*store.playerData->PlayersList)[6].Speed, 460);
     EXPECT_EQ(store.playerData->TotalCoin, 777);
     EXPECT_EQ(fileSize(), size);
@@ -96,18 +106,113 @@ TEST_F(StoreTest, AShorterListIsExtendedInMemoryWithoutWritingTheFile) {
 }
 
 TEST_F(StoreTest, AnUnreadableFileIsKeptAsideAndAFreshRecordSaved) {
+    int kept = 0;
     for (std::string damaged : {std::string(), std::string("\x13\x37 not a save file at all", 24)}) {
         std::ofstream(savePath, std::ios::binary | std::ios::trunc) << damaged;
         LogCapture log;
         PlayerDataController& store = makeStore(8);
         EXPECT_EQ(store.playerData->TotalCoin, 100);
         EXPECT_EQ(loadSaveFile(savePath).status, SaveFileLoad::Status::Loaded) << "the fresh record replaced it";
-        std::ifstream kept(savePath + ".unreadable", std::ios::binary);
-        std::string keptBytes((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        std::ifstream copy(unreadableCopyPath(savePath, ++kept), std::ios::binary);
+        std::string keptBytes((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
         EXPECT_EQ(keptBytes, damaged);
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_NE(log.lines()[0].find("could not be read"), std::string::npos) << log.lines()[0];
     }
+}
+
+// A file that cannot be kept or cannot be read at all is never written over: the run plays on a
+// fresh record in memory, says so, and counts every save that did not reach the file.
+TEST_F(StoreTest, ASaveFileThatCannotBeKeptOrReadIsLeftAloneAndSavingIsHeld) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"every place for a kept copy is taken",
+         [&] {
+             std::ofstream(savePath, std::ios::binary) << "damaged";
+             for (int n = 1; n <= keptUnreadableCopies; ++n) std::filesystem::create_directory(unreadableCopyPath(savePath, n));
+         },
+         "nor kept aside"},
+        {"a directory where the file should be", [&] { std::filesystem::create_directory(savePath); },
+         "it is left as it is, and this run plays on a fresh record that is not saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.damage();
+        const auto before = std::filesystem::status(savePath).type();
+        LogCapture log;
+        PlayerDataController& store = makeStore(8);
+        ASSERT_TRUE(store.playerData);
+        EXPECT_EQ(store.playerData->TotalCoin, 100) << "a fresh record to play on";
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_EQ(linesWith(log, c.logged), 1u) << log.lines().front();
+        EXPECT_TRUE(store.savingHeld());
+        store.playerData->TotalCoin = 5;
+        store.Save();
+        EXPECT_EQ(std::filesystem::status(savePath).type(), before);
+        if (before == std::filesystem::file_type::regular) {
+            std::ifstream in(savePath, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "damaged");
+        }
+        EXPECT_EQ(store.failedSaves(), 2) << "the fresh record's save and this one";
+        EXPECT_FALSE(store.saveProblem().empty());
+        EXPECT_EQ(log.count("Progress is not being saved: " + store.saveProblem()), 1u);
+    }
+}
+
+TEST_F(StoreTest, AFailedWriteIsCountedAndTheNextGoodOneStopsNothing) {
+    PlayerDataController& store = makeStore(8);
+    EXPECT_EQ(store.failedSaves(), 0);
+    std::filesystem::remove(savePath);
+    std::filesystem::create_directory(savePath);  // something else takes the file's place
+    store.Save();
+    EXPECT_EQ(store.failedSaves(), 1);
+    EXPECT_NE(store.saveProblem().find(savePath), std::string::npos) << store.saveProblem();
+    std::filesystem::remove(savePath);
+    store.Save();
+    EXPECT_EQ(loadSaveFile(savePath).status, SaveFileLoad::Status::Loaded);
+    EXPECT_EQ(store.failedSaves(), 1);
+}
+
+// A damaged racer entry must not make every race unfinishable: speeds that cannot drive a race
+// and null entries take the catalogue's values; plausible speeds stay.
+TEST_F(StoreTest, UnusableSpeedsAndBlankEntriesTakeTheCataloguesValues) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<float, float>> storedAndUsed = {
+        {nan, 400}, {inf, 410}, {-inf, 420}, {0, 430}, {-5, 440}, {1e30f, 450},
+        {460.5f, 460.5f}, {120, 120},  // slower than the catalogue, but a race on it finishes
+    };
+    PlayerDataSerializeable old;
+    old.PlayersList.emplace();
+    for (size_t i = 0; i < storedAndUsed.size(); ++i) {
+        SCPlayerDataContainer entry;
+        entry.ID = static_cast<int>(i) + 1;
+        entry.Speed = storedAndUsed[i].first;
+        entry.Aispeed = 390;
+        old.PlayersList->push_back(entry);
+    }
+    (*old.PlayersList)[2] = SCPlayerDataContainer{};  // a null entry in the file reads as blank
+    ASSERT_FALSE(saveSaveFile(savePath, old));
+    LogCapture log;
+    PlayerDataController& store = makeStore(8);
+    const auto& list = *store.playerData->PlayersList;
+    for (size_t i = 0; i < storedAndUsed.size(); ++i) {
+        if (i == 2) continue;
+        EXPECT_FLOAT_EQ(list[i].Speed, storedAndUsed[i].second) << "entry " << i;
+        EXPECT_FLOAT_EQ(list[i].Aispeed, 390) << "entry " << i;
+    }
+    EXPECT_EQ(list[2].ID, 3);
+    EXPECT_EQ(list[2].Name, "Form 3");
+    EXPECT_FLOAT_EQ(list[2].Speed, 420);
+    EXPECT_FLOAT_EQ(list[2].Aispeed, 400);
+    EXPECT_TRUE(log.contains("The save file's racer entry 2 is empty; the catalogue's entry is used"));
+    EXPECT_TRUE(log.contains("The save file's Speed inf of racer entry 1 is not a usable speed; the catalogue's 410.000000 is used"));
+    EXPECT_EQ(linesWith(log, "is not a usable speed"), 5u);
 }
 
 TEST_F(StoreTest, PathsAndProfilePicture) {

@@ -1,0 +1,57 @@
+#include "game/device/internet_checker.h"
+
+#include <charconv>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/network_reachability.h"
+#include "game/device/device_settings.h"
+
+namespace game {
+namespace {
+std::string shortest(float value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+}  // namespace
+
+void InternetChecker::reflect(engine::TypeBuilder<InternetChecker>& type) {
+    type.operation("InternetAvailable", &InternetChecker::InternetAvailable)
+        .operation("InternetIsNotAvailable", &InternetChecker::InternetIsNotAvailable);
+}
+BRANNOCK_COMPONENT(InternetChecker)
+
+void InternetChecker::start() {
+    const engine::NetworkReachability reachability = engine::networkReachability();
+    const bool connected = reachability == engine::NetworkReachability::LocalAreaNetwork ||
+                           (allowCarrierDataNetwork && reachability == engine::NetworkReachability::CarrierDataNetwork);
+    if (!connected) {
+        InternetIsNotAvailable();
+        return;
+    }
+    ping = startPing(DeviceSettings::pingAddress);
+    pingStartTime = static_cast<float>(world().time().gameTime());
+}
+
+void InternetChecker::update() {
+    if (!ping) return;
+    const float elapsed = static_cast<float>(world().time().gameTime()) - pingStartTime;
+    if (ping->isDone()) {
+        const int roundTrip = ping->roundTripMilliseconds();
+        engine::Log::write("Ping Time: " + std::to_string(roundTrip));
+        if (roundTrip >= 0) InternetAvailable();
+        else InternetIsNotAvailable();
+        ping.reset();
+    } else if (elapsed >= waitingTime) {
+        InternetIsNotAvailable();
+        ping.reset();
+    }
+    engine::Log::write("Difference: " + shortest(elapsed));
+}
+
+void InternetChecker::InternetAvailable() { engine::Log::write("Internet is available! ;)"); }
+
+void InternetChecker::InternetIsNotAvailable() { engine::Log::write("No Internet :("); }
+
+}  // namespace game

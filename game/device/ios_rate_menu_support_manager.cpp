@@ -1,0 +1,24 @@
+#include "game/device/ios_rate_menu_support_manager.h"
+
+#include "engine/core/world.h"
+
+namespace game {
+
+void IOSRateMenuSupportManager::reflect(engine::TypeBuilder<IOSRateMenuSupportManager>& type) {
+    type.operation("okButtonCLicked", &IOSRateMenuSupportManager::okButtonCLicked);
+}
+BRANNOCK_COMPONENT(IOSRateMenuSupportManager)
+
+void IOSRateMenuSupportManager::start() { update(); }
+
+void IOSRateMenuSupportManager::update() {
+    if (!dismissed) world().time().setTimeScale(0);
+}
+
+void IOSRateMenuSupportManager::okButtonCLicked() {
+    dismissed = true;
+    world().time().setTimeScale(1);
+    world().destroy(gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "game/device/plugin_references_script.h"
+
+namespace game {
+
+void PluginReferencesScript::reflect(engine::TypeBuilder<PluginReferencesScript>& type) {
+    type.field("firstTemplate", &PluginReferencesScript::firstTemplate)
+        .field("secondTemplate", &PluginReferencesScript::secondTemplate)
+        .field("threshholdTime", &PluginReferencesScript::threshholdTime);
+}
+BRANNOCK_COMPONENT(PluginReferencesScript)
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/device/scene_loading_script.h"
+
+namespace game {
+
+void SceneLoadingScript::reflect(engine::TypeBuilder<SceneLoadingScript>& type) {
+    type.operation("LoadScene", &SceneLoadingScript::LoadScene);
+}
+BRANNOCK_COMPONENT(SceneLoadingScript)
+
+}  // namespace game
