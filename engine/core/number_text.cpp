@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +23,22 @@ bool readFloat(std::string_view text, float& out) {
     if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
     out = value;
     return true;
+#endif
+}
+
+std::string shortestText(float value) {
+#if defined(__cpp_lib_to_chars)
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+#else
+    // The fewest significant digits that read back as the same float (nine always do).
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return text;
 #endif
 }
 

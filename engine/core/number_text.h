@@ -4,12 +4,16 @@
 #pragma once
 
 #include <charconv>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
 namespace engine {
 
 bool readFloat(std::string_view text, float& out);
+
+// The shortest text that reads back as exactly `value` ("0.1", "1e+10"), as std::to_chars gives.
+std::string shortestText(float value);
 
 template <class T>
 bool readNumber(std::string_view text, T& out) {
