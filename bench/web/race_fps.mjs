@@ -32,7 +32,7 @@ for (const size of sizes) {
   for (let run = 0; run < 3; run += 1) {
     const context = await browser.newContext(size);
     const page = await context.newPage();
-    await page.goto(`${server.url}/?autoplay=0.3&races=5`);
+    await page.goto(`${server.url}/?ping-address=127.0.0.1&autoplay=0.3&races=5`);
     await page.waitForFunction(() => window.brannockFirstFrame !== undefined, null, { timeout: 60_000 });
     await page.waitForTimeout(3000);  // the bot has pressed START
     runs.push(await page.evaluate(() => new Promise((resolve) => {

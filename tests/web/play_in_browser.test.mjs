@@ -44,14 +44,20 @@ after(async () => {
   await server?.close();
 });
 
-// A page whose console lines are kept; fails the test on an uncaught error or abort.
-async function openPage(context, query = '') {
+// The page's address with the game's options; the connectivity check pings this machine, so
+// the tests reach nothing outside it.
+function address(options = '') {
+  return `${server.url}/?ping-address=127.0.0.1${options ? `&${options}` : ''}`;
+}
+
+// A page whose console lines are kept; errors thrown on the page are kept too.
+async function openPage(context, options = '') {
   const page = await context.newPage();
   page.lines = [];
   page.errors = [];
   page.on('console', (message) => page.lines.push(message.text()));
   page.on('pageerror', (error) => page.errors.push(String(error)));
-  await page.goto(`${server.url}/${query}`);
+  await page.goto(address(options));
   return page;
 }
 
@@ -171,7 +177,7 @@ test('a tap on START starts the race and a touch on a form button changes form',
 
 test('the bot plays two races from the address, and a reload keeps the level reached', async () => {
   const context = await browser.newContext(phone);
-  let page = await openPage(context, '?autoplay=0.3&races=2');
+  let page = await openPage(context, 'autoplay=0.3&races=2');
   const [first, second] = await raceLines(page, 2, 300_000);
   assert.equal(first[1], '1');
   assert.equal(first[4], 'won', first[0]);
@@ -181,7 +187,7 @@ test('the bot plays two races from the address, and a reload keeps the level rea
   await page.waitForFunction(() => Module.persistedWrites > 0 && !Module.persistBusy, null, { timeout: 10_000 });
 
   const reached = Number(second[2]) + (second[4] === 'won' ? 1 : 0);
-  await page.goto(`${server.url}/?autoplay=0.3&races=1`);
+  await page.goto(address('autoplay=0.3&races=1'));
   page.lines.length = 0;
   const [again] = await raceLines(page, 1, 200_000);
   assert.equal(Number(again[2]), reached, `after the reload: ${again[0]}`);

@@ -1,7 +1,10 @@
 // The HTTP client in the browser: every request is the page's fetch(), which runs beside the
 // page and answers on the main thread between frames, so no thread is started. The callback
 // is called once, from the browser's event loop, never from inside the call that started the
-// request. Ping and host lookup have no browser counterpart: they fail with a reason.
+// request. A ping is the nearest thing a page has to a TCP connection: an opaque HEAD request
+// to the host's root, timed to its answer (whatever the answer; a refused connection fails
+// here, as the browser does not tell it from no route). An https page can only reach https,
+// so its pings go to https (port 443 for 80). Host lookup has no browser counterpart.
 #include "engine/platform/http_client.h"
 
 #include <emscripten/emscripten.h>
@@ -69,6 +72,45 @@ EM_JS(void, startFetch, (int id, const char* method, const char* url, const char
         .catch(error => finish(0, null, timedOut ? 'no complete answer within ' + timeoutMs + ' ms'
                                                   : 'the request failed: ' + error.message));
 });
+
+// Times an opaque HEAD request; the round trip in milliseconds comes back as the status.
+EM_JS(void, startPing, (int id, const char* host, int port, int timeoutMs), {
+    const controller = new AbortController();
+    Module.brannockFetches = Module.brannockFetches || new Map();
+    Module.brannockFetches.set(id, controller);
+    let timedOut = false;
+    const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
+    const secure = location.protocol === 'https:' || port === 443;
+    const shownPort = secure ? (port === 80 || port === 443 ? '' : ':' + port) : (port === 80 ? '' : ':' + port);
+    const address = (secure ? 'https://' : 'http://') + UTF8ToString(host) + shownPort + '/';
+    const began = performance.now();
+    const finish = (roundTrip, error) => {
+        clearTimeout(timer);
+        if (!Module.brannockFetches.delete(id)) return;  // cancelled
+        const text = error ? allocateUTF8(error) : 0;
+        Module._brannock_http_done(id, roundTrip, 0, 0, text);
+        if (text) _free(text);
+    };
+    fetch(address, {method: 'HEAD', mode: 'no-cors', cache: 'no-store', signal: controller.signal})
+        .then(() => finish(Math.round(performance.now() - began), ''))
+        .catch(error => finish(-1, timedOut ? 'no answer within ' + timeoutMs + ' ms'
+                                             : 'no answer from ' + address + ': ' + error.message));
+});
+
+// A host name or address as a ping may name it: letters, digits, dots and dashes, or an IPv6
+// address in brackets; nothing that would change the address a request goes to.
+bool plainHost(const std::string& host) {
+    if (host.empty() || host.size() > 253) return false;
+    if (host.front() == '[') {
+        if (host.back() != ']' || host.size() < 3) return false;
+        for (size_t i = 1; i + 1 < host.size(); ++i)
+            if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.') return false;
+        return true;
+    }
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+    return true;
+}
 
 EM_JS(void, cancelFetch, (int id), {
     const controller = Module.brannockFetches && Module.brannockFetches.get(id);
@@ -147,12 +189,24 @@ void HttpClient::post(const std::string& url, std::string body, std::string cont
     request(this, "POST", url, body, contentType, timeout, std::move(done));
 }
 
-void HttpClient::ping(const std::string&, std::chrono::milliseconds, PingCallback done, std::uint16_t) {
-    refuseLater(this, [done = std::move(done)](long, std::string, std::string error) {
+void HttpClient::ping(const std::string& host, std::chrono::milliseconds timeout, PingCallback done, std::uint16_t port) {
+    Finish finish = [done = std::move(done)](long roundTrip, std::string, std::string error) {
         PingResult result;
+        if (error.empty()) result.roundTripMilliseconds = static_cast<int>(roundTrip);
         result.error = std::move(error);
         if (done) done(std::move(result));
-    }, "a page cannot ping a host");
+    };
+    if (!plainHost(host)) {
+        refuseLater(this, std::move(finish), "not a host name or address: " + host);
+        return;
+    }
+    if (timeout.count() <= 0) {
+        refuseLater(this, std::move(finish), "the time-out must be positive");
+        return;
+    }
+    int id = nextRequest++;
+    pending()[id] = Pending{this, std::move(finish), {}};
+    startPing(id, host.c_str(), port, static_cast<int>(timeout.count()));
 }
 
 void HttpClient::lookupHost(const std::string&, HostLookupCallback done) {
