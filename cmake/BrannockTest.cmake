@@ -20,14 +20,3 @@ function(brannock_add_subfolders)
     endif()
   endforeach()
 endfunction()
-
-# brannock_link_components(TARGET lib1 lib2 ...): links libraries that register component types
-# so that every one of their object files is kept (the registrations are never referenced by
-# name, so an archive link would drop them): their objects go into the target directly, and
-# the library itself brings its usage requirements and dependencies.
-function(brannock_link_components target)
-  foreach(lib ${ARGN})
-    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
-  endforeach()
-  target_link_libraries(${target} PRIVATE ${ARGN})
-endfunction()

@@ -4,6 +4,8 @@
 // run shows what happened.
 #include <string>
 
+#include "app/brannock/demo_components.h"
+
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
@@ -38,8 +40,6 @@ private:
         }
     }
 };
-BRANNOCK_COMPONENT(DemoSpinner)
-
 class DemoBeacon : public Component {
 public:
     float delay = 1;
@@ -59,8 +59,6 @@ public:
         type.field("delay", &DemoBeacon::delay).field("button", &DemoBeacon::button).operation("Flash", &DemoBeacon::Flash);
     }
 };
-BRANNOCK_COMPONENT(DemoBeacon)
-
 class DemoGreeter : public Component {
 public:
     std::string greeting = "Hello";
@@ -85,6 +83,11 @@ public:
             .operation("Quit", &DemoGreeter::Quit);
     }
 };
-BRANNOCK_COMPONENT(DemoGreeter)
+
+void registerDemoComponents(TypeRegistry& types) {
+    types.add<DemoBeacon>("DemoBeacon");
+    types.add<DemoGreeter>("DemoGreeter");
+    types.add<DemoSpinner>("DemoSpinner");
+}
 
 }  // namespace app

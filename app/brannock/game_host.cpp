@@ -17,6 +17,7 @@
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
 #include "app/brannock/autoplay_bot.h"
+#include "app/brannock/component_libraries.h"
 #include "app/brannock/run_analytics.h"
 #include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
@@ -103,6 +104,7 @@ std::string executablePath(const std::string& argv0) {
 
 int runGame(const Options& options) {
     using namespace engine;
+    registerAllComponents();
     AssetSearch assets = findAssetDirectory(options.assetsDirectory, executablePath(options.executable));
     if (assets.found.empty()) {
         std::cerr << "brannock: " << assets.failure() << "\n"

@@ -7,9 +7,10 @@ namespace app {
 void PanelSwitch::reflect(engine::TypeBuilder<PanelSwitch>& type) {
     type.operation("Show", &PanelSwitch::Show).operation("Hide", &PanelSwitch::Hide);
 }
-BRANNOCK_COMPONENT(PanelSwitch)
 
 void PanelSwitch::Show() { gameObject().setActive(true); }
 void PanelSwitch::Hide() { gameObject().setActive(false); }
+
+void registerSceneWiringComponents(engine::TypeRegistry& types) { types.add<PanelSwitch>("PanelSwitch"); }
 
 }  // namespace app

@@ -14,4 +14,7 @@ public:
     static void reflect(engine::TypeBuilder<PanelSwitch>& type);
 };
 
+// Registers the scene wiring helpers (PanelSwitch).
+void registerSceneWiringComponents(engine::TypeRegistry& types);
+
 }  // namespace app

@@ -23,7 +23,7 @@ struct Tuning : Component {
         type.field("speed", &Tuning::speed).field("lane", &Tuning::lane).field("label", &Tuning::label).field("next", &Tuning::next);
     }
 };
-BRANNOCK_COMPONENT(Tuning)
+[[maybe_unused]] static const auto& kTuningType = TypeRegistry::instance().add<Tuning>("Tuning");
 
 std::string makeSceneText(int objects) {
     Json list = Json::array();

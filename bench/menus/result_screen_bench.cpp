@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/brannock/component_libraries.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_directory.h"
@@ -16,6 +17,7 @@ namespace {
 
 struct RaceScene {
     RaceScene() {
+        app::registerAllComponents();
         std::filesystem::path dir = std::filesystem::temp_directory_path() / "brannock-result-bench";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

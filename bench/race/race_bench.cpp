@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/brannock/autoplay_bot.h"
+#include "app/brannock/component_libraries.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -28,6 +29,7 @@ constexpr int kFrameLimit = 60 * 60 * 5;  // five minutes of game time
 
 // One race from an empty data directory; returns the game seconds it ran, or nullopt.
 std::optional<double> raceLevelOne(const std::filesystem::path& dataDirectory) {
+    app::registerAllComponents();
     std::filesystem::remove_all(dataDirectory);
     std::filesystem::create_directories(dataDirectory);
     engine::overrideDataDirectory(dataDirectory.string());

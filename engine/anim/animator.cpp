@@ -190,6 +190,4 @@ void Animator::reflect(TypeBuilder<Animator>& type) {
         .operation("ResetTrigger", &Animator::ResetTrigger);
 }
 
-BRANNOCK_COMPONENT(Animator)
-
 }  // namespace engine

@@ -7,7 +7,13 @@
 //           .field("needle", &Speedometer::needle)
 //           .operation("Reset", &Speedometer::Reset);
 //   }
-//   BRANNOCK_COMPONENT(Speedometer)
+//
+// Each component library registers its types in one function that the host calls before it
+// loads a scene (registration is explicit, so the linker never drops a type nobody names):
+//
+//   void registerDashboardComponents(TypeRegistry& types) {
+//       types.add<Speedometer>("Speedometer");
+//   }
 //
 // Frame callbacks (update, fixedUpdate, lateUpdate) must be declared public in a component so
 // that registration can see which ones a type overrides.
@@ -272,22 +278,7 @@ struct ArgumentOf<P*> {
     }
 };
 
-namespace detail {
-template <class T>
-struct Registrar {
-    explicit Registrar(const char* name) { TypeRegistry::instance().add<T>(name); }
-};
-}  // namespace detail
-
 }  // namespace engine
-
-#define BRANNOCK_CONCAT_INNER(a, b) a##b
-#define BRANNOCK_CONCAT(a, b) BRANNOCK_CONCAT_INNER(a, b)
-// Registers a component type under its own name (at namespace scope in the type's .cpp file).
-#define BRANNOCK_COMPONENT(Type) \
-    static const ::engine::detail::Registrar<Type> BRANNOCK_CONCAT(brannockRegistrar_, __LINE__)(#Type);
-#define BRANNOCK_COMPONENT_NAMED(Type, Name) \
-    static const ::engine::detail::Registrar<Type> BRANNOCK_CONCAT(brannockRegistrar_, __LINE__)(Name);
 
 // Reference fields look components up on objects; bring the object type in for every user.
 #include "engine/core/game_object.h"

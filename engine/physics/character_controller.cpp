@@ -46,6 +46,4 @@ void CharacterController::reflect(TypeBuilder<CharacterController>& type) {
         .field("slopeLimit", &CharacterController::slopeLimit_);
 }
 
-BRANNOCK_COMPONENT(CharacterController)
-
 }  // namespace engine

@@ -67,6 +67,4 @@ void Collider::reflect(TypeBuilder<Collider>& type) {
     type.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_);
 }
 
-BRANNOCK_COMPONENT(Collider)
-
 }  // namespace engine

@@ -139,6 +139,4 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& type) {
         .field("angularVelocity", &Rigidbody::angularVelocity_);
 }
 
-BRANNOCK_COMPONENT(Rigidbody)
-
 }  // namespace engine

@@ -101,9 +101,4 @@ ShapeDescription MeshCollider::shape() const {
 }
 void MeshCollider::reflect(TypeBuilder<MeshCollider>& type) { type.inherit<Collider>().field("size", &MeshCollider::size_); }
 
-BRANNOCK_COMPONENT(BoxCollider)
-BRANNOCK_COMPONENT(SphereCollider)
-BRANNOCK_COMPONENT(CapsuleCollider)
-BRANNOCK_COMPONENT(MeshCollider)
-
 }  // namespace engine

@@ -34,6 +34,4 @@ void Camera::reflect(TypeBuilder<Camera>& type) {
         .field("depth", &Camera::depth);
 }
 
-BRANNOCK_COMPONENT(Camera)
-
 }  // namespace engine

@@ -14,6 +14,4 @@ void Light::reflect(TypeBuilder<Light>& type) {
     type.field("color", &Light::color).field("intensity", &Light::intensity);
 }
 
-BRANNOCK_COMPONENT(Light)
-
 }  // namespace engine

@@ -26,6 +26,4 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& type) {
         .field("sharedMaterial", &MeshRenderer::sharedMaterial);
 }
 
-BRANNOCK_COMPONENT(MeshRenderer)
-
 }  // namespace engine

@@ -20,6 +20,4 @@ void SceneLighting::reflect(TypeBuilder<SceneLighting>& type) {
         .field("fogStart", &SceneLighting::fogStart)
         .field("fogEnd", &SceneLighting::fogEnd);
 }
-BRANNOCK_COMPONENT(SceneLighting)
-
 }  // namespace engine

@@ -12,8 +12,6 @@ uint64_t key(const Object& o) {
 }
 }  // namespace
 
-BRANNOCK_COMPONENT(ObjectPool)
-
 void ObjectPool::awake() {
     instance_ = this;
     for (const PoolEntry& entry : entries) {

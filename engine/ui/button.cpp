@@ -16,6 +16,4 @@ void Button::reflect(TypeBuilder<Button>& type) {
         .operation("SetInteractable", &Button::SetInteractable);
 }
 
-BRANNOCK_COMPONENT(Button)
-
 }  // namespace engine

@@ -17,6 +17,4 @@ void Canvas::reflect(TypeBuilder<Canvas>& type) {
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
-BRANNOCK_COMPONENT(Canvas)
-
 }  // namespace engine

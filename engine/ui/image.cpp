@@ -32,6 +32,4 @@ void Image::reflect(TypeBuilder<Image>& type) {
         .field("fillClockwise", &Image::fillClockwise);
 }
 
-BRANNOCK_COMPONENT(Image)
-
 }  // namespace engine

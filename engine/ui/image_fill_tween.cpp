@@ -40,6 +40,4 @@ void ImageFillTween::update() {
     if (callback) callback();
 }
 
-BRANNOCK_COMPONENT(ImageFillTween)
-
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/ui/key_binding.h"
 
-
 namespace engine {
 
 void KeyBinding::press() {
@@ -11,7 +10,5 @@ void KeyBinding::press() {
 void KeyBinding::reflect(TypeBuilder<KeyBinding>& type) {
     type.field("key", &KeyBinding::key).field("button", &KeyBinding::button).field("bindings", &KeyBinding::bindings);
 }
-
-BRANNOCK_COMPONENT(KeyBinding)
 
 }  // namespace engine

@@ -19,6 +19,4 @@ void Label::reflect(TypeBuilder<Label>& type) {
         .operation("SetText", &Label::SetText);
 }
 
-BRANNOCK_COMPONENT(Label)
-
 }  // namespace engine

@@ -2,6 +2,4 @@
 
 namespace engine {
 
-BRANNOCK_COMPONENT(PointerDownHandler)
-
 }  // namespace engine

@@ -52,6 +52,4 @@ void Slider::reflect(TypeBuilder<Slider>& type) {
         .operation("SetValue", &Slider::SetValue);
 }
 
-BRANNOCK_COMPONENT(Slider)
-
 }  // namespace engine

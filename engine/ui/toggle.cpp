@@ -23,6 +23,4 @@ void Toggle::reflect(TypeBuilder<Toggle>& type) {
         .operation("SetIsOn", &Toggle::SetIsOn);
 }
 
-BRANNOCK_COMPONENT(Toggle)
-
 }  // namespace engine

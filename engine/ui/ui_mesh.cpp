@@ -12,8 +12,6 @@ void UiMesh::reflect(TypeBuilder<UiMesh>& type) {
         .field("color", &UiMesh::color);
 }
 
-BRANNOCK_COMPONENT(UiMesh)
-
 namespace {
 void reportProblem(const UiMesh& mesh) {
     std::string fault = mesh.problem();

@@ -14,8 +14,6 @@ void UiRect::reflect(TypeBuilder<UiRect>& type) {
         .field("raycastTarget", &UiRect::raycastTarget);
 }
 
-BRANNOCK_COMPONENT(UiRect)
-
 namespace {
 Vector2 times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace

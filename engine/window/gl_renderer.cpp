@@ -107,7 +107,7 @@ GlRenderer::~GlRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
     glDeleteTextures(kTextureKindCount, patterns_);
-    prepareTarget(0, 0, 0);
+    prepareTarget(0, 0);
 }
 
 bool GlRenderer::initialise() {
@@ -126,6 +126,10 @@ bool GlRenderer::initialise() {
                      glGetUniformLocation(mesh, "uLightColor"),     glGetUniformLocation(mesh, "uAmbient"),
                      glGetUniformLocation(mesh, "uCameraPosition"), glGetUniformLocation(mesh, "uFog"),
                      glGetUniformLocation(mesh, "uFogColor"),       glGetUniformLocation(mesh, "uFogRange")};
+    if (!presenter_.initialise(dialect_)) {
+        error_ = presenter_.error();
+        return false;
+    }
     skyTop_ = skyProgram_.uniform("uTop");
     skyBottom_ = skyProgram_.uniform("uBottom");
     glGenBuffers(1, &instanceBuffer_);
@@ -201,37 +205,32 @@ void GlRenderer::setDrawableSize(int width, int height) {
     drawableHeight_ = std::max(1, height);
 }
 
-void GlRenderer::prepareTarget(int width, int height, int samples) {
-    if (target_.framebuffer && target_.width == width && target_.height == height && target_.samples == samples) return;
+void GlRenderer::prepareTarget(int width, int height) {
+    if (target_.framebuffer && target_.width == width && target_.height == height) return;
     if (target_.framebuffer) {
         glDeleteFramebuffers(1, &target_.framebuffer);
-        glDeleteRenderbuffers(1, &target_.color);
+        glDeleteTextures(1, &target_.color);
         glDeleteRenderbuffers(1, &target_.depth);
         target_ = {};
     }
     if (width <= 0 || height <= 0) return;
-    for (int tries = 0; tries < 2; ++tries) {
-        glGenFramebuffers(1, &target_.framebuffer);
-        glGenRenderbuffers(1, &target_.color);
-        glGenRenderbuffers(1, &target_.depth);
-        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
-        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
-        target_.width = width;
-        target_.height = height;
-        target_.samples = samples;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return;
-        // The driver refused this sample count: fall back to no multisampling.
-        glDeleteFramebuffers(1, &target_.framebuffer);
-        glDeleteRenderbuffers(1, &target_.color);
-        glDeleteRenderbuffers(1, &target_.depth);
-        target_ = {};
-        samples = 0;
-    }
+    glGenFramebuffers(1, &target_.framebuffer);
+    glGenTextures(1, &target_.color);
+    glGenRenderbuffers(1, &target_.depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    glBindTexture(GL_TEXTURE_2D, target_.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The presenter reads up to the edges; clamping keeps the far edge from wrapping round.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    target_.width = width;
+    target_.height = height;
 }
 
 void GlRenderer::drawSky(World& world) {
@@ -290,9 +289,7 @@ void GlRenderer::draw(World& world) {
     const QualityLevel& quality = QualitySettings::current();
     int width = std::max(1, static_cast<int>(std::lround(drawableWidth_ * quality.renderScale)));
     int height = std::max(1, static_cast<int>(std::lround(drawableHeight_ * quality.renderScale)));
-    // Multisampled buffers resolve only at the same size, so multisampling implies full scale.
-    int samples = width == drawableWidth_ && height == drawableHeight_ ? quality.multisamples : 0;
-    prepareTarget(width, height, samples);
+    prepareTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);  // custom meshes come in either winding
@@ -373,13 +370,8 @@ void GlRenderer::draw(World& world) {
         }
     }
 
-    // Copy the view to the window, scaling it up at the lower qualities.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, drawableWidth_, drawableHeight_, GL_COLOR_BUFFER_BIT,
-                      width == drawableWidth_ && height == drawableHeight_ ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, quality.edgeSmoothing);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // Draws the world's 3D view with OpenGL each frame (in the frame's drawing phase): the sky
 // gradient, then every batch of the draw list as one instanced call, lit by one directional
 // light plus ambient, with distance fog when the quality level allows it. The view is drawn
-// into an offscreen framebuffer at the quality level's render scale (and multisampling), then
-// copied to the window, so a quality switch applies on the next frame.
+// into an offscreen framebuffer at the quality level's render scale, then put on the window by
+// the view presenter (scaled up, edges smoothed at the higher qualities), so a quality switch
+// applies on the next frame.
 #pragma once
 
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/window/gl.h"
 #include "engine/window/shader_program.h"
+#include "engine/window/view_presenter.h"
 
 namespace engine {
 
@@ -47,14 +49,14 @@ private:
         GLint fog = -1, fogColor = -1, fogRange = -1;
     };
     struct Target {
-        GLuint framebuffer = 0, color = 0, depth = 0;
-        int width = 0, height = 0, samples = 0;
+        GLuint framebuffer = 0, color = 0, depth = 0;  // colour is a texture the presenter samples
+        int width = 0, height = 0;
     };
 
     void uploadMesh(GpuMesh& mesh, const struct MeshData& data);
     void destroyMesh(GpuMesh& mesh);
     GpuMesh& customMeshFor(const MeshRenderer& renderer);
-    void prepareTarget(int width, int height, int samples);
+    void prepareTarget(int width, int height);
     void drawSky(World& world);
     void uploadInstances(const Matrix4& viewProjection, Vector3 eye);
 
@@ -77,6 +79,7 @@ private:
     GLuint skyVertexArray_ = 0;
     GLuint patterns_[kTextureKindCount] = {};
     Target target_;
+    ViewPresenter presenter_;
     int drawableWidth_ = 1, drawableHeight_ = 1;
 };
 

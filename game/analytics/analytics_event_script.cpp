@@ -11,8 +11,6 @@ constexpr const char* kEventVersionSuffix = "_v1.4";
 void AnalyticsEventScript::reflect(engine::TypeBuilder<AnalyticsEventScript>& type) {
     type.operation("Eventlog", &AnalyticsEventScript::Eventlog);
 }
-BRANNOCK_COMPONENT(AnalyticsEventScript)
-
 void AnalyticsEventScript::start() { world().dontDestroyOnLoad(gameObject()); }
 
 void AnalyticsEventScript::AddEngineEvent(std::string EventName, const engine::EventParameters& parameters) {

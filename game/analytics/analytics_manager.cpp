@@ -34,6 +34,4 @@ void AnalyticsManager::reflect(engine::TypeBuilder<AnalyticsManager>& type) {
         .operation("NeverAskAgainForRemoveAds", &AnalyticsManager::NeverAskAgainForRemoveAds)
         .operation("crossPromotionAnalysis", &AnalyticsManager::crossPromotionAnalysis);
 }
-BRANNOCK_COMPONENT(AnalyticsManager)
-
 }  // namespace game

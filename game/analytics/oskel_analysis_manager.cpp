@@ -20,8 +20,6 @@ void OskelAnalysisManager::reflect(engine::TypeBuilder<OskelAnalysisManager>& ty
         .operation("firebaseAnalysis", &OskelAnalysisManager::firebaseAnalysis)
         .operation("facebookAnalysis", &OskelAnalysisManager::facebookAnalysis);
 }
-BRANNOCK_COMPONENT(OskelAnalysisManager)
-
 void OskelAnalysisManager::awake() {
     Instance = this;
     world().dontDestroyOnLoad(gameObject());

@@ -5,8 +5,6 @@ namespace game {
 void InappReviewManager::reflect(engine::TypeBuilder<InappReviewManager>& type) {
     type.operation("showRateMenu", &InappReviewManager::showRateMenu);
 }
-BRANNOCK_COMPONENT(InappReviewManager)
-
 void InappReviewManager::showRateMenu() { startRoutine(requireRate()); }
 
 engine::Routine InappReviewManager::requireRate() { co_await engine::WaitForSecondsRealtime{0.1f}; }

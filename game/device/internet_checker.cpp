@@ -15,8 +15,6 @@ void InternetChecker::reflect(engine::TypeBuilder<InternetChecker>& type) {
     type.operation("InternetAvailable", &InternetChecker::InternetAvailable)
         .operation("InternetIsNotAvailable", &InternetChecker::InternetIsNotAvailable);
 }
-BRANNOCK_COMPONENT(InternetChecker)
-
 void InternetChecker::start() {
     const engine::NetworkReachability reachability = engine::networkReachability();
     const bool connected = reachability == engine::NetworkReachability::LocalAreaNetwork ||

@@ -7,8 +7,6 @@ namespace game {
 void IOSRateMenuSupportManager::reflect(engine::TypeBuilder<IOSRateMenuSupportManager>& type) {
     type.operation("okButtonCLicked", &IOSRateMenuSupportManager::okButtonCLicked);
 }
-BRANNOCK_COMPONENT(IOSRateMenuSupportManager)
-
 void IOSRateMenuSupportManager::start() { update(); }
 
 void IOSRateMenuSupportManager::update() {

@@ -6,8 +6,6 @@
 
 namespace game {
 
-BRANNOCK_COMPONENT(PingTester)
-
 void PingTester::awake() { startRoutine(PingGoogle()); }
 
 engine::Routine PingTester::PingGoogle() {

@@ -7,6 +7,4 @@ void PluginReferencesScript::reflect(engine::TypeBuilder<PluginReferencesScript>
         .field("secondTemplate", &PluginReferencesScript::secondTemplate)
         .field("threshholdTime", &PluginReferencesScript::threshholdTime);
 }
-BRANNOCK_COMPONENT(PluginReferencesScript)
-
 }  // namespace game

@@ -5,6 +5,4 @@ namespace game {
 void SceneLoadingScript::reflect(engine::TypeBuilder<SceneLoadingScript>& type) {
     type.operation("LoadScene", &SceneLoadingScript::LoadScene);
 }
-BRANNOCK_COMPONENT(SceneLoadingScript)
-
 }  // namespace game

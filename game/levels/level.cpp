@@ -26,8 +26,6 @@ void Level::reflect(engine::TypeBuilder<Level>& type) {
         .field("WaterTrackBorder", &Level::WaterTrackBorder)
         .field("BikeTrack", &Level::BikeTrack);
 }
-BRANNOCK_COMPONENT(Level)
-
 namespace {
 // Whatever colour the parse yields is applied, a malformed string included (opaque black).
 void paint(const engine::MaterialPtr& material, const std::string& html) {

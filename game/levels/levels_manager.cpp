@@ -20,8 +20,6 @@ void LevelsManager::reflect(engine::TypeBuilder<LevelsManager>& type) {
         .operation("LoadLevel", &LevelsManager::LoadLevel)
         .operation("OnQualityChange", &LevelsManager::OnQualityChange);
 }
-BRANNOCK_COMPONENT(LevelsManager)
-
 void LevelsManager::awake() { instance = this; }
 
 void LevelsManager::LoadLevel() {

@@ -56,8 +56,6 @@ engine::Button* buttonFor(VehicleType form) {
 void TrackLayout::reflect(engine::TypeBuilder<TrackLayout>& type) {
     type.field("layoutFile", &TrackLayout::layoutFile).field("laneSpacing", &TrackLayout::laneSpacing);
 }
-BRANNOCK_COMPONENT(TrackLayout)
-
 void TrackLayout::onFieldsLoaded() { readLayout(); }
 
 void TrackLayout::readLayout() {

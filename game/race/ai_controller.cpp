@@ -25,8 +25,6 @@ void AiController::reflect(engine::TypeBuilder<AiController>& type) {
         .field("Aianimator", &AiController::Aianimator)
         .field("AINumber", &AiController::AINumber);
 }
-BRANNOCK_COMPONENT(AiController)
-
 namespace {
 // The rival's own catalogue speed, or its speed as it is when the record has no entry.
 float rivalSpeed(game::VehicleType type, float current) {

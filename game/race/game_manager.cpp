@@ -100,9 +100,6 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .operation("Freezvehile", &Self::Freezvehile)
         .operation("SwitchWeapon", &Self::SwitchWeapon);
 }
-BRANNOCK_COMPONENT(GameManager)
-
-
 void GameManager::Transformation(int playerindex) {
     if (MConstants::isPlayerWin) return;
     if (TutorialPanel && TutorialPanel->activeSelf()) TutorialPanel->setActive(false);

@@ -20,8 +20,6 @@ void HudMenuManager::reflect(engine::TypeBuilder<HudMenuManager>& type) {
         .operation("WaitToFinishGame", &HudMenuManager::WaitToFinishGame)
         .operation("OnClickCloseNoVideoPopup", &HudMenuManager::OnClickCloseNoVideoPopup);
 }
-BRANNOCK_COMPONENT(HudMenuManager)
-
 void setProgress(engine::Handle<engine::Slider> HudMenuManager::*slider, float value) {
     HudMenuManager* hud = HudMenuManager::Instance.get();
     if (!hud) return;

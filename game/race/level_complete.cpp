@@ -16,8 +16,6 @@ void levelcomplete::reflect(engine::TypeBuilder<levelcomplete>& type) {
         .operation("waitFinshgame", &levelcomplete::waitFinshgame)
         .operation("waitFailgame", &levelcomplete::waitFailgame);
 }
-BRANNOCK_COMPONENT(levelcomplete)
-
 void levelcomplete::awake() { IsFail = false; }
 
 void levelcomplete::onTriggerEnter(engine::Collider& other) {

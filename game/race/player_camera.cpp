@@ -15,8 +15,6 @@ void Playercamera::reflect(engine::TypeBuilder<Playercamera>& type) {
         .field("tempoffset", &Playercamera::tempoffset)
         .operation("TargetReset", &Playercamera::TargetReset);
 }
-BRANNOCK_COMPONENT(Playercamera)
-
 engine::Vector3 smoothDamp(engine::Vector3 current, engine::Vector3 goal, engine::Vector3& velocity, float smoothTime,
                            float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);

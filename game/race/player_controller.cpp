@@ -26,8 +26,6 @@ void PlayerController::reflect(engine::TypeBuilder<PlayerController>& type) {
         .field("FailScreenModel", &PlayerController::FailScreenModel)
         .field("Playranimator", &PlayerController::Playranimator);
 }
-BRANNOCK_COMPONENT(PlayerController)
-
 float PlayerController::catalogueSpeed() const {
     const SCPlayerDataContainer* entry = catalogueEntry(VehicleType);
     return entry ? entry->Speed : speed;

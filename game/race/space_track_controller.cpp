@@ -11,8 +11,6 @@ namespace game {
 void SpaceTrackController::reflect(engine::TypeBuilder<SpaceTrackController>& type) {
     type.operation("LevelFail", &SpaceTrackController::LevelFail);
 }
-BRANNOCK_COMPONENT(SpaceTrackController)
-
 void SpaceTrackController::onTriggerEnter(engine::Collider& other) {
     auto* player = other.gameObject().getComponent<PlayerController>();
     if (!player) return;

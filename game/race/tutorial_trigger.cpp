@@ -17,8 +17,6 @@ void TutorialTrigger::reflect(engine::TypeBuilder<TutorialTrigger>& type) {
         .field("Hint", &TutorialTrigger::Hint)
         .operation("ActiveTutorialBtn", &TutorialTrigger::ActiveTutorialBtn);
 }
-BRANNOCK_COMPONENT(TutorialTrigger)
-
 void TutorialTrigger::start() {
     PlayerDataController* store = PlayerDataController::Instance.get();
     if (store && store->playerData && store->playerData->UnlimitedLevel >= 16) invoke("ActiveTutorialBtn", 0.5f);

@@ -18,8 +18,6 @@ void VehicleArea_Manger::reflect(engine::TypeBuilder<VehicleArea_Manger>& type) 
         .field("isSnowTrack", &VehicleArea_Manger::isSnowTrack)
         .field("PreviousTrack", &VehicleArea_Manger::PreviousTrack);
 }
-BRANNOCK_COMPONENT(VehicleArea_Manger)
-
 void VehicleArea_Manger::start() {
     colliders.clear();
     for (engine::BoxCollider* box : gameObject().getComponents<engine::BoxCollider>()) {

@@ -12,8 +12,6 @@ namespace game {
 void WaterLaneController::reflect(engine::TypeBuilder<WaterLaneController>& type) {
     type.field("ChildCollider", &WaterLaneController::ChildCollider);
 }
-BRANNOCK_COMPONENT(WaterLaneController)
-
 void WaterLaneController::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& racer = other.gameObject();
     auto* player = racer.getComponent<PlayerController>();

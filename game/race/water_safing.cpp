@@ -7,8 +7,6 @@
 namespace game {
 
 void WaterSafing::reflect(engine::TypeBuilder<WaterSafing>& type) { type.field("power", &WaterSafing::power); }
-BRANNOCK_COMPONENT(WaterSafing)
-
 void WaterSafing::onTriggerStay(engine::Collider& other) {
     engine::GameObject& object = other.gameObject();
     if (object.compareTag("Physical")) {

@@ -6,8 +6,6 @@
 namespace game {
 
 void BlinkText::reflect(engine::TypeBuilder<BlinkText>& type) { type.field("flashingText", &BlinkText::flashingText); }
-BRANNOCK_COMPONENT(BlinkText)
-
 // The routine stops by itself when the object is switched off.
 void BlinkText::onEnable() { startRoutine(blink()); }
 
@@ -23,8 +21,6 @@ engine::Routine BlinkText::blink() {
 void BlinkObject::reflect(engine::TypeBuilder<BlinkObject>& type) {
     type.field("Object", &BlinkObject::Object).field("maxCount", &BlinkObject::maxCount);
 }
-BRANNOCK_COMPONENT(BlinkObject)
-
 void BlinkObject::onEnable() {
     // A re-activation starts a fresh count; the old flash stopped with the switch-off.
     stopAllRoutines();

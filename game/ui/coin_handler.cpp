@@ -12,8 +12,6 @@ void CoinHandler::reflect(engine::TypeBuilder<CoinHandler>& type) {
         .field("coin3xAnimation", &CoinHandler::coin3xAnimation)
         .operation("OnGoldAddition", &CoinHandler::OnGoldAddition);
 }
-BRANNOCK_COMPONENT(CoinHandler)
-
 void CoinHandler::OnGoldAddition(int addGold, bool is2x) { startRoutine(coinRoutine(addGold, is2x)); }
 
 engine::Routine CoinHandler::coinRoutine(int addGold, bool is2x) {

@@ -23,8 +23,6 @@ void GameOverMenuManager::reflect(engine::TypeBuilder<GameOverMenuManager>& type
         .field("CompleteUi", &GameOverMenuManager::CompleteUi)
         .operation("ShowAd", &GameOverMenuManager::ShowAd);
 }
-BRANNOCK_COMPONENT(GameOverMenuManager)
-
 void GameOverMenuManager::onEnable() {
     bool won = MConstants::isPlayerWin;
     if (!won) playLosingSound();

@@ -50,8 +50,6 @@ void NoIncreamentor::reflect(engine::TypeBuilder<NoIncreamentor>& type) {
         // A binding with one argument reaches the amount-only form under its own name.
         .operation("AddRemoveGoldAmount", &NoIncreamentor::AddRemoveGoldOnly);
 }
-BRANNOCK_COMPONENT(NoIncreamentor)
-
 void NoIncreamentor::AddRemoveGold(int initial, int goldAmount) {
     engine::Log::write(" initial" + std::to_string(initial));
     engine::Log::write("goldAmount " + std::to_string(goldAmount));
@@ -66,8 +64,6 @@ void NumberAnimatorScript::reflect(engine::TypeBuilder<NumberAnimatorScript>& ty
         .field("goldTextGui", &NumberAnimatorScript::goldTextGui)
         .operation("AddRemoveGold", &NumberAnimatorScript::AddRemoveGold);
 }
-BRANNOCK_COMPONENT(NumberAnimatorScript)
-
 void NumberAnimatorScript::AddRemoveGold(int amountToAdd, int initialAmount) {
     startFrom(static_cast<float>(initialAmount), static_cast<float>(static_cast<long long>(amountToAdd) + initialAmount));
 }

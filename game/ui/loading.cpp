@@ -15,8 +15,6 @@ std::string percentText(float fill) {
 void Loading::reflect(engine::TypeBuilder<Loading>& type) {
     type.field("fillBar", &Loading::fillBar).field("percent", &Loading::percent);
 }
-BRANNOCK_COMPONENT(Loading)
-
 void Loading::onEnable() {
     engine::Image* bar = fillBar.get();
     if (!bar) return;

@@ -29,8 +29,6 @@ void Needle::reflect(engine::TypeBuilder<Needle>& type) {
         .operation("EnableRotation", &Needle::EnableRotation)
         .operation("Stop", &Needle::Stop);
 }
-BRANNOCK_COMPONENT(Needle)
-
 void Needle::start() { canRotate = true; }
 
 void Needle::EnableRotation() { canRotate = true; }

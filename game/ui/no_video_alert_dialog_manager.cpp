@@ -8,8 +8,6 @@ void NoVideoAlertDialogManager::reflect(engine::TypeBuilder<NoVideoAlertDialogMa
     type.field("description", &NoVideoAlertDialogManager::description)
         .operation("okButtonClicked", &NoVideoAlertDialogManager::okButtonClicked);
 }
-BRANNOCK_COMPONENT(NoVideoAlertDialogManager)
-
 void NoVideoAlertDialogManager::okButtonClicked() {
     engine::Transform* top = &transform();
     while (top->parent()) top = top->parent();

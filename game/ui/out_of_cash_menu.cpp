@@ -9,8 +9,6 @@ void OutOfCashMenu::reflect(engine::TypeBuilder<OutOfCashMenu>& type) {
         .field("requiredCoins", &OutOfCashMenu::requiredCoins)
         .field("LevelSelection", &OutOfCashMenu::LevelSelection);
 }
-BRANNOCK_COMPONENT(OutOfCashMenu)
-
 void OutOfCashMenu::onEnable() {
     if (PlayerDataController* store = PlayerDataController::Instance.get()) playerData = store->playerData;
 }

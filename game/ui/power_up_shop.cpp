@@ -40,6 +40,7 @@ std::int32_t& stockOf(PlayerDataSerializeable& record, PowerUp powerUp) {
 void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
     type.field("developerBuild", &PowerUpShop::developerBuild)
         .field("testGrantTapThreshold", &PowerUpShop::testGrantTapThreshold)
+        .field("testGrantButton", &PowerUpShop::testGrantButton)
         .operation("AdLightBomb", &PowerUpShop::AdLightBomb)
         .operation("AdTornado", &PowerUpShop::AdTornado)
         .operation("AdGorilla", &PowerUpShop::AdGorilla)
@@ -64,8 +65,6 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
         .operation("ShowRewardedAd", &PowerUpShop::ShowRewardedAd)
         .operation("OnStarTornado", &PowerUpShop::OnStarTornado);
 }
-BRANNOCK_COMPONENT(PowerUpShop)
-
 void PowerUpShop::refreshSoon() { HubLink::schedule("RefreshData", 0.5f); }
 
 // Not saved: the grant reaches the file with the next save of any kind.
@@ -130,6 +129,10 @@ void PowerUpShop::addStar() {
     addSaturating(record->TotalCoin, 1);
     saveCurrentRecord();
     HubLink::call("RefreshData");
+}
+
+void PowerUpShop::awake() {
+    if (engine::GameObject* button = testGrantButton.get()) button->setActive(developerBuild);
 }
 
 void PowerUpShop::OnTestBuildUnlockClick() {

@@ -29,6 +29,10 @@ public:
     // The test grant answers only in a developer build, after more than this many taps.
     bool developerBuild = false;
     int testGrantTapThreshold = 10;
+    // The test grant's button: shown only in a developer build.
+    engine::Handle<engine::GameObject> testGrantButton;
+
+    void awake() override;
 
     void AdLightBomb() { rewardedGrant(PowerUp::LightBomb); }
     void AdTornado() { rewardedGrant(PowerUp::Tornado); }

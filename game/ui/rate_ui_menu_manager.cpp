@@ -21,8 +21,6 @@ void RateUIMenuManager::reflect(engine::TypeBuilder<RateUIMenuManager>& type) {
         .operation("RateUSURL", &RateUIMenuManager::RateUSURL)
         .operation("NeverShoRateUS", &RateUIMenuManager::NeverShoRateUS);
 }
-BRANNOCK_COMPONENT(RateUIMenuManager)
-
 void RateUIMenuManager::onEnable() {
     show(UI1, true);
     show(UI2, false);

@@ -47,9 +47,6 @@ void RewardGageSystem::reflect(engine::TypeBuilder<RewardGageSystem>& type) {
         .operation("Reset", &RewardGageSystem::Reset)
         .operation("SetEarnedCoins", &RewardGageSystem::SetEarnedCoins);
 }
-BRANNOCK_COMPONENT(RewardGageSystem)
-BRANNOCK_COMPONENT(coin1xAnimation)
-
 void RewardGageSystem::awake() { engine::Application::setTargetFrameRate(60); }
 
 void RewardGageSystem::start() {
@@ -240,8 +237,6 @@ void WatchVideoButton::reflect(engine::TypeBuilder<WatchVideoButton>& type) {
         .field("coinAmountText", &WatchVideoButton::coinAmountText)
         .operation("ButtonClickedCallback", &WatchVideoButton::ButtonClickedCallback);
 }
-BRANNOCK_COMPONENT(WatchVideoButton)
-
 void WatchVideoButton::update() {
     RewardGageSystem* wheel = rewardGage.get();
     engine::Label* text = coinAmountText.get();
@@ -255,8 +250,6 @@ void WatchVideoButton::ButtonClickedCallback() {
 void ContinueButton::reflect(engine::TypeBuilder<ContinueButton>& type) {
     type.field("rewardGage", &ContinueButton::rewardGage).field("coinAmountText", &ContinueButton::coinAmountText);
 }
-BRANNOCK_COMPONENT(ContinueButton)
-
 void ContinueButton::update() {
     RewardGageSystem* wheel = rewardGage.get();
     engine::Label* text = coinAmountText.get();

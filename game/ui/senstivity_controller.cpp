@@ -12,8 +12,6 @@ void SenstivityController::reflect(engine::TypeBuilder<SenstivityController>& ty
         .operation("onValueChanged", &SenstivityController::onValueChanged)
         .operation("HideFireTutorial", &SenstivityController::HideFireTutorial);
 }
-BRANNOCK_COMPONENT(SenstivityController)
-
 void SenstivityController::onEnable() {
     if (PlayerDataSerializeable* record = currentRecord()) {
         Value = record->SensivityValue;

@@ -18,8 +18,6 @@ void SettingMenuManger::reflect(engine::TypeBuilder<SettingMenuManger>& type) {
         .operation("ToggleSound", &SettingMenuManger::ToggleSound)
         .operation("ToggleQuality", &SettingMenuManger::ToggleQuality);
 }
-BRANNOCK_COMPONENT(SettingMenuManger)
-
 void SettingMenuManger::onEnable() {
     PlayerDataSerializeable* record = currentRecord();
     if (!record) return;

@@ -15,8 +15,6 @@ void SlidingNumber::reflect(engine::TypeBuilder<SlidingNumber>& type) {
         .operation("SetNumber", &SlidingNumber::SetNumber)
         .operation("AddToNumber", &SlidingNumber::AddToNumber);
 }
-BRANNOCK_COMPONENT(SlidingNumber)
-
 void SlidingNumber::SetDefault(float value) {
     initialNumber = value;
     desiredNumber = value;

@@ -16,8 +16,6 @@ bool highQualityChosen() {
 }
 }  // namespace
 
-BRANNOCK_COMPONENT(SoundQualitySwitch)
-
 void applySoundAndQuality(bool isOn) {
     engine::AudioEngine::instance().setMasterVolume(isOn ? 1.0f : 0.0f);
     if (highQualityChosen()) {

@@ -19,8 +19,6 @@ void Store::reflect(engine::TypeBuilder<Store>& type) {
         .operation("SetPricing", &Store::SetPricing)
         .operation("OnPackPressed", &Store::OnPackPressed);
 }
-BRANNOCK_COMPONENT(Store)
-
 void Store::awake() { instance = this; }
 
 void Store::onEnable() {

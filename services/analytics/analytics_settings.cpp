@@ -33,8 +33,10 @@ AnalyticsSettings readAnalyticsSettings(const nlohmann::ordered_json& settings) 
     const std::map<std::string, Reader> readers = {
         {"collectorUrl",
          [&](const nlohmann::ordered_json& v, const std::string& key) {
-             if (!v.is_string()) throw std::invalid_argument(key + ": expected an address or \"\"");
-             out.collectorUrl = v.get<std::string>();
+             const std::string url = v.is_string() ? v.get<std::string>() : std::string("?");
+             if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+                 throw std::invalid_argument(key + ": expected an http:// or https:// address, or \"\" for none");
+             out.collectorUrl = url;
          }},
         {"queueCapEvents", [&](const nlohmann::ordered_json& v, const std::string& key) { out.queueCapEvents = count(v, key, 10); }},
         {"batchEvents", [&](const nlohmann::ordered_json& v, const std::string& key) { out.batchEvents = count(v, key, 1); }},

@@ -20,6 +20,8 @@ namespace analytics {
 namespace {
 
 constexpr const char* kCursorFile = "delivered";
+// Read beyond a batch's byte budget, so the line that crosses it is read whole.
+constexpr std::uint64_t kReadSlack = 64 * 1024;
 
 // "events-000012.jsonl" -> 12; 0 for any other name.
 std::uint64_t segmentNumber(const std::string& name) {
@@ -220,13 +222,23 @@ QueuePosition EventQueue::walk(QueuePosition at, std::size_t maxEvents, std::siz
             at = {nextSegment(at.segment), 0, 0};
             continue;
         }
+        // Read about as much as the batch can take, not the rest of the segment; a longer
+        // line than that is read whole.
+        const std::uint64_t remaining = limit - at.offset;
+        std::uint64_t want = std::min<std::uint64_t>(remaining, std::max<std::size_t>(maxBytes, 1) + kReadSlack);
         std::string text;
-        if (!readRange(pathOf(at.segment), at.offset, limit - at.offset, text)) {
+        bool read = readRange(pathOf(at.segment), at.offset, want, text);
+        while (read && want < remaining && text.find('\n') == std::string::npos) {
+            want = std::min<std::uint64_t>(remaining, want * 2);
+            read = readRange(pathOf(at.segment), at.offset, want, text);
+        }
+        if (!read) {
             const auto key = std::make_pair(at.segment, std::uint64_t(-1));
             if (reportedDamage_.insert(key).second)
                 report("analytics: cannot read " + segmentName(at.segment) + "; it is tried again later");
             break;
         }
+        const std::uint64_t chunkStart = at.offset;
         std::size_t start = 0;
         while (*taken < maxEvents && (events == nullptr || events->size() < maxBytes)) {
             const std::size_t end = text.find('\n', start);
@@ -247,7 +259,8 @@ QueuePosition EventQueue::walk(QueuePosition at, std::size_t maxEvents, std::siz
             ++at.lineIndex;
             start = end + 1;
         }
-        if (at.offset < limit) break;  // stopped by a limit, not by the segment's end
+        if (*taken >= maxEvents || (events != nullptr && events->size() >= maxBytes)) break;
+        if (at.offset == chunkStart) break;  // no complete line: nothing more to take here
     }
     return at;
 }

@@ -1,6 +1,7 @@
 #include "services/analytics/queued_analytics.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/platform/http_client.h"
 
@@ -53,21 +54,20 @@ void QueuedAnalytics::enforceCap() {
     report("analytics: the queue is full; dropped the " + std::to_string(dropped) + " oldest events");
 }
 
-bool QueuedAnalytics::deliverBatch(milliseconds timeout) {
+std::optional<std::string> QueuedAnalytics::deliverBatch(milliseconds timeout) {
     QueueBatch batch = queue_.readBatch(settings_.batchEvents, settings_.batchBytes);
     if (batch.count == 0) {  // only damaged lines, already reported
         queue_.acknowledge(batch);
-        return true;
+        return std::nullopt;
     }
     engine::HttpResponse response =
         engine::httpPost(settings_.collectorUrl, "{\"events\":[" + batch.events + "]}", "application/json", timeout, &abort_);
     if (response.succeeded()) {
         queue_.acknowledge(batch);
-        return true;
+        return std::nullopt;
     }
-    report("analytics: the collector did not take " + std::to_string(batch.count) + " events (" +
-           (response.error.empty() ? "HTTP " + std::to_string(response.statusCode) : response.error) + ")");
-    return false;
+    return "analytics: the collector did not take " + std::to_string(batch.count) + " events (" +
+           (response.error.empty() ? "HTTP " + std::to_string(response.statusCode) : response.error) + ")";
 }
 
 void QueuedAnalytics::run() {
@@ -83,12 +83,14 @@ void QueuedAnalytics::run() {
         queue_.rollIfFull();
         enforceCap();
         bool delivered = false, failed = false;
+        std::optional<std::string> failure;
         const bool sending = !settings_.collectorUrl.empty() && queue_.pendingCount() > 0;
         if (sending) {
             milliseconds timeout = settings_.requestTimeout;
             if (flushing) timeout = std::min(timeout, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
             if (timeout.count() > 0) {
-                delivered = deliverBatch(timeout);
+                failure = deliverBatch(timeout);
+                delivered = !failure;
                 failed = !delivered;
             } else {
                 failed = true;  // the exit deadline has passed
@@ -99,13 +101,19 @@ void QueuedAnalytics::run() {
         lock.lock();
         if (empty) lastIdleRound_ = round;
         progress_.notify_all();
-        if (flushing_ && !flushing) continue;  // the exit began during this round: one more, in a hurry
-        if (flushing_ && (!sending || empty || failed || Clock::now() >= deadline_)) break;
+        if (flushing_ && !flushing) {  // the exit began during this round: one more, in a hurry
+            if (failure) report(*failure);
+            continue;
+        }
+        if (flushing_ && (!sending || empty || failed || Clock::now() >= deadline_)) {
+            if (failure) report(*failure + "; the rest waits for the next start");
+            break;
+        }
         if (delivered) {
             retryDelay = settings_.firstRetryDelay;
             continue;  // more may be waiting
         }
-        if (failed && !flushing_) report("analytics: trying again in " + seconds(retryDelay));
+        if (failure) report(*failure + "; trying again in " + seconds(retryDelay));
         wake_.wait_for(lock, failed ? retryDelay : settings_.gatherInterval,
                        [&] { return flushing_ != flushing || nudges_ != nudges; });
         if (failed) retryDelay = std::min(retryDelay * 2, settings_.longestRetryDelay);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -58,8 +59,8 @@ private:
     void run();
     // Drops the oldest events past the cap and queues the counter event.
     void enforceCap();
-    // One post of the next batch; true when the collector took it.
-    bool deliverBatch(std::chrono::milliseconds timeout);
+    // One post of the next batch; the line to log when the collector did not take it.
+    std::optional<std::string> deliverBatch(std::chrono::milliseconds timeout);
     void report(const std::string& line);
 
     AnalyticsSettings settings_;

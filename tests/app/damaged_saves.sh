@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # A good save after one won race, as JSON to edit.
-"$game" --headless --autoplay=0.3 --races 1 --data-dir "$work/good" >/dev/null 2>&1 || { echo "no good save"; exit 1; }
+"$game" --ping-address 127.0.0.1 --headless --autoplay=0.3 --races 1 --data-dir "$work/good" >/dev/null 2>&1 || { echo "no good save"; exit 1; }
 "$tool" dump "$work/good/GameStateqmr.Gd" >"$work/good.json" || exit 1
 
 # Writes the good record edited by the sed expression $2 into data directory $1.
@@ -20,7 +20,7 @@ edited() {
 
 # Runs two races in data directory $2 for case $1; expects exit status $3 and, for 3, a summary.
 expect_races() {
-  out=$("$game" --headless --autoplay=0.3 --races 2 --data-dir "$2" 2>"$work/log")
+  out=$("$game" --ping-address 127.0.0.1 --headless --autoplay=0.3 --races 2 --data-dir "$2" 2>"$work/log")
   code=$?
   races=$(echo "$out" | grep -c '^race [0-9]*: ')
   if [ "$code" -ne "$3" ] || [ "$races" -ne 2 ]; then
@@ -53,7 +53,7 @@ expect_races "damaged file with a directory in the first kept place" "$work/asid
 mkdir -p "$work/blocked/GameStateqmr.Gd"
 expect_races "a directory where the save file should be" "$work/blocked" 3
 
-out=$("$game" --headless --frames 1 --data-dir "$work/good/GameStateqmr.Gd/sub" 2>&1)
+out=$("$game" --ping-address 127.0.0.1 --headless --frames 1 --data-dir "$work/good/GameStateqmr.Gd/sub" 2>&1)
 code=$?
 if [ "$code" -ne 2 ] || ! echo "$out" | grep -q "cannot be created"; then
   echo "FAIL: a data directory under a file gave exit $code: $out"; failures=$((failures + 1))

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "app/brannock/component_libraries.h"
 #include "engine/core/random.h"
 #include "engine/physics/collision_matrix.h"
 #include "engine/platform/data_directory.h"
@@ -11,6 +12,10 @@
 
 namespace integration {
 namespace {
+// Every test of this program loads the game's scenes: register the component types first, as the
+// host does before its first scene.
+[[maybe_unused]] const bool kComponentsRegistered = (app::registerAllComponents(), true);
+
 std::filesystem::path freshDirectory() {
     static int count = 0;
     auto path = std::filesystem::temp_directory_path() /

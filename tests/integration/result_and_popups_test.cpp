@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/brannock/autoplay_bot.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_directory.h"
@@ -129,6 +130,38 @@ engine::GameObject* child(engine::GameObject* root, const std::vector<std::strin
     ui.pointerUp(at, kScreen);
     world.runFrame();
     return ::testing::AssertionSuccess();
+}
+
+// Without a video to show, WATCH VIDEO opens the notice; its OK closes it, and it opens again.
+TEST_F(RaceSceneWorld, TheNoVideoNoticeClosesAndOpensAgainEveryTime) {
+    hub().showMenu(game::MenuNames::GAME_OVER);
+    world_.runFrame();
+    engine::GameObject* resultMenu = hub().menusList[1].get();
+    engine::GameObject* notice = nullptr;
+    for (engine::GameObject* root : world_.activeScene().roots())
+        if (root->name() == "NoVideoDialog") notice = root;
+    ASSERT_TRUE(notice);
+    engine::Handle<engine::GameObject> kept = notice;
+    for (int time = 1; time <= 3; ++time) {
+        SCOPED_TRACE(time);
+        ASSERT_TRUE(tap(world_, child(resultMenu, {"WatchVideo"})));
+        ASSERT_TRUE(kept) << "the notice was destroyed";
+        EXPECT_TRUE(notice->activeSelf());
+        ASSERT_TRUE(tap(world_, child(notice, {"Panel", "OkButton"})));
+        world_.runFrame();
+        ASSERT_TRUE(kept) << "the notice was destroyed";
+        EXPECT_FALSE(notice->activeSelf());
+    }
+}
+
+// The store's test-grant control belongs to developer builds only.
+TEST_F(RaceSceneWorld, ThePlayersStoreHasNoTestGrantControl) {
+    hub().showSubMenu(game::SubMenuNames::STORE);
+    world_.runFrame();
+    engine::GameObject* store = hub().subMenusList[static_cast<size_t>(game::SubMenuNames::STORE)].get();
+    engine::GameObject* grant = child(store, {"TestGrant"});
+    ASSERT_TRUE(grant);
+    EXPECT_FALSE(grant->activeInHierarchy());
 }
 
 TEST_F(RaceSceneWorld, EveryPopUpSlotIsFilledAndTheWheelNeedleRestsOnTheMiddleSegment) {

@@ -2,6 +2,7 @@
 //   sample OUT      write the sample record (see SampleRecord) to OUT
 //   dump IN         read IN and print every value, one "name=value" line each
 //   rewrite IN OUT  read IN and write what was read to OUT
+//   sample-null OUT write the sample record with a null third racer entry to OUT
 // Values print exactly: floats as the hex of their bits, texts as the hex of their UTF-8 bytes
 // ("null" when absent), so the comparison does not depend on number formatting or console encoding.
 using System;
@@ -19,7 +20,14 @@ public static class SaveInterop
             if (args.Length == 2 && args[0] == "sample") { Write(SampleRecord(), args[1]); return 0; }
             if (args.Length == 2 && args[0] == "dump") { Console.Out.Write(Dump(Read(args[1]))); return 0; }
             if (args.Length == 3 && args[0] == "rewrite") { Write(Read(args[1]), args[2]); return 0; }
-            Console.Error.WriteLine("usage: SaveInterop sample OUT | dump IN | rewrite IN OUT");
+            if (args.Length == 2 && args[0] == "sample-null")
+            {
+                var r = SampleRecord();
+                r.PlayersList[2] = null;
+                Write(r, args[1]);
+                return 0;
+            }
+            Console.Error.WriteLine("usage: SaveInterop sample OUT | dump IN | rewrite IN OUT | sample-null OUT");
             return 2;
         }
         catch (Exception e)

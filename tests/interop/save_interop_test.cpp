@@ -158,4 +158,36 @@ TEST_F(SaveInteropTest, RecordRoundTripsThroughOurCodecAndThroughMono) {
   }
 }
 
+// The platform's formatter reads one object graph and leaves what follows; so do we.
+TEST_F(SaveInteropTest, BytesAfterTheGraphAreIgnoredAsTheFormatterIgnoresThem) {
+  const game::PlayerDataSerializeable sample = monoSample();
+  std::vector<std::uint8_t> bytes = readBytes(path("mono.bin"));
+  const std::string tail = std::string("bytes after the graph ") + std::string("\x00\x0b\xff", 3);
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  {
+    std::ofstream out(path("longer.bin"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const CommandResult monoView = mono("dump " + path("longer.bin"));
+  ASSERT_EQ(monoView.exitCode, 0) << "the formatter reads such a file";
+  const auto loaded = game::loadSaveFile(path("longer.bin"));
+  ASSERT_EQ(loaded.status, game::SaveFileLoad::Status::Loaded) << loaded.error;
+  EXPECT_EQ(interop::dump(loaded.record), monoView.output);
+  EXPECT_EQ(loaded.record, sample);
+}
+
+// The formatter writes a null inside the racer list; it loads as a blank entry in its place.
+TEST_F(SaveInteropTest, ANullRacerEntryWrittenByTheFormatterLoadsAsABlankEntry) {
+  const game::PlayerDataSerializeable sample = monoSample();
+  ASSERT_EQ(mono("sample-null " + path("null.bin")).exitCode, 0);
+  const CommandResult monoView = mono("dump " + path("null.bin"));
+  ASSERT_EQ(monoView.exitCode, 0);
+  ASSERT_NE(monoView.output.find("PlayersList[2]=null"), std::string::npos) << monoView.output;
+  const auto loaded = game::loadSaveFile(path("null.bin"));
+  ASSERT_EQ(loaded.status, game::SaveFileLoad::Status::Loaded) << loaded.error;
+  game::PlayerDataSerializeable expected = sample;
+  (*expected.PlayersList)[2] = game::SCPlayerDataContainer{};
+  EXPECT_EQ(loaded.record, expected);
+}
+
 }  // namespace

@@ -78,6 +78,4 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& type) {
         .operation("Stop", &AudioSource::Stop);
 }
 
-BRANNOCK_COMPONENT(AudioSource)
-
 }  // namespace engine

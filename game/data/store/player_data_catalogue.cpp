@@ -18,8 +18,6 @@ void DataContainerPlayer::reflect(engine::TypeBuilder<DataContainerPlayer>& type
         .field("ZoomValue", &DataContainerPlayer::ZoomValue)
         .field("Range", &DataContainerPlayer::Range);
 }
-BRANNOCK_COMPONENT(DataContainerPlayer)
-
 void PlayerData::reflect(engine::TypeBuilder<PlayerData>& type) {
     type.field("PlayerGold", &PlayerData::PlayerGold)
         .field("PlayerCash", &PlayerData::PlayerCash)
@@ -28,13 +26,9 @@ void PlayerData::reflect(engine::TypeBuilder<PlayerData>& type) {
         .field("NitrosCount", &PlayerData::NitrosCount)
         .field("PlayersList", &PlayerData::PlayersList);
 }
-BRANNOCK_COMPONENT(PlayerData)
-
 void PlayerEnvironmentDefaultData::reflect(engine::TypeBuilder<PlayerEnvironmentDefaultData>& type) {
     type.field("ID", &PlayerEnvironmentDefaultData::ID)
         .field("UnlockPrice", &PlayerEnvironmentDefaultData::UnlockPrice)
         .field("isLocked", &PlayerEnvironmentDefaultData::isLocked);
 }
-BRANNOCK_COMPONENT(PlayerEnvironmentDefaultData)
-
 }  // namespace game

@@ -46,8 +46,6 @@ void PlayerDataController::reflect(engine::TypeBuilder<PlayerDataController>& ty
         .operation("HandleIncreamentData", &PlayerDataController::HandleIncreamentData)
         .operation("DeleteProfilePic", &PlayerDataController::DeleteProfilePic);
 }
-BRANNOCK_COMPONENT(PlayerDataController)
-
 void PlayerDataController::awake() {
     Instance = this;
     Load();

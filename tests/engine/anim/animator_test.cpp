@@ -17,7 +17,7 @@ public:
         type.operation("Step", &EventCounter::Step).operation("Shout", &EventCounter::Shout);
     }
 };
-BRANNOCK_COMPONENT(EventCounter)
+[[maybe_unused]] static const auto& kEventCounterType = TypeRegistry::instance().add<EventCounter>("EventCounter");
 
 AnimatorState state(std::string name, float duration = 1, bool loop = true) {
     AnimatorState s;

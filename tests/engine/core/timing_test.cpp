@@ -38,7 +38,7 @@ struct Clockwork : Component {
     }
     static void reflect(TypeBuilder<Clockwork>& type) { type.operation("Tick", &Clockwork::Tick); }
 };
-BRANNOCK_COMPONENT(Clockwork)
+[[maybe_unused]] static const auto& kClockworkType = TypeRegistry::instance().add<Clockwork>("Clockwork");
 
 struct TimingTest : ::testing::Test {
     World world;

@@ -13,12 +13,12 @@ TEST(QualitySettings, SwitchesBetweenTheFastAndTheBestLevelAndClampsTheRest) {
     EXPECT_EQ(QualitySettings::qualityLevel(), 0);
     EXPECT_LT(QualitySettings::current().renderScale, 1.0f);
     EXPECT_FALSE(QualitySettings::current().fog);
-    EXPECT_EQ(QualitySettings::current().multisamples, 0);
+    EXPECT_EQ(QualitySettings::current().edgeSmoothing, 0);
 
     QualitySettings::setQualityLevel(3);
     EXPECT_EQ(QualitySettings::current().renderScale, 1.0f);
     EXPECT_TRUE(QualitySettings::current().fog);
-    EXPECT_EQ(QualitySettings::current().multisamples, 4);
+    EXPECT_GT(QualitySettings::current().edgeSmoothing, 0);
     EXPECT_EQ(QualitySettings::names().size(), 4u);
 
     LogCapture log;

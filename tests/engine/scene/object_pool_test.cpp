@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/core/asset_directory.h"
 #include "engine/scene/object_pool.h"
+#include "engine/scene/register_components.h"
 #include "engine/scene/scene_loader.h"
 
 using namespace engine;
@@ -17,6 +18,7 @@ struct PoolTest : ::testing::Test {
     World world;
     ObjectPool* pool = nullptr;
     void SetUp() override {
+        registerSceneComponents(TypeRegistry::instance());
         std::filesystem::create_directories(dir / "templates");
         std::ofstream(dir / "templates/bullet.json") << R"({"root": {"name": "AiBullet"}})";
         std::ofstream(dir / "pool.json") << R"({"objects": [{"name": "Pool", "components": [{"type": "ObjectPool",

@@ -9,6 +9,7 @@
 #include "engine/core/asset_directory.h"
 #include "engine/scene/build_index.h"
 #include "engine/scene/prefab.h"
+#include "engine/scene/register_components.h"
 #include "engine/scene/scene_loader.h"
 
 using namespace engine;
@@ -44,12 +45,13 @@ struct Sample : Component {
             .field("peer", &Sample::peer);
     }
 };
-BRANNOCK_COMPONENT(Sample)
+[[maybe_unused]] static const auto& kSampleType = TypeRegistry::instance().add<Sample>("Sample");
 
 struct SceneFiles : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brannock-scene-" + std::to_string(::getpid()));
     World world;
     void SetUp() override {
+        registerSceneComponents(TypeRegistry::instance());
         std::filesystem::create_directories(dir / "templates");
         setAssetDirectory(dir.string());
         clearDesignerFileCache();

@@ -10,6 +10,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/register_components.h"
 #include "engine/ui/ui_binding.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
@@ -37,6 +38,8 @@ inline constexpr Vector2 kScreen{540, 960};
 
 class UiFixture : public ::testing::Test {
 protected:
+    UiFixture() { registerUiComponents(TypeRegistry::instance()); }
+
     World world;
     GameObject& canvasObject = world.createObject("Canvas");
     Canvas& canvas = canvasObject.addComponent<Canvas>();

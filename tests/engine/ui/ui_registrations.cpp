@@ -1,5 +1,5 @@
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::testing {
-BRANNOCK_COMPONENT(CallRecorder)
+[[maybe_unused]] static const auto& kCallRecorderType = TypeRegistry::instance().add<CallRecorder>("CallRecorder");
 }

@@ -1,6 +1,8 @@
 #include "tests/engine/window/virtual_display.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,8 +35,19 @@ public:
             std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
             if (std::filesystem::exists(lock)) continue;
             std::string name = ":" + std::to_string(display);
+            const pid_t parent = getpid();
             server_ = fork();
             if (server_ == 0) {
+                // The server ends with the test program however that ends (an abort skips the
+                // destructor below), and holds none of its output, which CTest waits on.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                if (getppid() != parent) _exit(0);
+                const int quiet = open("/dev/null", O_RDWR);
+                if (quiet >= 0) {
+                    dup2(quiet, STDIN_FILENO);
+                    dup2(quiet, STDOUT_FILENO);
+                    dup2(quiet, STDERR_FILENO);
+                }
                 execl(xvfb.c_str(), xvfb.c_str(), name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                       static_cast<char*>(nullptr));
                 _exit(127);
@@ -60,10 +73,14 @@ public:
 
 }  // namespace
 
-const std::string& virtualDisplayProblem() {
+VirtualDisplay& display() {
     static VirtualDisplay display;
-    return display.problem_;
+    return display;
 }
+
+const std::string& virtualDisplayProblem() { return display().problem_; }
+
+int virtualDisplayServer() { return static_cast<int>(display().server_); }
 
 }  // namespace engine::testing
 

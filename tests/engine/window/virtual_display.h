@@ -9,5 +9,7 @@ namespace engine::testing {
 
 // Empty when a display is ready; otherwise why not (for GTEST_SKIP).
 const std::string& virtualDisplayProblem();
+// The process id of the Xvfb server started for this program, or 0 when none was.
+int virtualDisplayServer();
 
 }  // namespace engine::testing

@@ -276,6 +276,35 @@ TEST_F(WindowRender, FogIsDrawnAtTheBestQualityAndDroppedAtTheFastest) {
     }
 }
 
+// At the best quality the edge-smoothing pass blends the stair steps of a slanted edge into
+// in-between shades, and leaves flat areas on either side of the edge untouched; at the fastest
+// the view is only scaled up, so flat areas stay flat there too.
+TEST_F(WindowRender, SlantedEdgesAreSmoothedAtTheBestQualityWhileFlatAreasKeepTheirColour) {
+    box("slanted", {0, 0, 0}, {1, 0, 0, 1}, {3, 3, 1}).transform().setRotation(Quaternion::euler(0, 0, 20));
+    Image image = render();
+    ASSERT_EQ(image.width, kWidth);
+    int blended = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            Pixel p = image.at(x, y);
+            if (p.r > 40 && p.r < 215 && p.g < 20 && p.b < 20) ++blended;
+        }
+    // A smoothed outline has in-between shades along most of its length; an unsmoothed one has
+    // none at all.
+    double outline = 0;
+    const Vector3 corners[] = {{-1.5f, -1.5f, -0.5f}, {1.5f, -1.5f, -0.5f}, {1.5f, 1.5f, -0.5f}, {-1.5f, 1.5f, -0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        Quaternion turn = Quaternion::euler(0, 0, 20);
+        auto [x0, y0] = pixelOf(image, turn * corners[i]);
+        auto [x1, y1] = pixelOf(image, turn * corners[(i + 1) % 4]);
+        outline += std::hypot(x1 - x0, y1 - y0);
+    }
+    EXPECT_GT(blended, outline / 2) << "outline of " << outline << " pixels";
+    auto [cx, cy] = pixelOf(image, {0, 0, 0});
+    EXPECT_TRUE(near(image.at(cx, cy), {1, 0, 0, 1}, 2)) << "inside the square";
+    EXPECT_TRUE(near(image.at(4, 4), Color::black(), 2)) << "far outside it";
+}
+
 TEST_F(WindowRender, ThousandsOfBoxesInEightMaterialsCostEightMeshDraws) {
     std::vector<MaterialPtr> materials;
     for (int m = 0; m < 8; ++m) {

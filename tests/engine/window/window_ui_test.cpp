@@ -34,7 +34,7 @@ public:
     void Pressed(std::string which) { calls.push_back(std::move(which)); }
     static void reflect(TypeBuilder<PressRecorder>& type) { type.operation("Pressed", &PressRecorder::Pressed); }
 };
-BRANNOCK_COMPONENT(PressRecorder)
+[[maybe_unused]] static const auto& kPressRecorderType = TypeRegistry::instance().add<PressRecorder>("PressRecorder");
 
 namespace {
 

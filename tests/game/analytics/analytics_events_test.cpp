@@ -10,6 +10,7 @@
 #include "game/analytics/analytics_event_script.h"
 #include "game/analytics/analytics_manager.h"
 #include "game/analytics/oskel_analysis_manager.h"
+#include "game/analytics/register_components.h"
 #include "tests/support/recording_analytics.h"
 
 namespace game {
@@ -28,6 +29,8 @@ struct SceneWithAnalyticsManager : engine::SceneSource {
 };
 
 struct AnalyticsTest : ::testing::Test {
+    AnalyticsTest() { registerAnalyticsComponents(engine::TypeRegistry::instance()); }
+
     World world;
     test::RecordingAnalytics analytics;
     engine::LogCapture log;

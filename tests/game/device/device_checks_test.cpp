@@ -16,6 +16,7 @@
 #include "game/device/ping_handle.h"
 #include "game/device/ping_tester.h"
 #include "game/device/plugin_references_script.h"
+#include "game/device/register_components.h"
 
 namespace game {
 namespace {
@@ -35,6 +36,8 @@ struct ScriptedPings {
 };
 
 struct DeviceTest : ::testing::Test {
+    DeviceTest() { registerDeviceComponents(engine::TypeRegistry::instance()); }
+
     engine::World world;
     engine::LogCapture log;
     void TearDown() override {

@@ -17,14 +17,14 @@ struct CollapseProbe : engine::Component {
     void ClearObjects() { ++cleared; }
     static void reflect(engine::TypeBuilder<CollapseProbe>& type) { type.operation("ClearObjects", &CollapseProbe::ClearObjects); }
 };
-BRANNOCK_COMPONENT_NAMED(CollapseProbe, "ColapsController")
+[[maybe_unused]] static const auto& kCollapseProbeType = engine::TypeRegistry::instance().add<CollapseProbe>("ColapsController");
 
 struct SoundProbe : engine::Component {
     std::vector<bool> calls;
     void ToggleSound(bool isOn) { calls.push_back(isOn); }
     static void reflect(engine::TypeBuilder<SoundProbe>& type) { type.operation("ToggleSound", &SoundProbe::ToggleSound); }
 };
-BRANNOCK_COMPONENT(SoundProbe)
+[[maybe_unused]] static const auto& kSoundProbeType = engine::TypeRegistry::instance().add<SoundProbe>("SoundProbe");
 
 // A settings screen's own sound toggle handler takes no flag; the hub must not call it.
 struct ToggleHandlerProbe : engine::Component {
@@ -34,7 +34,7 @@ struct ToggleHandlerProbe : engine::Component {
         type.operation("ToggleSound", &ToggleHandlerProbe::ToggleSound);
     }
 };
-BRANNOCK_COMPONENT(ToggleHandlerProbe)
+[[maybe_unused]] static const auto& kToggleHandlerProbeType = engine::TypeRegistry::instance().add<ToggleHandlerProbe>("ToggleHandlerProbe");
 
 struct AdsProbe : engine::Component {
     std::vector<std::string> calls;
@@ -47,7 +47,7 @@ struct AdsProbe : engine::Component {
             .operation("RemoveBanner", &AdsProbe::RemoveBanner);
     }
 };
-BRANNOCK_COMPONENT_NAMED(AdsProbe, "AdsManager")
+[[maybe_unused]] static const auto& kAdsProbeType = engine::TypeRegistry::instance().add<AdsProbe>("AdsManager");
 
 namespace {
 
@@ -433,6 +433,7 @@ TEST(HubAlone, WithoutASaveStoreOrItsTemplateTheHubSaysSoAndSetsUpNothing) {
 }
 
 TEST(HubAlone, SceneFileSetsTheHubsFieldsByTheirNames) {
+    registerRaceComponents(engine::TypeRegistry::instance());
     engine::World world;
     auto roots = engine::SceneLoader(world).loadText(R"({"objects": [
         {"id": "race", "name": "race screen"},

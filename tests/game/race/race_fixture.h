@@ -13,10 +13,13 @@
 #include "engine/physics/box_collider.h"
 #include "engine/platform/data_directory.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/data/store/register_components.h"
+#include "game/levels/register_components.h"
 #include "game/race/ai_controller.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
+#include "game/race/register_components.h"
 
 namespace game::testing {
 
@@ -27,6 +30,9 @@ inline float rivalCatalogueSpeed(VehicleType type) { return 10.0f * static_cast<
 class RaceWorld : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerRaceComponents(engine::TypeRegistry::instance());
+        registerLevelComponents(engine::TypeRegistry::instance());
+        registerStoreComponents(engine::TypeRegistry::instance());
         directory_ = std::filesystem::temp_directory_path() /
                      ("brannock-race-" + std::to_string(::getpid()) + "-" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());

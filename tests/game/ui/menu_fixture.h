@@ -14,10 +14,17 @@
 #include "engine/ui/label.h"
 #include "game/data/save_file.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/data/store/register_components.h"
+#include "game/ui/register_components.h"
 
 namespace game::test {
 
 struct MenuFixture : ::testing::Test {
+    MenuFixture() {
+        registerMenuComponents(engine::TypeRegistry::instance());
+        registerStoreComponents(engine::TypeRegistry::instance());
+    }
+
     engine::World world;
 
     // A world's end calls no component back, so its looping sounds would play on in the

@@ -180,6 +180,21 @@ TEST_F(ShopTest, TheTestGrantAnswersOnlyInADeveloperBuildAndPastItsThreshold) {
     EXPECT_EQ(hub->count("RefreshData"), 2u);
 }
 
+TEST_F(ShopTest, TheTestGrantButtonIsShownOnlyInADeveloperBuild) {
+    for (bool developer : {false, true}) {
+        SCOPED_TRACE(developer ? "developer build" : "player build");
+        engine::GameObject* button = nullptr;
+        {
+            engine::World::Construction batch(world);
+            button = &object("TestGrant");
+            auto& other = object("PowerUps").addComponent<PowerUpShop>();
+            other.developerBuild = developer;
+            other.testGrantButton = button;
+        }
+        EXPECT_EQ(button->activeSelf(), developer);
+    }
+}
+
 TEST_F(ShopTest, TheStoreShowsRemovedAdvertsAsBoughtAndItsPacksGrantNothing) {
     for (bool removed : {false, true}) {
         SCOPED_TRACE(removed ? "adverts removed" : "adverts on");

@@ -19,6 +19,6 @@ void TestHub::reflect(engine::TypeBuilder<TestHub>& type) {
         .operation("showSubMenu", &TestHub::showSubMenu)
         .operation("CloseSubMenu", &TestHub::CloseSubMenu);
 }
-BRANNOCK_COMPONENT(TestHub)
+[[maybe_unused]] static const auto& kTestHubType = engine::TypeRegistry::instance().add<TestHub>("TestHub");
 
 }  // namespace game::test

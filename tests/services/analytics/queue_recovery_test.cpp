@@ -75,7 +75,8 @@ TEST(AnalyticsSettingsFile, RefusesUnknownKeysAndValuesOutOfRange) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"collectorUrl": 3})", "collectorUrl: expected an address or \"\""},
+        {R"({"collectorUrl": 3})", "collectorUrl: expected an http:// or https:// address, or \"\" for none"},
+        {R"({"collectorUrl": "ftp://127.0.0.1/"})", "collectorUrl: expected an http:// or https:// address, or \"\" for none"},
         {R"({"queueCap": 100})", "queueCap: unknown setting"},
         {R"({"queueCapEvents": 5})", "queueCapEvents: expected a whole number from 10 to 100000000"},
         {R"({"batchEvents": -1})", "batchEvents: expected a whole number from 1 to 100000000"},

@@ -75,6 +75,11 @@ std::vector<std::chrono::steady_clock::time_point> TestCollector::postTimes() co
     return postTimes_;
 }
 
+std::size_t TestCollector::pageRequests() const {
+    std::lock_guard lock(mutex_);
+    return pageRequests_;
+}
+
 std::size_t TestCollector::connections() const {
     std::lock_guard lock(mutex_);
     return connections_;
@@ -116,6 +121,15 @@ void TestCollector::answer(int connection) {
     std::string request;
     while (request.find("\r\n\r\n") == std::string::npos)
         if (!readMore(connection, request)) return;
+    if (request.rfind("GET ", 0) == 0) {  // a connectivity probe: any page will do
+        {
+            std::lock_guard lock(mutex_);
+            ++pageRequests_;
+        }
+        const std::string page = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+        (void)!::send(connection, page.data(), page.size(), MSG_NOSIGNAL);
+        return;
+    }
     const std::size_t bodyStart = request.find("\r\n\r\n") + 4;
     std::size_t length = 0;
     if (auto at = request.find("Content-Length: "); at != std::string::npos && at < bodyStart)

@@ -1,6 +1,7 @@
 // A collector of analytics batches on 127.0.0.1 for tests: it reads each POST, answers with the
 // next scripted status (200 once the script is used up) and keeps the events of every batch it
-// answered with a 2xx. A silent collector accepts connections and never says a word.
+// answered with a 2xx. A GET gets a small page, so the same address serves a connectivity probe.
+// A silent collector accepts connections and never says a word.
 #pragma once
 
 #include <chrono>
@@ -36,6 +37,7 @@ public:
     // When each post arrived, acknowledged or not.
     std::vector<std::chrono::steady_clock::time_point> postTimes() const;
     std::size_t connections() const;
+    std::size_t pageRequests() const;
     bool waitForEvents(std::size_t count, std::chrono::milliseconds timeout) const;
     bool waitForPosts(std::size_t count, std::chrono::milliseconds timeout) const;
 
@@ -55,6 +57,7 @@ private:
     std::vector<nlohmann::json> events_;
     std::vector<std::chrono::steady_clock::time_point> postTimes_;
     std::size_t connections_ = 0;
+    std::size_t pageRequests_ = 0;
     std::thread thread_;
 };
 

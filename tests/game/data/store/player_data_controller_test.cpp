@@ -11,6 +11,7 @@
 #include "game/data/save_file.h"
 #include "game/data/store/player_data_catalogue.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/data/store/register_components.h"
 
 using namespace engine;
 using namespace game;
@@ -30,6 +31,7 @@ struct StoreTest : ::testing::Test {
     World world;
 
     void SetUp() override {
+        registerStoreComponents(TypeRegistry::instance());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         overrideDataDirectory(dir.string());
