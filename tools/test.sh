@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and runs every test: the unit and
-# integration tests through CTest, a short fuzzing run of the save-file reader, then the browser
-# build played in headless Chromium.
+# integration tests through CTest, a short fuzzing run of the save-file reader and the
+# level-file check, then the browser build played in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh

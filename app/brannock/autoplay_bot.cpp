@@ -11,7 +11,10 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/levels/levels_manager.h"
 #include "game/levels/track_layout.h"
+#include "engine/render/camera.h"
+#include "game/race/building_collapse.h"
 #include "game/race/game_manager.h"
+#include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
 
@@ -40,7 +43,11 @@ std::string describe(const RaceReport& r) {
     char line[160];
     std::snprintf(line, sizeof line, "race %d: level shown %d, level raced %d, %s, race time %.2f s, balance %d",
                   r.number, r.levelShown, r.levelRaced, r.won ? "won" : "lost", r.raceSeconds, r.balance);
-    return line;
+    std::string text = line;
+    text += ", destroyed " + std::to_string(r.destroyedPercent) + " %";
+    text += r.byDestruction ? ", completed by destruction" : ", decided on the track";
+    if (!r.powerUpPressed.empty()) text += ", power-up " + r.powerUpPressed;
+    return text;
 }
 
 // An active, pressable control whose click calls `operation`. The scene's buttons are listed once
@@ -126,6 +133,7 @@ void AutoplayBot::input(engine::World& world) {
                 phase_ = Phase::Racing;
                 startPressedAt_ = now;
                 stopped_ = false;
+                buildingSeenAt_ = -1;
             }
         }
         return;
@@ -133,10 +141,15 @@ void AutoplayBot::input(engine::World& world) {
         if (engine::Button* next = controlCalling(world, kResultControl)) {
             current_.won = game::MConstants::isPlayerWin;
             if (!stopped_) current_.raceSeconds = now - startPressedAt_;
+            if (game::HudMenuManager* hud = game::HudMenuManager::Instance.get()) {
+                current_.destroyedPercent = hud->destructionPercentage();
+                current_.byDestruction = hud->goalReached();
+            }
             phase_ = Phase::Result;
             pressAfterReaction(next, now);
             return;
         }
+        if (settings_.powerUps != PowerUps::None && current_.powerUpPressed.empty()) usePowerUp(world, now);
         drive(world);
         return;
     case Phase::Result:
@@ -149,6 +162,46 @@ void AutoplayBot::input(engine::World& world) {
             }
         }
         return;
+    }
+}
+
+// The building stands in the drawn camera's picture, in front of it and near enough to make out.
+bool AutoplayBot::buildingInView(engine::World& world) const {
+    constexpr float kSightDistance = 90;
+    game::BuildingCollapse* building = game::BuildingCollapse::Instance.get();
+    engine::Camera* camera = engine::Camera::main(world);
+    if (!building || !camera) return false;
+    const float aspect = settings_.screenSize.x / settings_.screenSize.y;
+    const engine::Vector3 at = camera->worldToViewportPoint(building->transform().position(), aspect);
+    return at.z > 0 && at.z < kSightDistance && at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1;
+}
+
+// Presses the chosen power-up's control (the race-screen button that shows its scene) once the
+// building has been in view for the bot's reaction time.
+void AutoplayBot::usePowerUp(engine::World& world, double now) {
+    static const char* const kScenes[] = {"Tornado", "Lightning", "Gorilla"};
+    if (!buildingInView(world)) {
+        buildingSeenAt_ = -1;
+        return;
+    }
+    if (buildingSeenAt_ < 0) buildingSeenAt_ = now;
+    if (now - buildingSeenAt_ < settings_.reactionSeconds) return;
+    int choice = 0;
+    switch (settings_.powerUps) {
+        case PowerUps::Tornado: choice = 0; break;
+        case PowerUps::Lightning: choice = 1; break;
+        case PowerUps::Gorilla: choice = 2; break;
+        default: choice = powerUpTurn_++ % 3; break;
+    }
+    for (engine::Button* button : world.findObjectsOfType<engine::Button>()) {
+        if (!button->interactable || !button->isActiveAndEnabled()) continue;
+        for (const auto& binding : button->onClick) {
+            engine::GameObject* target = binding.target.get();
+            if (binding.operation != "Show" || !target || target->name() != kScenes[choice]) continue;
+            press(*button);
+            current_.powerUpPressed = kScenes[choice];
+            return;
+        }
     }
 }
 

@@ -5,6 +5,9 @@
 // screen by pressing "No thanks" on its reward wheel. It never changes ahead of time and reads nothing the
 // player could not see on screen, apart from where its own racer is.
 //
+// With power-ups on, it presses one power-up control per race once the level's building has
+// been in the camera's view for its reaction time, either the one it is told or each in turn.
+//
 // It makes no random choices, so a run is determined by the game's seed.
 #pragma once
 
@@ -32,14 +35,21 @@ struct RaceReport {
     bool won = false;
     double raceSeconds = 0;  // game time from the start press to the racer stopping
     int balance = 0;       // once the next race is set up, the result's payout included
+    int destroyedPercent = 0;     // the destruction counter's percentage at the result
+    bool byDestruction = false;   // completed by the destruction goal rather than on the track
+    std::string powerUpPressed;   // the power-up control pressed, or empty
 };
 
 std::string describe(const RaceReport& report);
 
 class AutoplayBot final : public engine::FrameSystem {
 public:
+    // Which power-up control the bot presses when the building is in view.
+    enum class PowerUps { None, InTurn, Tornado, Lightning, Gorilla };
+
     struct Settings {
         float reactionSeconds = 0.4f;
+        PowerUps powerUps = PowerUps::None;
         engine::Vector2 screenSize{540, 960};
     };
 
@@ -59,6 +69,8 @@ private:
     void press(engine::Button& button);
     engine::Button* controlCalling(engine::World& world, const char* operation);
     void drive(engine::World& world);
+    void usePowerUp(engine::World& world, double now);
+    bool buildingInView(engine::World& world) const;
 
     Settings settings_;
     engine::Handle<game::GameManager> buttonsFor_;  // the hub whose scene buttons_ lists
@@ -67,6 +79,8 @@ private:
     int races_ = 0;
     RaceReport current_;
     double startPressedAt_ = 0;
+    double buildingSeenAt_ = -1;  // when the building came into view this race, or -1
+    int powerUpTurn_ = 0;
     bool stopped_ = false;
     bool reportPending_ = false;
     double seenAt_ = -1;        // when the current situation needing a press was first seen

@@ -12,6 +12,7 @@
 #include "game/data/store/register_components.h"
 #include "game/device/register_components.h"
 #include "game/levels/register_components.h"
+#include "game/powerups/register_components.h"
 #include "game/race/register_components.h"
 #include "game/ui/register_components.h"
 
@@ -28,6 +29,7 @@ void registerAllComponents(engine::TypeRegistry& types) {
     game::registerLevelComponents(types);
     game::registerRaceComponents(types);
     game::registerMenuComponents(types);
+    game::registerPowerUpComponents(types);
     game::registerDeviceComponents(types);
     game::registerAnalyticsComponents(types);
     registerSceneWiringComponents(types);

@@ -146,6 +146,11 @@ int runGame(const Options& options) {
     if (options.autoplay) {
         AutoplayBot::Settings settings;
         settings.reactionSeconds = options.reactionSeconds;
+        settings.powerUps = options.powerUps.empty()          ? AutoplayBot::PowerUps::None
+                            : options.powerUps == "tornado"   ? AutoplayBot::PowerUps::Tornado
+                            : options.powerUps == "lightning" ? AutoplayBot::PowerUps::Lightning
+                            : options.powerUps == "gorilla"   ? AutoplayBot::PowerUps::Gorilla
+                                                              : AutoplayBot::PowerUps::InTurn;
         session->bot = std::make_unique<AutoplayBot>(settings);
         session->bot->onRace = [world = &world, races = options.races](const RaceReport& report) {
             std::cout << describe(report) << '\n' << std::flush;

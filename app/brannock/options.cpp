@@ -89,6 +89,8 @@ std::string usage() {
            "  --autoplay[=R]      the bot plays, reacting after R game seconds (default 0.4)\n"
            "  --races N           with --autoplay: play N races, then exit (default 1)\n"
            "  --level K           with --autoplay: race level K first\n"
+           "  --autoplay-powerups[=P]  with --autoplay: press a power-up (tornado, lightning or\n"
+           "                      gorilla; each in turn when not named) once a building is in view\n"
            "  --analytics-url URL deliver analytics events to this collector (http:// or https://)\n"
            "  --analytics-log     print every analytics event to the log (debug build)\n"
            "  --ping-address A    the address the connectivity diagnostics ping\n"
@@ -138,6 +140,11 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
                     options.reactionSeconds < 0)
                     return "--autoplay=R needs a reaction time in seconds, 0 or more";
             }
+        } else if (arg == "--autoplay-powerups" || arg.rfind("--autoplay-powerups=", 0) == 0) {
+            options.powerUps = arg.size() > 19 ? std::string(arg.substr(20)) : "inTurn";
+            if (options.powerUps != "inTurn" && options.powerUps != "tornado" && options.powerUps != "lightning" &&
+                options.powerUps != "gorilla")
+                return "--autoplay-powerups=P takes tornado, lightning or gorilla";
         } else if (arg == "--races") {
             auto v = value("--races");
             if (!v || !parseNumber(*v, options.races) || options.races < 1) return "--races needs a number of races, 1 or more";
@@ -162,6 +169,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
     }
     // Without the bot nobody counts races: the game would ignore the number.
     if (options.racesGiven && !options.autoplay) return "--races counts the bot's races: give --autoplay with it";
+    if (!options.powerUps.empty() && !options.autoplay) return "--autoplay-powerups tells the bot what to press: give --autoplay with it";
     return std::nullopt;
 }
 

@@ -24,6 +24,9 @@ struct Options {
     float reactionSeconds = 0.4f;
     int races = 1;
     bool racesGiven = false;
+    // --autoplay-powerups[=tornado|lightning|gorilla]: the bot presses a power-up control when a
+    // building is in view (each in turn when none is named).
+    std::string powerUps;
     int level = 0;  // --level K: race level K first (sets the save record's level numbers)
     std::string analyticsUrl;  // --analytics-url: the collector, instead of the setting's
     bool analyticsLog = false;  // --analytics-log: every analytics event in the log (debug build)

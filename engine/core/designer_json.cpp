@@ -40,6 +40,20 @@ std::string plainLibraryMessage(std::string what) {
 }
 }  // namespace
 
+std::string describeJsonType(const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "true/false";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "a whole number";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "text";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
 Json parseDesignerJson(const std::string& text, const std::string& label) {
     try {
         return Json::parse(text);

@@ -7,27 +7,13 @@
 
 namespace engine {
 
-std::string describeJsonType(const Json& v) {
-    switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "true/false";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
-    }
-}
-
 namespace {
 void readNumbers(const Json& v, float* out, size_t minimum, size_t maximum, ReadContext& c, const char* what) {
     if (!v.is_array() || v.size() < minimum || v.size() > maximum)
         c.fail(std::string("expected ") + what + ", found " + describeJsonType(v));
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) c.fail(std::string("expected ") + what + ", found " + describeJsonType(v[i]) + " in it");
-        out[i] = v[i].get<float>();
+        FieldCodec<float>::read(v[i], out[i], c);
     }
 }
 }  // namespace

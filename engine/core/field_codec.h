@@ -3,34 +3,25 @@
 // the file exists; a reference that resolves to nothing is an error, null is an empty reference.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/designer_json.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
 class GameObject;
 class Component;
-
-// A fault in designer data; `where` is the path inside the file ("/objects/3/components/0/speed").
-class DataError : public std::runtime_error {
-public:
-    DataError(std::string where, const std::string& message)
-        : std::runtime_error(message), where_(std::move(where)) {}
-    const std::string& where() const { return where_; }
-
-private:
-    std::string where_;
-};
 
 template <class P>
 P* findComponentOn(GameObject& object);  // defined in game_object.h
@@ -70,8 +61,6 @@ private:
 template <class T, class Enable = void>
 struct FieldCodec;
 
-std::string describeJsonType(const Json& value);
-
 template <>
 struct FieldCodec<bool> {
     static void read(const Json& v, bool& out, ReadContext& c) {
@@ -85,6 +74,18 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const Json& v, T& out, ReadContext& c) {
         if (!v.is_number_integer()) c.fail("expected a whole number, found " + describeJsonType(v));
+        // Checked wide before narrowing, so a number too large is refused rather than wrapped.
+        bool fits;
+        if (v.is_number_unsigned()) {
+            fits = v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        } else {
+            const auto wide = v.get<std::int64_t>();
+            fits = wide >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                   (wide < 0 || static_cast<std::uint64_t>(wide) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
+        }
+        if (!fits)
+            c.fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                   std::to_string(std::numeric_limits<T>::max()) + ", found " + v.dump());
         out = v.get<T>();
     }
     static Json write(T v, WriteContext&) { return v; }
@@ -94,7 +95,11 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void read(const Json& v, T& out, ReadContext& c) {
         if (!v.is_number()) c.fail("expected a number, found " + describeJsonType(v));
-        out = v.get<T>();
+        // 1e39 is no float: refused rather than read as infinity.
+        const double wide = v.get<double>();
+        if (!(std::fabs(wide) <= static_cast<double>(std::numeric_limits<T>::max())))
+            c.fail("the number " + v.dump() + " is too large");
+        out = static_cast<T>(wide);
     }
     static Json write(T v, WriteContext&) { return v; }
 };

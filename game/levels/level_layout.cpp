@@ -125,8 +125,7 @@ std::vector<SectionPlan> readLane(LevelFileReader& r, const engine::Json& lane) 
         }
         {
             auto inside = r.at(1);
-            plan.length = r.number(s[1], 0, kMaxSectionLength, "a length in world units");
-            if (!(plan.length > 0)) r.fail("a section needs a positive length");
+            plan.length = r.number(s[1], kMinSectionLength, kMaxSectionLength, "a length in world units");
         }
         sections.push_back(plan);
     }
@@ -139,6 +138,44 @@ void readLanes(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
         auto at = r.at(kLaneKeys[i]);
         layout.lanes[i] = readLane(r, v[kLaneKeys[i]]);
     }
+}
+
+// "building": {"template": "tower_small", "at": [x, z]}; where it stands along the track is
+// checked across keys, once the track's length is known.
+void readBuilding(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
+    r.object(v, {"template", "at"}, {"template", "at"});
+    BuildingPlan plan;
+    {
+        auto at = r.at("template");
+        plan.templateName = r.text(v["template"]);
+        const bool plainName = !plan.templateName.empty() &&
+                               std::all_of(plan.templateName.begin(), plan.templateName.end(), [](char c) {
+                                   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                               });
+        if (!plainName) r.fail("a building template is named by lower-case letters, digits and _");
+    }
+    auto at = r.at("at");
+    r.list(v["at"], 2, 2, "coordinates ([x, z])");
+    {
+        auto x = r.at(0);
+        plan.x = r.number(v["at"][0], -kBuildingMaxOffset, kBuildingMaxOffset, "world units");
+        if (std::fabs(plan.x) < kBuildingMinOffset)
+            r.fail("a building stands beside the track: x must be at least " +
+                   std::to_string(static_cast<int>(kBuildingMinOffset)) + " from the middle");
+    }
+    {
+        auto z = r.at(1);
+        plan.z = r.number(v["at"][1], 0, kMaxSectionLength * kMaxSectionsPerLane, "world units");
+    }
+    layout.building = plan;
+}
+
+void checkBuilding(LevelFileReader& r, const LevelLayout& layout) {
+    if (!layout.building || layout.building->z <= layout.length()) return;
+    auto building = r.at("building");
+    auto at = r.at("at");
+    auto z = r.at(1);
+    r.fail("a building stands between the start (0) and the finish (" + std::to_string(layout.length()) + ")");
 }
 
 // ---- The keys of a level file ------------------------------------------------------------------
@@ -155,6 +192,7 @@ constexpr LevelKey kLevelKeys[] = {
     {"buttons", true, readButtons},
     {"tutorials", false, readTutorials},
     {"lanes", true, readLanes},
+    {"building", false, readBuilding},
 };
 
 void checkAcross(LevelFileReader& r, const LevelLayout& layout) {
@@ -167,6 +205,11 @@ void checkAcross(LevelFileReader& r, const LevelLayout& layout) {
     }
     auto lanes = r.at("lanes");
     const double length = laneLength(layout.lanes[kPlayerLane]);
+    if (length < kMinTrackLength) {
+        auto player = r.at("player");
+        r.fail("the track is " + std::to_string(length) + " long: a race needs at least " +
+               std::to_string(kMinTrackLength));
+    }
     for (int i = 0; i < kLaneCount; ++i) {
         auto lane = r.at(kLaneKeys[i]);
         const auto& sections = layout.lanes[i];
@@ -215,6 +258,8 @@ std::string sectionTemplatePath(SectionKind kind) {
     return std::string("templates/sections/") + sectionKindName(kind) + ".json";
 }
 
+std::string buildingTemplatePath(const std::string& name) { return "templates/buildings/" + name + ".json"; }
+
 float LevelLayout::length() const { return static_cast<float>(laneLength(lanes[kPlayerLane])); }
 
 LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source) {
@@ -239,6 +284,7 @@ LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source
     }
     checkAcross(r, layout);
     checkTutorials(r, layout);
+    checkBuilding(r, layout);
     return layout;
 }
 

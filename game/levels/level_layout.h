@@ -52,6 +52,21 @@ struct TutorialPlan {
 enum LaneIndex { kLane1 = 0, kPlayerLane = 1, kLane2 = 2 };
 inline constexpr int kLaneCount = 3;
 
+// A fracturable building from templates/buildings/<templateName>.json, standing beside the
+// track at x, z of the level's frame.
+struct BuildingPlan {
+    std::string templateName;
+    float x = 0, z = 0;
+};
+
+// A building stands at least this far from the track's middle line, clear of the lanes, and no
+// farther than this.
+inline constexpr double kBuildingMinOffset = 12;
+inline constexpr double kBuildingMaxOffset = 100;
+
+// The template a building is built from.
+std::string buildingTemplatePath(const std::string& name);
+
 struct LevelLayout {
     float minDelay = 0;
     float maxDelay = 0;
@@ -59,13 +74,18 @@ struct LevelLayout {
     std::vector<VehicleType> buttons;  // the form buttons the level shows
     std::vector<TutorialPlan> tutorials;
     std::array<std::vector<SectionPlan>, kLaneCount> lanes;  // lane 1, player, lane 2
+    std::optional<BuildingPlan> building;
 
     float length() const;  // where every lane ends
 };
 
 // Bounds a level file is checked against.
 inline constexpr size_t kMaxSectionsPerLane = 1000;
-inline constexpr double kMaxSectionLength = 1000;  // world units
+// World units. Templates are laid out for a section 1 unit long; at the longest track (1,000
+// sections of 1,000) a float still tells 1 unit apart.
+inline constexpr double kMinSectionLength = 1;
+inline constexpr double kMaxSectionLength = 1000;
+inline constexpr double kMinTrackLength = 10;  // the racers start 3 units in
 inline constexpr double kMaxDelaySeconds = 60;
 
 // Reads and checks a level file's content; throws DataError naming `source` and the JSON path of

@@ -69,6 +69,7 @@ void TrackLayout::readLayout() {
         if (used[static_cast<size_t>(kind)]) engine::SceneLoader::checkTemplate(sectionTemplatePath(kind));
     if (!layout.tutorials.empty()) engine::SceneLoader::checkTemplate(kTutorialTemplate);
     engine::SceneLoader::checkTemplate(kFinishTemplate);
+    if (layout.building) engine::SceneLoader::checkTemplate(buildingTemplatePath(layout.building->templateName));
     layout_ = std::move(layout);
     read_ = true;
 }
@@ -97,6 +98,15 @@ void TrackLayout::build() {
     for (int lane = 0; lane < kLaneCount; ++lane) buildLane(lane, plan);
     placeTutorials(plan);
     placeStartAndFinish(plan);
+    placeBuilding();
+}
+
+void TrackLayout::placeBuilding() {
+    if (!layout_.building) return;
+    engine::SceneLoader loader(world());
+    engine::GameObject& building =
+        loader.instantiateTemplate(buildingTemplatePath(layout_.building->templateName), &gameObject());
+    building.transform().setLocalPosition({layout_.building->x, 0, layout_.building->z});
 }
 
 void TrackLayout::buildLane(int lane, const TrackPlan& plan) {

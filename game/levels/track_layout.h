@@ -10,7 +10,8 @@
 //   - its trigger box collider moves to the section's entry;
 //   - children named "Surface" or starting with "Border" are scaled to the length;
 //   - a child named "Climb" moves to 35 % and one named "Descent" to 80 % of the way along.
-// Sections are placed along +z from z = 0 (game/levels/track_plan.h), lane 1 at x = -laneSpacing,
+// A level's fracturable building, when its file names one, is made from its template beside the
+// track. Sections are placed along +z from z = 0 (game/levels/track_plan.h), lane 1 at x = -laneSpacing,
 // the player at 0, lane 2 at +laneSpacing, all as children of the level object.
 //
 // Bad data is refused when the scene loads, before the first frame: the level file and every
@@ -59,6 +60,7 @@ private:
     void buildLane(int lane, const TrackPlan& plan);
     void placeTutorials(const TrackPlan& plan);
     void placeStartAndFinish(const TrackPlan& plan);
+    void placeBuilding();
 
     LevelLayout layout_;
     bool read_ = false;

@@ -80,6 +80,10 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .operation("RetryGameFromGameScreen", &Self::RetryGameFromGameScreen)
         .operation("OnClickIncrementGold", &Self::OnClickIncrementGold)
         .operation("OnPointerDown", &Self::OnPointerDown);
+    // Power-ups.
+    type.operation("ExplodeLightingByWait", &Self::ExplodeLightingByWait)
+        .operation("Explode", static_cast<void (Self::*)()>(&Self::Explode))
+        .operation("OnGorillaAttack", &Self::OnGorillaAttack);
     // Menu navigation and the race screen's side buttons.
     type.operation("showMenu", static_cast<void (Self::*)(int)>(&Self::showMenu))
         .operation("showSubMenu", static_cast<void (Self::*)(int)>(&Self::showSubMenu))

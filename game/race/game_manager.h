@@ -3,9 +3,9 @@
 // flow around them: set-up, start, result, and the next race in place or by reloading the
 // scene. Menu navigation and the race screen's side buttons are operations of the same class.
 //
-// The hub reaches later pieces (the ad facade, the settings' sound switch, the collapse
-// controller, the rolling coin counter) through the runtime by name, so it builds without them
-// and skips a step whose piece is absent.
+// The hub reaches later pieces (the ad facade, the settings' sound switch, the rolling coin
+// counter) through the runtime by name, and the level's building collapse through its Instance,
+// so it builds without them and skips a step whose piece is absent.
 #pragma once
 
 #include <memory>
@@ -43,6 +43,7 @@ public:
     // The rolling coin counter (a SlidingNumber); its three numbers are set by name.
     engine::Handle<engine::Component> goldValueSlider;
     static inline engine::Handle<GameManager> Instance;
+    // The race is decided (decideRace); while set, the settings and store refuse to open.
     bool isGameOver = false;
     MenuNames currentMenuName = MenuNames::GAME_PLAY;
     MenuNames previousMenuName = MenuNames::GAME_PLAY;
@@ -118,10 +119,22 @@ public:
     // +100 coins, saved; the replay follows 1 s later.
     void OnClickIncrementGold();
     void OnPointerDown();
+    // Marks the race decided (the player at the finish, a fall into a gap, the destruction goal);
+    // false when it already was, so a race has one result and advances the level numbers once.
+    bool decideRace();
     // Clears collapse debris after `time` seconds.
     engine::Routine ClearSceneAndReloadDataOnGameOver(float time);
     // The next race: in place after a win up to displayed level 15, otherwise a scene reload.
     engine::Routine ClearSceneAndReloadData();
+
+    // --- Power-ups ---
+    // The gorilla's blow: every registered building piece is released and the destruction
+    // counter counts up to the goal.
+    void ExplodeLightingByWait();
+    // Kept for the scene's wiring; they do nothing.
+    void Explode() {}
+    void Explode(engine::Vector3 point) { (void)point; }
+    void OnGorillaAttack() {}
 
     // --- Menu navigation ---
     void showMenu(MenuNames menuName);

@@ -10,6 +10,7 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/levels/levels_manager.h"
 #include "game/race/ai_controller.h"
+#include "game/race/building_collapse.h"
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
@@ -35,7 +36,7 @@ PlayerDataSerializeable* saveRecord() {
 }
 
 // The first component of a registered type anywhere in the loaded scenes, switched off or not.
-// Later pieces (the ad facade, the collapse controller) are reached this way, by name.
+// Later pieces (the ad facade) are reached this way, by name.
 engine::Component* findComponentNamed(engine::World& world, std::string_view typeName) {
     engine::Component* found = nullptr;
     world.forEachObject([&](engine::GameObject& object) {
@@ -286,8 +287,18 @@ void GameManager::OnGameFail() {
 
 engine::Routine GameManager::ClearSceneAndReloadDataOnGameOver(float time) {
     co_await engine::WaitForSeconds{time};
-    if (engine::Component* collapse = findComponentNamed(world(), "ColapsController"))
-        collapse->callOperation("ClearObjects");
+    if (BuildingCollapse* collapse = BuildingCollapse::Instance.get()) collapse->ClearObjects();
+}
+
+bool GameManager::decideRace() {
+    if (isGameOver) return false;
+    isGameOver = true;
+    return true;
+}
+
+void GameManager::ExplodeLightingByWait() {
+    if (BuildingCollapse* collapse = BuildingCollapse::Instance.get()) collapse->UnFreezeAll();
+    if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->startRoutine(hud->IncreaseCount());
 }
 
 void GameManager::ReplayGame() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/race/building_collapse.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 
@@ -37,6 +38,7 @@ void HudMenuManager::Reset() {
     TotalObjectToFractre = 1;
     CurrentObjectsFractured = 0;
     MConstants::TOTAL_HITS = 0;
+    goalReached_ = false;
 }
 
 int HudMenuManager::destructionPercentage() const {
@@ -46,11 +48,14 @@ int HudMenuManager::destructionPercentage() const {
 
 void HudMenuManager::CheckGameOver() {
     if (destructionPercentage() < MConstants::PERCENTAGE_TO_WIN) return;
-    // The hub's flag makes the goal count once per race; without a hub there is no result.
+    // The race is decided once: not again after the finish, a gap or an earlier goal. Without a
+    // hub there is no result.
     GameManager* hub = GameManager::Instance.get();
-    if (!hub || hub->isGameOver) return;
-    hub->isGameOver = true;
-    // The collapse of the level's buildings starts here once the collapse controller exists.
+    if (!hub || !hub->decideRace()) return;
+    // Reaching the goal completes the level: the result screen shows it as a win.
+    goalReached_ = true;
+    MConstants::isPlayerWin = true;
+    if (BuildingCollapse* collapse = BuildingCollapse::Instance.get()) collapse->StartColapsing();
     invoke("WaitToFinishGame", 5);
 }
 

@@ -29,8 +29,13 @@ public:
 
     // (CurrentObjectsFractured x 100) / TotalObjectToFractre in whole numbers; 0 with no total.
     int destructionPercentage() const;
+    // The destruction goal decided this race (since the last Reset).
+    bool goalReached() const { return goalReached_; }
 
     static void reflect(engine::TypeBuilder<HudMenuManager>& type);
+
+private:
+    bool goalReached_ = false;
 };
 
 // Sets a HUD slider when the HUD and that slider exist.

@@ -25,6 +25,8 @@ void levelcomplete::onTriggerEnter(engine::Collider& other) {
     if (auto* trigger = gameObject().getComponent<engine::BoxCollider>()) trigger->setEnabled(false);
     if (PlayerController* current = MConstants::CurrentSelectedPlayer.get())
         if (auto* sound = current->gameObject().getComponent<engine::AudioSource>()) sound->Stop();
+    // A race already decided by the destruction goal is not decided again here.
+    if (GameManager* hub = GameManager::Instance.get(); hub && !hub->decideRace()) return;
     if (IsFail) {
         MConstants::isPlayerWin = false;
         if (FailEffect) FailEffect->setActive(true);

@@ -14,12 +14,15 @@ void SpaceTrackController::reflect(engine::TypeBuilder<SpaceTrackController>& ty
 void SpaceTrackController::onTriggerEnter(engine::Collider& other) {
     auto* player = other.gameObject().getComponent<PlayerController>();
     if (!player) return;
-    if (GameManager* hub = GameManager::Instance.get())
+    GameManager* hub = GameManager::Instance.get();
+    if (hub)
         for (auto& button : hub->gameplaybtn) setShown(button.get(), false);
-    MConstants::isPlayerWin = false;
     // As a car the racer drops straight down, even when it was flying.
     player->Falldawn = true;
     player->VehicleType = VehicleType::Car;
+    // A race already decided (the destruction goal was reached) ends as decided.
+    if (hub && !hub->decideRace()) return;
+    MConstants::isPlayerWin = false;
     invoke("LevelFail", 2);
 }
 

@@ -9,6 +9,7 @@
 #include "game/ui/no_video_alert_dialog_manager.h"
 #include "game/ui/out_of_cash_menu.h"
 #include "game/ui/power_up_shop.h"
+#include "game/ui/power_up_stock_label.h"
 #include "game/ui/rate_ui_menu_manager.h"
 #include "game/ui/reward_gage_system.h"
 #include "game/ui/senstivity_controller.h"
@@ -32,6 +33,7 @@ void registerMenuComponents(engine::TypeRegistry& types) {
     types.add<NumberAnimatorScript>("NumberAnimatorScript");
     types.add<OutOfCashMenu>("OutOfCashMenu");
     types.add<PowerUpShop>("PowerUpShop");
+    types.add<PowerUpStockLabel>("PowerUpStockLabel");
     types.add<RateUIMenuManager>("RateUIMenuManager");
     types.add<RewardGageSystem>("RewardGageSystem");
     types.add<SenstivityController>("SenstivityController");

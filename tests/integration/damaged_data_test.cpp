@@ -41,7 +41,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // A level file whose three lanes hold `sections` road sections each.
 std::string levelWithSections(size_t sections) {
     std::string lane = "[";
-    for (size_t i = 0; i < sections; ++i) lane += std::string(i ? ", " : "") + "[\"road\", 1]";
+    for (size_t i = 0; i < sections; ++i) lane += std::string(i ? ", " : "") + "[\"road\", 10]";
     lane += "]";
     return R"({"difficultyDelay": [1, 2], "colours": {"road": "#111", "roadBorder": "#222", "water": "#333",
                "waterBorder": "#444", "bikeTrack": "#555"}, "buttons": ["Car"],
@@ -65,13 +65,13 @@ const Damage kDamages[] = {
      "string literal"},
     {"section length too large for a float", "levels/level_01.json",
      [](const std::string& t) { return replaced(t, "[\"road\", 70]", "[\"road\", 1e39]"); },
-     "levels/level_01.json:/lanes/lane1/0/1: expected a length in world units from 0 to 1000, found 1e+39"},
+     "levels/level_01.json:/lanes/lane1/0/1: expected a length in world units from 1 to 1000, found 1e+39"},
     {"section length too large for a double", "levels/level_01.json",
      [](const std::string& t) { return replaced(t, "[\"road\", 70]", "[\"road\", 1e400]"); },
      "levels/level_01.json:23:13: number out of range: 1e400"},
     {"section of no length", "levels/level_05.json",
      [](const std::string& t) { return replaced(t, "[\"road\", ", "[\"road\", 0], [\"road\", "); },
-     "levels/level_05.json:/lanes/lane1/0/1: a section needs a positive length"},
+     "levels/level_05.json:/lanes/lane1/0/1: expected a length in world units from 1 to 1000, found 0"},
     {"too many sections in a lane", "levels/level_06.json", [](const std::string&) { return levelWithSections(1001); },
      "levels/level_06.json:/lanes/lane1: at most 1000 sections ([kind, length]) are allowed, found 1001"},
     {"misspelt tutorials", "levels/level_02.json",

@@ -26,12 +26,14 @@ std::filesystem::path freshDirectory() {
 }
 }  // namespace
 
-HeadlessGame::HeadlessGame(float reactionSeconds, int startLevel) : dataDirectory_(freshDirectory()) {
+HeadlessGame::HeadlessGame(float reactionSeconds, int startLevel, app::AutoplayBot::PowerUps powerUps)
+    : dataDirectory_(freshDirectory()) {
     engine::overrideDataDirectory(dataDirectory_.string());
     engine::Random::global().setSeed(1);
     engine::UiSystem::of(world_);
     app::AutoplayBot::Settings settings;
     settings.reactionSeconds = reactionSeconds;
+    settings.powerUps = powerUps;
     bot_ = std::make_unique<app::AutoplayBot>(settings);
     bot_->onRace = [this](const app::RaceReport& report) {
         if (!report_) report_ = report;

@@ -20,7 +20,8 @@ class HeadlessGame {
 public:
     // reactionSeconds: the bot's reaction; startLevel > 0: the save record is set to race that
     // level before the hub's first frame sets up the race.
-    HeadlessGame(float reactionSeconds, int startLevel = 0);
+    HeadlessGame(float reactionSeconds, int startLevel = 0,
+                 app::AutoplayBot::PowerUps powerUps = app::AutoplayBot::PowerUps::None);
     ~HeadlessGame();
 
     engine::World& world() { return world_; }

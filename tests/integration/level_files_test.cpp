@@ -113,15 +113,18 @@ TEST(LevelFiles, BadLevelDataIsRefusedWithTheEntryNamed) {
         {"unknown kind", level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 5], ["lava", 5]], "player": [], "lane2": []})"),
          "lanes/lane1/1/0", "lava"},
         {"lane starts off-road",
-         level("[1, 2]", R"(["Car", "Boat"])", R"({"lane1": [["water", 5]], "player": [["road", 5]], "lane2": [["road", 5]]})"),
+         level("[1, 2]", R"(["Car", "Boat"])", R"({"lane1": [["water", 15]], "player": [["road", 15]], "lane2": [["road", 15]]})"),
          "lanes/lane1/0", "road"},
         {"lanes of different length",
-         level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 5]], "player": [["road", 6]], "lane2": [["road", 6]]})"),
+         level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 15]], "player": [["road", 16]], "lane2": [["road", 16]]})"),
          "lanes/lane1", "finish"},
         {"missing lane", level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 5]], "player": [["road", 5]]})"), "lanes",
          "lane2"},
         {"zero length", level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 0]], "player": [["road", 0]], "lane2": [["road", 0]]})"),
-         "lanes/lane1/0/1", "positive"},
+         "lanes/lane1/0/1", "from 1 to 1000, found 0"},
+        {"track too short to start on",
+         level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 5]], "player": [["road", 5]], "lane2": [["road", 5]]})"),
+         "lanes/player", "a race needs at least 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

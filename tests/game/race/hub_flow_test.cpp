@@ -7,17 +7,22 @@
 #include "engine/core/random.h"
 #include "engine/scene/scene_loader.h"
 #include "game/data/save_file.h"
+#include "game/race/building_collapse.h"
 #include "tests/game/race/hub_fixture.h"
 
 namespace game::testing {
 
-// Later pieces the hub reaches by name; these count what it asks of them.
-struct CollapseProbe : engine::Component {
+// The building collapse the hub reaches through its Instance; it counts the clearings.
+struct CollapseProbe : BuildingCollapse {
     int cleared = 0;
-    void ClearObjects() { ++cleared; }
-    static void reflect(engine::TypeBuilder<CollapseProbe>& type) { type.operation("ClearObjects", &CollapseProbe::ClearObjects); }
+    void awake() override { Instance = this; }
+    void StartColapsing() override {}
+    void UnFreezeAll() override {}
+    void ClearObjects() override { ++cleared; }
 };
-[[maybe_unused]] static const auto& kCollapseProbeType = engine::TypeRegistry::instance().add<CollapseProbe>("ColapsController");
+[[maybe_unused]] static const auto& kCollapseProbeType = engine::TypeRegistry::instance().add<CollapseProbe>("CollapseProbe");
+
+// Later pieces the hub reaches by name; these count what it asks of them.
 
 struct SoundProbe : engine::Component {
     std::vector<bool> calls;

@@ -1,0 +1,63 @@
+#include "game/powerups/cameramovement.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "game/race/game_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_camera.h"
+#include "game/race/player_controller.h"
+
+namespace game {
+namespace {
+constexpr float kReached = 0.001f;
+constexpr int kRandomStarts = 3;  // StartAction(-1) picks one of the first three points
+}  // namespace
+
+void Cameramovement::reflect(engine::TypeBuilder<Cameramovement>& type) {
+    type.field("Camera", &Cameramovement::Camera)
+        .field("MainCam", &Cameramovement::MainCam)
+        .field("Target", &Cameramovement::Target)
+        .field("TimeScaleUp", &Cameramovement::TimeScaleUp)
+        .field("Place", &Cameramovement::Place)
+        .operation("StartAction", &Cameramovement::StartAction);
+}
+
+void Cameramovement::start() { StartAction(pOINT); }
+
+void Cameramovement::StartAction(int camId) {
+    if (camId == -1) camId = engine::Random::global().range(0, kRandomStarts);
+    ran = camId;
+    GameManager* hub = GameManager::Instance.get();
+    Playercamera* chase = hub ? hub->Currentplycam.get() : nullptr;
+    if (engine::GameObject* rig = Camera.get()) {
+        if (chase) rig->transform().setPositionAndRotation(chase->transform().position(), chase->transform().rotation());
+        rig->setActive(true);
+    }
+    if (chase) chase->gameObject().setActive(false);
+    Place = true;
+}
+
+void Cameramovement::fixedUpdate() {
+    if (!Place) return;
+    engine::GameObject* rig = Camera.get();
+    const int count = static_cast<int>(Target.size());
+    engine::GameObject* point = ran >= 0 && ran < count ? Target[static_cast<size_t>(ran)].get() : nullptr;
+    if (!rig || !point) {
+        Place = false;  // nowhere to fly
+        return;
+    }
+    engine::Transform& t = rig->transform();
+    const engine::Vector3 goal = point->transform().position();
+    t.setPosition(engine::Vector3::moveTowards(t.position(), goal, TimeScaleUp));
+    if (engine::GameObject* look = MainCam.get())
+        if (PlayerController* player = MConstants::CurrentSelectedPlayer.get())
+            look->transform().lookAt(player->transform().position());
+    if (engine::Vector3::distance(t.position(), goal) < kReached) {
+        ran = ++pOINT;
+        if (ran > count - 1) Place = false;
+        return;
+    }
+    if (pOINT >= count - 1) Place = false;
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+// A cinematic camera: StartAction takes the chase camera's pose, switches the chase camera off
+// and flies the Camera rig point by point along Target, TimeScaleUp units per physics step, while
+// MainCam keeps looking at the player's racer. The chase camera stays off until the next level
+// switches it on.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/reflection.h"
+
+namespace game {
+
+class Cameramovement : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> Camera;
+    engine::Handle<engine::GameObject> MainCam;
+    std::vector<engine::Handle<engine::GameObject>> Target;
+    float TimeScaleUp = 0;
+    bool Place = false;
+
+    void start() override;
+    void fixedUpdate() override;
+
+    // camId -1: a random point from 0 to 2.
+    void StartAction(int camId);
+
+    int flyingTo() const { return ran; }
+    int progress() const { return pOINT; }
+
+    static void reflect(engine::TypeBuilder<Cameramovement>& type);
+
+private:
+    int ran = 0;
+    int pOINT = 0;
+};
+
+}  // namespace game

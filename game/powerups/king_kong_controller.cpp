@@ -1,0 +1,97 @@
+#include "game/powerups/king_kong_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "game/race/building_collapse.h"
+#include "game/race/game_manager.h"
+
+namespace game {
+namespace {
+constexpr float kFlightAfter = 3;
+constexpr float kRockAfter = 4;
+constexpr float kEndAfter = 10;
+constexpr float kReached = 0.1f;
+constexpr float kFlightSpeed = 60;  // units per second
+constexpr float kFieldOfView = 60;
+}  // namespace
+
+void KingKongController::reflect(engine::TypeBuilder<KingKongController>& type) {
+    type.field("KingKong", &KingKongController::KingKong)
+        .field("cam1", &KingKongController::cam1)
+        .field("rock", &KingKongController::rock)
+        .field("targetPositions", &KingKongController::targetPositions)
+        .field("targetLook", &KingKongController::targetLook)
+        .field("audioSource", &KingKongController::audioSource)
+        .field("initalSound", &KingKongController::initalSound)
+        .field("runningSound", &KingKongController::runningSound)
+        .operation("SetSecondCam", &KingKongController::SetSecondCam)
+        .operation("ActiveRocke", &KingKongController::ActiveRocke)
+        .operation("ResetCamera", &KingKongController::ResetCamera)
+        .operation("DestroyBuilding", &KingKongController::DestroyBuilding);
+}
+
+void KingKongController::awake() {
+    if (engine::GameObject* c = cam1.get()) {
+        camInitialPos = c->transform().localPosition();
+        camInitailRoat = c->transform().localRotation();
+        camera = c->getComponent<engine::Camera>();
+    }
+}
+
+void KingKongController::onEnable() {
+    if (engine::GameObject* r = rock.get()) r->setActive(false);
+    startMovingCamera = false;
+    if (engine::GameObject* gorilla = KingKong.get()) {
+        gorilla->transform().setLocalPosition({});
+        gorilla->transform().setLocalRotation(engine::Quaternion::identity());
+    }
+    index = 0;
+    if (engine::GameObject* c = cam1.get()) c->setActive(true);
+    if (engine::Camera* cam = camera.get()) cam->fieldOfView = kFieldOfView;
+    if (engine::AudioSource* source = audioSource.get(); source && initalSound) source->PlayOneShot(initalSound);
+    invoke("SetSecondCam", kFlightAfter);
+    invoke("ActiveRocke", kRockAfter);
+    invoke("ResetCamera", kEndAfter);
+}
+
+void KingKongController::SetSecondCam() {
+    if (engine::AudioSource* source = audioSource.get(); source && runningSound) source->PlayOneShot(runningSound);
+    startMovingCamera = true;
+}
+
+void KingKongController::ActiveRocke() {
+    if (engine::GameObject* r = rock.get()) r->setActive(true);
+}
+
+void KingKongController::update() {
+    engine::GameObject* c = cam1.get();
+    if (!startMovingCamera || !c || targetPositions.empty()) return;
+    const int last = static_cast<int>(targetPositions.size()) - 1;
+    engine::Transform& t = c->transform();
+    auto point = [&](int i) {
+        engine::GameObject* p = targetPositions[static_cast<size_t>(i)].get();
+        return p ? p->transform().position() : t.position();
+    };
+    if (index < last && engine::Vector3::distance(t.position(), point(index)) < kReached) ++index;
+    t.setPosition(engine::Vector3::moveTowards(t.position(), point(index), kFlightSpeed * world().time().deltaTime()));
+    if (engine::GameObject* look = targetLook.get()) t.lookAt(look->transform().position());
+}
+
+void KingKongController::ResetCamera() {
+    if (BuildingCollapse* collapse = BuildingCollapse::Instance.get()) collapse->UnFreezeAll();
+    gameObject().setActive(false);
+}
+
+void KingKongController::onDisable() {
+    if (engine::GameObject* c = cam1.get()) {
+        c->transform().setLocalPosition(camInitialPos);
+        c->transform().setLocalRotation(camInitailRoat);
+    }
+    cancelInvoke();
+}
+
+void KingKongController::DestroyBuilding() {
+    if (GameManager* hub = GameManager::Instance.get()) hub->ExplodeLightingByWait();
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "game/powerups/tornado_gravity.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "game/powerups/fracture_controoler.h"
+#include "game/powerups/pull_set.h"
+
+namespace game {
+namespace {
+// Below this distance a captured piece is at the funnel's centre and feels no pull.
+constexpr float kCentre = 0.00001f;
+constexpr float kOrbitDegreesPerUnit = 10;
+}  // namespace
+
+void TornadoGravity::reflect(engine::TypeBuilder<TornadoGravity>& type) {
+    type.field("targetTransform", &TornadoGravity::targetTransform)
+        .field("ForceG", &TornadoGravity::ForceG)
+        .field("BodyKoeff", &TornadoGravity::BodyKoeff)
+        .field("OrbitSpeed", &TornadoGravity::OrbitSpeed);
+}
+
+void TornadoGravity::awake() { index = 0; }
+void TornadoGravity::start() { rb = gameObject().getComponent<engine::Rigidbody>(); }
+void TornadoGravity::onEnable() { affectedBodies.clear(); }
+void TornadoGravity::onDisable() { affectedBodies.clear(); }
+
+bool TornadoGravity::captures(const engine::Rigidbody& body) const { return pullSetHas(affectedBodies, body); }
+
+void TornadoGravity::onTriggerEnter(engine::Collider& other) {
+    engine::Rigidbody* body = other.attachedRigidbody();
+    auto* piece = other.gameObject().getComponent<FractureControoler>();
+    if (!body || !piece) return;
+    piece->OnFractureObject();
+    if (index % 2 == 1) {
+        releaseIntoPull(*body, other.gameObject());
+        pullSetAdd(affectedBodies, *body);
+    } else {
+        other.gameObject().setActive(false);
+    }
+    ++index;
+}
+
+void TornadoGravity::onTriggerExit(engine::Collider& other) {
+    if (engine::Rigidbody* body = other.attachedRigidbody()) pullSetRemove(affectedBodies, *body);
+}
+
+engine::Vector3 TornadoGravity::pullOn(float mass, engine::Vector3 offset) const {
+    const float r = offset.length();
+    if (r <= kCentre) return {};
+    const float funnelMass = rb ? rb->mass() : 1.0f;
+    const float force = ForceG * mass * funnelMass / (r * r);
+    return offset / r * (force * BodyKoeff);
+}
+
+void TornadoGravity::fixedUpdate() {
+    const engine::Vector3 centre = transform().position();
+    const float degrees = OrbitSpeed * kOrbitDegreesPerUnit * world().time().fixedDeltaTime();
+    engine::GameObject* axis = targetTransform.get();
+    for (const auto& handle : affectedBodies) {
+        engine::Rigidbody* body = handle.get();
+        if (!body) continue;
+        body->addForce(pullOn(body->mass(), centre - body->transform().position()), engine::ForceMode::Force);
+        if (axis) body->transform().rotateAround(axis->transform().position(), {0, -1, 0}, degrees);
+    }
+}
+
+}  // namespace game

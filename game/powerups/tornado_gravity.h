@@ -1,0 +1,46 @@
+// The tornado's funnel (a trigger volume on a body): every fracture piece it touches is broken
+// off; of those, the first, third, fifth... are removed outright and the others are captured,
+// pulled toward the funnel (pull falling with the square of the distance) and whirled about the
+// vertical axis through targetTransform at OrbitSpeed x 10 degrees per second.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/reflection.h"
+#include "engine/physics/collider.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace game {
+
+class TornadoGravity : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> targetTransform;
+    float ForceG = 0;
+    float BodyKoeff = 0;
+    float OrbitSpeed = 0;
+
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+    void fixedUpdate() override;
+
+    // The pull on a body of `mass` at `offset` from the funnel (funnel position - body position).
+    engine::Vector3 pullOn(float mass, engine::Vector3 offset) const;
+    size_t capturedCount() const { return affectedBodies.size(); }
+    bool captures(const engine::Rigidbody& body) const;
+
+    static void reflect(engine::TypeBuilder<TornadoGravity>& type);
+
+private:
+    std::vector<engine::Handle<engine::Rigidbody>> affectedBodies;  // each body at most once
+    int index = 0;
+    engine::Handle<engine::Rigidbody> rb;
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+// libFuzzer target: any bytes as a level file, through the designer-JSON parser, the level-file
+// check and the track plan. Bad input must come back as a DataError and nothing else; a level
+// that passes the check must plan into a track the game can race: every lane end to end from 0
+// with no section of zero length, all lanes ending at the finish, the bounds kept, and each
+// tutorial stop before its section.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/designer_json.h"
+#include "game/levels/level_layout.h"
+#include "game/levels/track_plan.h"
+
+namespace {
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    game::LevelLayout layout;
+    try {
+        layout = game::parseLevelLayout(engine::parseDesignerJson(text, "fuzz.json"), "fuzz.json");
+    } catch (const engine::DataError& e) {
+        require(e.where().rfind("fuzz.json", 0) == 0);  // every refusal names the file
+        return 0;
+    }
+    require(layout.minDelay >= 0 && layout.minDelay <= layout.maxDelay && layout.maxDelay <= game::kMaxDelaySeconds);
+
+    const game::TrackPlan plan = game::planTrack(layout);
+    for (int lane = 0; lane < game::kLaneCount; ++lane) {
+        const auto& sections = plan.lanes[static_cast<size_t>(lane)];
+        require(!sections.empty() && sections.size() <= game::kMaxSectionsPerLane);
+        require(sections.size() == layout.lanes[static_cast<size_t>(lane)].size());
+        require(sections.front().startZ == 0 && sections.front().kind == game::SectionKind::Road);
+        for (size_t i = 0; i < sections.size(); ++i) {
+            require(std::isfinite(sections[i].endZ) && sections[i].endZ > sections[i].startZ);
+            if (i > 0) require(sections[i].startZ == sections[i - 1].endZ);
+        }
+        require(std::fabs(sections.back().endZ - plan.finishZ) <= 0.01f * static_cast<float>(sections.size()) + 0.01f);
+    }
+    require(plan.finishPointZ < plan.finishZ && plan.spawnZ < plan.finishZ);
+    require(plan.stops.size() <= layout.tutorials.size());
+    for (const game::PlannedStop& stop : plan.stops) {
+        const auto& player = plan.lanes[game::kPlayerLane];
+        require(stop.section > 0 && stop.section < player.size());
+        require(game::formOfKind(player[stop.section].kind) == stop.tutorial->form);
+        require(stop.z < player[stop.section].startZ);
+    }
+    return 0;
+}
