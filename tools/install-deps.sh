@@ -12,7 +12,7 @@ packages=(
   libgl-dev libgl1-mesa-dri fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime
-  xvfb xauth libclang-rt-14-dev jq
+  xvfb xauth libclang-rt-14-dev jq python3
   # the browser build and its test
   emscripten node-acorn dpkg-dev chromium
 )

@@ -6,6 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset asan >/dev/null
+# The game's libraries depend one way: no two include or link each other, directly or round a
+# circle (see tools/check_layers.py).
+mkdir -p build/asan/graph
+cmake --preset asan --graphviz=build/asan/graph/targets.dot >/dev/null
+python3 tools/check_layers.py --dot build/asan/graph/targets.dot
 cmake --build --preset asan
 # Leak checking is on by default; a test program may turn it off for itself (the window tests
 # do, for the GL driver's leftovers), so it is not forced here.

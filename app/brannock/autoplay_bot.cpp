@@ -214,7 +214,8 @@ void AutoplayBot::drive(engine::World& world) {
         stopped_ = true;
         current_.raceSeconds = now - startPressedAt_;
     }
-    game::Level* level = game::currentLevel();
+    auto* catalogue = game::LevelsManager::instance.get();
+    game::Level* level = catalogue ? catalogue->currentLevel() : nullptr;
     auto* layout = level ? level->gameObject().getComponent<game::TrackLayout>() : nullptr;
     if (!layout) return;
     const auto* section = layout->sectionAt(game::kPlayerLane, player->transform().position());

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/brannock/component_libraries.h"
 #include "engine/core/world.h"
 #include "game/levels/level.h"
 #include "game/levels/track_layout.h"
@@ -30,6 +31,7 @@ std::string writeLevel(int sectionsPerLane) {
 }
 
 void BuildLevel(benchmark::State& state) {
+    app::registerAllComponents();
     const int sections = static_cast<int>(state.range(0));
     const std::string file = writeLevel(sections);
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 // A key that stands in for a press: it clicks `button` (as a press would: nothing when the
-// button is not interactable) and calls `bindings`. Key codes are the window's: letters and
+// button is not interactable) and calls `bindings`. With a `row` instead of a button, it clicks
+// the row's shown button at `rowPosition` (0 = the first shown child with a button), so keys
+// 1, 2, 3... follow whichever buttons a screen shows, left to right. Key codes are the window's: letters and
 // digits are their lower-case ASCII codes, kKeyEscape is the back action.
 #pragma once
 
@@ -22,6 +24,8 @@ class KeyBinding : public Component {
 public:
     int key = 0;
     Handle<Button> button;
+    Handle<GameObject> row;
+    int rowPosition = 0;
     std::vector<UiBinding> bindings;
 
     void press();

@@ -8,7 +8,6 @@
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
-#include "game/race/player_camera.h"
 
 namespace game {
 
@@ -48,27 +47,16 @@ void Level::awake() {
 }
 
 void Level::onEnable() {
-    if (GameManager* hub = GameManager::Instance.get())
-        if (Playercamera* camera = hub->Currentplycam.get()) camera->gameObject().setActive(true);
+    if (GameManager* hub = GameManager::Instance.get()) hub->OnLevelEnabled();
 }
 
 void Level::start() {
     GameManager* hub = GameManager::Instance.get();
     LevelsManager* catalogue = LevelsManager::instance.get();
-    if (hub) {
-        for (auto& button : hub->gameplaybtn) setShown(button.get(), false);
-        for (auto& button : LevelUibtn) setShown(button.get(), true);
-    }
     setProgress(&HudMenuManager::UserPosition, 0);
     if (catalogue)
         if (const engine::MaterialPtr* sky = pick(catalogue->skyboxes)) engine::RenderSettings::setSkybox(*sky);
-    if (hub && hub->gameplaybtn.size() > 3) hub->Resetbtn(hub->gameplaybtn[3].get());
-    if (hub)
-        if (engine::AudioSource* music = hub->gameEffectAudioSource.get())
-            if (const auto* tune = pick(hub->BgSounds)) {
-                music->clip = *tune;
-                music->Play();
-            }
+    if (hub) hub->OnLevelStarted(LevelUibtn);
     if (catalogue) {
         if (const std::string* shooter = pick(catalogue->RoadColor)) paint(catalogue->ShooterAi, *shooter);
         PlayerDataController* store = PlayerDataController::Instance.get();

@@ -8,10 +8,11 @@
 
 #include "engine/core/reflection.h"
 #include "engine/ui/button.h"
+#include "game/race/race_level.h"
 
 namespace game {
 
-class Level : public engine::Component {
+class Level : public engine::Component, public RaceLevel {
 public:
     engine::Handle<engine::GameObject> spawnPoint;
     engine::Handle<engine::GameObject> FinshPoint;
@@ -33,7 +34,17 @@ public:
 
     // Whether this level object has been switched on in this scene. Its set-up (clearing the
     // win, dressing the scene) runs only the first time, so a race needs a level that has not.
-    bool hasBeenOn() const { return beenOn_; }
+    bool hasBeenOn() const override { return beenOn_; }
+
+    // What the race reads (RaceLevel).
+    engine::GameObject* startPoint() const override { return spawnPoint.get(); }
+    engine::GameObject* finishPoint() const override { return FinshPoint.get(); }
+    engine::GameObject* rivalStartPoint(int lane) const override {
+        return lane == 1 ? Lane1Aispwnpoint.get() : Lane2Aispwnpoint.get();
+    }
+    float minFormChangeDelay() const override { return MindifficultyDelay; }
+    float maxFormChangeDelay() const override { return MaxdifficultyDelay; }
+    float trackLength() const override { return Totaldistance; }
 
     static void reflect(engine::TypeBuilder<Level>& type);
 

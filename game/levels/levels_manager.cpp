@@ -20,7 +20,10 @@ void LevelsManager::reflect(engine::TypeBuilder<LevelsManager>& type) {
         .operation("LoadLevel", &LevelsManager::LoadLevel)
         .operation("OnQualityChange", &LevelsManager::OnQualityChange);
 }
-void LevelsManager::awake() { instance = this; }
+void LevelsManager::awake() {
+    instance = this;
+    LevelCatalogue::install(this);
+}
 
 void LevelsManager::LoadLevel() {
     if (Levels.empty()) {
@@ -65,11 +68,6 @@ Level* LevelsManager::currentLevel() const {
     const int k = MConstants::CurrentLevelNumber;
     if (k >= 1 && k <= static_cast<int>(Levels.size())) return Levels[static_cast<size_t>(k - 1)].get();
     return loaded_.get();
-}
-
-Level* currentLevel() {
-    LevelsManager* catalogue = LevelsManager::instance.get();
-    return catalogue ? catalogue->currentLevel() : nullptr;
 }
 
 }  // namespace game

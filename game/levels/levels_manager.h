@@ -11,7 +11,7 @@
 
 namespace game {
 
-class LevelsManager : public engine::Component {
+class LevelsManager : public engine::Component, public LevelCatalogue {
 public:
     static inline engine::Handle<LevelsManager> instance;
 
@@ -29,27 +29,25 @@ public:
     void awake() override;
 
     // Switches on the level of MConstants.CurrentLevelNumber and switches off all others.
-    void LoadLevel();
+    void LoadLevel() override;
     // A level number of the catalogue for `number`: itself when it names a level, 1 below the
     // catalogue, and a random one of the levels 11 to the last above it (logged when changed).
-    int levelNumberFor(int number) const;
+    int levelNumberFor(int number) const override;
     // The level object of a number of the catalogue, or nullptr.
-    Level* levelNumbered(int number) const;
+    Level* levelNumbered(int number) const override;
+    int levelCount() const override { return static_cast<int>(Levels.size()); }
     // The number of the level LoadLevel switched on last, or 0 before it has.
     int loadedLevelNumber() const;
     void OnQualityChange() {}
 
     // The level being raced: Levels[CurrentLevelNumber - 1], or, for a number outside the
     // catalogue, the level LoadLevel switched on in its place; nullptr when there is none.
-    Level* currentLevel() const;
+    Level* currentLevel() const override;
 
     static void reflect(engine::TypeBuilder<LevelsManager>& type);
 
 private:
     engine::Handle<Level> loaded_;
 };
-
-// The current level of the catalogue instance, or nullptr.
-Level* currentLevel();
 
 }  // namespace game

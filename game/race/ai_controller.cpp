@@ -2,13 +2,13 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "game/levels/levels_manager.h"
 #include "game/race/catalogue_speed.h"
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/racer_drive.h"
 #include "game/race/player_controller.h"
+#include "game/race/race_level.h"
 #include "game/race/vehicle_area_manger.h"
 
 namespace game {
@@ -42,7 +42,7 @@ void AiController::awake() {
 }
 
 void AiController::onEnable() {
-    if (LevelsManager::instance) {
+    if (LevelCatalogue::current()) {
         issametrack = true;
         speed = Backupspeed = rivalSpeed(VehicleType, speed);
     }

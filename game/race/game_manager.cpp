@@ -4,7 +4,6 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/data/store/player_data_controller.h"
-#include "game/levels/levels_manager.h"
 #include "game/race/ai_controller.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_camera.h"

@@ -3,9 +3,10 @@
 // flow around them: set-up, start, result, and the next race in place or by reloading the
 // scene. Menu navigation and the race screen's side buttons are operations of the same class.
 //
-// The hub reaches later pieces (the ad facade, the settings' sound switch, the rolling coin
-// counter) through the runtime by name, and the level's building collapse through its Instance,
-// so it builds without them and skips a step whose piece is absent.
+// The hub is the screens' MenuHub. It reaches later pieces by type: the advertising layer
+// through MenuAdverts, the settings' SoundSwitch, the coin counter as a RollingCounter and the
+// level's building collapse through its Instance, so it builds without them and skips a step
+// whose piece is absent.
 #pragma once
 
 #include <memory>
@@ -21,14 +22,15 @@
 #include "engine/scene/prefab.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "game/ui/menu_names.h"
+#include "game/shared/menu_hub.h"
+#include "game/shared/menu_names.h"
 
 namespace game {
 
 class AiController;
 class Playercamera;
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public MenuHub {
 public:
     GameManager();
 
@@ -40,7 +42,7 @@ public:
     engine::Handle<engine::Label> currentLevel;
     engine::Handle<engine::Label> nextLevel;
     engine::Handle<engine::Label> totalStars;
-    // The rolling coin counter (a SlidingNumber); its three numbers are set by name.
+    // The rolling coin counter (a RollingCounter).
     engine::Handle<engine::Component> goldValueSlider;
     static inline engine::Handle<GameManager> Instance;
     // The race is decided (decideRace); while set, the settings and store refuse to open.
@@ -101,7 +103,7 @@ public:
 
     // --- Race flow ---
     // totalStars shows the balance.
-    void RefreshData();
+    void RefreshData() override;
     // Sets up a race: level, labels, the three racers on their spawn points, standing still.
     void ReadyToGo();
     // Puts both rivals back on their spawn points (scheduled 0.15 s after set-up).
@@ -113,7 +115,7 @@ public:
     void OnGameComplete();
     void OnGameFail();
     // Leaves the result menu and prepares the next race.
-    void ReplayGame();
+    void ReplayGame() override;
     // Loading overlay and an immediate scene reload.
     void RetryGameFromGameScreen();
     // +100 coins, saved; the replay follows 1 s later.
@@ -140,8 +142,8 @@ public:
     void showMenu(MenuNames menuName);
     void showMenu(int menuName);  // for bindings; an unknown value is refused with a log line
     void showSubMenu(SubMenuNames menuName);
-    void showSubMenu(int menuName);
-    void CloseSubMenu();
+    void showSubMenu(int menuName) override;
+    void CloseSubMenu() override;
     void handleBackMenu();
     void ShowSetting();
     void ShowStore();
@@ -170,6 +172,20 @@ public:
     const std::string& shareBody() const { return body; }
     // Between StartGamePlay and the next set-up; a form taken before the start stands still.
     bool raceStarted() const { return raceStarted_; }
+
+    // --- A level announces itself ---
+    // Switched on: the chase camera comes up.
+    void OnLevelEnabled();
+    // On its first frame: the level's form buttons replace the race screen's, the car's button
+    // is marked current, and one of BgSounds plays.
+    void OnLevelStarted(const std::vector<engine::Handle<engine::Button>>& levelButtons);
+
+    // --- What the screens reach (MenuHub) ---
+    void refreshDataAfter(float delay) override { invoke("RefreshData", delay); }
+    engine::GameObject* tutorialPanel() const override { return TutorialPanel.get(); }
+    engine::Component* coinCounter() const override { return goldValueSlider.get(); }
+    engine::AudioSource* effectsSource() const override { return gameEffectAudioSource.get(); }
+    std::shared_ptr<engine::AudioClipAsset> losingSound() const override { return LooseSounds; }
 
     // Opens addresses for the rate button; tests and tools may change its launcher.
     static engine::SystemHandler& systemHandler();

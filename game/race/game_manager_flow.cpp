@@ -8,7 +8,6 @@
 #include "engine/core/world.h"
 #include "game/data/record/saturating.h"
 #include "game/data/store/player_data_controller.h"
-#include "game/levels/levels_manager.h"
 #include "game/race/ai_controller.h"
 #include "game/race/building_collapse.h"
 #include "game/race/game_manager.h"
@@ -16,7 +15,11 @@
 #include "game/race/m_constants.h"
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
-#include "game/ui/shown.h"
+#include "game/race/race_level.h"
+#include "game/shared/menu_adverts.h"
+#include "game/shared/rolling_counter.h"
+#include "game/shared/shown.h"
+#include "game/shared/sound_switch.h"
 
 namespace game {
 namespace {
@@ -35,63 +38,23 @@ PlayerDataSerializeable* saveRecord() {
     return store ? store->playerData.get() : nullptr;
 }
 
-// The first component of a registered type anywhere in the loaded scenes, switched off or not.
-// Later pieces (the ad facade) are reached this way, by name.
-engine::Component* findComponentNamed(engine::World& world, std::string_view typeName) {
-    engine::Component* found = nullptr;
-    world.forEachObject([&](engine::GameObject& object) {
-        if (found) return;
-        for (engine::Component* c : object.getComponents<engine::Component>())
-            if (c->typeName() == typeName) {
-                found = c;
-                return;
-            }
-    });
-    return found;
-}
-
-// A component other than `self` with an operation `name` taking exactly one flag.
-engine::Component* findFlagOperation(engine::World& world, const engine::Component& self, std::string_view name) {
-    engine::Component* found = nullptr;
-    world.forEachObject([&](engine::GameObject& object) {
-        if (found) return;
-        for (engine::Component* c : object.getComponents<engine::Component>()) {
-            if (c == &self) continue;
-            const engine::OperationInfo* op = c->typeInfo().findOperation(name);
-            if (op && op->parameters == std::vector<engine::ParamKind>{engine::ParamKind::Bool}) {
-                found = c;
-                return;
-            }
-        }
-    });
-    return found;
-}
-
-// Snaps a rolling counter to `value`: its initial, desired and current numbers.
+// Snaps the coin counter to `value`.
 void snapCounter(engine::Component* counter, float value) {
     if (!counter) return;
-    for (const char* name : {"initialNumber", "desiredNumber", "currentNumber"}) {
-        const engine::FieldInfo* field = counter->typeInfo().findField(name);
-        if (!field || field->kind != engine::FieldKind::Float) {
-            engine::Log::write("goldValueSlider: " + counter->typeName() + " has no number field " + name);
-            return;
-        }
-        *static_cast<float*>(field->address(counter->typeInfo().self(counter))) = value;
-    }
+    if (auto* rolling = dynamic_cast<RollingCounter*>(counter)) rolling->SetDefault(value);
+    else engine::Log::write("goldValueSlider: " + counter->typeName() + " is not a rolling counter");
 }
 
-engine::Vector3 positionOf(const engine::Handle<engine::GameObject>& point) {
-    return point->transform().position();
-}
+engine::Vector3 positionOf(const engine::GameObject& point) { return point.transform().position(); }
 
 // An in-place restart needs a level object that has not been on in this scene: one that has
 // keeps the last race's win and its spent triggers. The number is settled here, so the set-up
 // that follows races the level checked.
 bool nextLevelIsFresh(PlayerDataSerializeable& record) {
-    LevelsManager* catalogue = LevelsManager::instance.get();
+    LevelCatalogue* catalogue = LevelCatalogue::current();
     if (!catalogue) return false;
     record.currentSelectLevel = catalogue->levelNumberFor(record.currentSelectLevel);
-    Level* next = catalogue->levelNumbered(record.currentSelectLevel);
+    RaceLevel* next = catalogue->levelNumbered(record.currentSelectLevel);
     if (next && !next->hasBeenOn()) return true;
     engine::Log::write("Level " + std::to_string(record.currentSelectLevel) +
                        " has already been on in this scene; the scene is loaded again for it");
@@ -119,7 +82,8 @@ engine::SystemHandler& GameManager::systemHandler() {
 
 void GameManager::awake() {
     Instance = this;
-    if (adsManagerTemplate && !findComponentNamed(world(), "AdsManager")) {
+    MenuHub::install(this);
+    if (adsManagerTemplate && !MenuAdverts::current()) {
         engine::GameObject& ads = adsManagerTemplate->instantiate(world());
         world().dontDestroyOnLoad(ads);
     }
@@ -132,9 +96,9 @@ void GameManager::awake() {
 void GameManager::onEnable() {
     menusStack.clear();
     showMenu(MenuNames::GAME_PLAY);
-    if (engine::Component* ads = findComponentNamed(world(), "AdsManager")) {
-        ads->callOperation("RequestBanner");
-        ads->callOperation("setPosition", {engine::Value(true)});
+    if (MenuAdverts* ads = MenuAdverts::current()) {
+        ads->RequestBanner();
+        ads->setPosition(true);
     }
 }
 
@@ -143,8 +107,7 @@ void GameManager::start() {
     ReadyToGo();
     PlayerDataSerializeable* record = saveRecord();
     if (record)
-        if (engine::Component* sound = findFlagOperation(world(), *this, "ToggleSound"))
-            sound->callOperation("ToggleSound", {engine::Value(record->isSoundOn)});
+        if (SoundSwitch* sound = world().findObjectOfType<SoundSwitch>(true)) sound->ToggleSound(record->isSoundOn);
     if (record) snapCounter(goldValueSlider.get(), static_cast<float>(record->TotalCoin));
     OnRemoveAds();
 }
@@ -166,7 +129,7 @@ void GameManager::ReadyToGo() {
     if (n == 10 || n == 4) show(HowToplay, true);
     // A damaged number is brought into the catalogue and written back, so that the level
     // raced, the level the sections read and the number a win advances are the same.
-    if (LevelsManager* catalogue = LevelsManager::instance.get())
+    if (LevelCatalogue* catalogue = LevelCatalogue::current())
         record->currentSelectLevel = catalogue->levelNumberFor(record->currentSelectLevel);
     MConstants::CurrentLevelNumber = std::max(record->currentSelectLevel, 0);
     if (engine::Label* label = currentLevel.get()) label->setText("Level: " + std::to_string(n));
@@ -174,8 +137,8 @@ void GameManager::ReadyToGo() {
     if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->Reset();
     isGameOver = false;
     isPowerUpInProcess = false;
-    if (LevelsManager* catalogue = LevelsManager::instance.get()) catalogue->LoadLevel();
-    Level* level = game::currentLevel();
+    if (LevelCatalogue* catalogue = LevelCatalogue::current()) catalogue->LoadLevel();
+    RaceLevel* level = game::currentLevel();
     if (!level) {
         // The racers stand on the level's spawn points; without a level they are left alone.
         engine::Log::write("ReadyToGo: there is no level to race; the racers are not placed");
@@ -193,7 +156,7 @@ void GameManager::ReadyToGo() {
     PlayerController* player = startForm ? startForm->getComponent<PlayerController>() : nullptr;
     if (player) {
         MConstants::CurrentSelectedPlayer = player;
-        if (level->spawnPoint) player->transform().setPosition(positionOf(level->spawnPoint));
+        if (engine::GameObject* start = level->startPoint()) player->transform().setPosition(positionOf(*start));
         if (Playercamera* camera = Currentplycam.get()) camera->TargetReset(player);
         player->Ismove = false;
         setSourceEnabled(*player, false);
@@ -238,12 +201,25 @@ void GameManager::ReadyToGo() {
 }
 
 void GameManager::RestAiPosition() {
-    Level* level = game::currentLevel();
+    RaceLevel* level = game::currentLevel();
     if (!level) return;
-    if (AiController* rival = MConstants::Ai1.get(); rival && level->Lane1Aispwnpoint)
-        rival->transform().setPosition(positionOf(level->Lane1Aispwnpoint));
-    if (AiController* rival = MConstants::Ai2.get(); rival && level->Lane2Aispwnpoint)
-        rival->transform().setPosition(positionOf(level->Lane2Aispwnpoint));
+    for (auto [rival, lane] : {std::pair{MConstants::Ai1.get(), 1}, std::pair{MConstants::Ai2.get(), 2}})
+        if (engine::GameObject* start = level->rivalStartPoint(lane); rival && start)
+            rival->transform().setPosition(positionOf(*start));
+}
+
+void GameManager::OnLevelEnabled() {
+    if (Playercamera* camera = Currentplycam.get()) camera->gameObject().setActive(true);
+}
+
+void GameManager::OnLevelStarted(const std::vector<engine::Handle<engine::Button>>& levelButtons) {
+    for (auto& button : gameplaybtn) setShown(button.get(), false);
+    for (auto& button : levelButtons) setShown(button.get(), true);
+    if (gameplaybtn.size() > 3) Resetbtn(gameplaybtn[3].get());
+    if (engine::AudioSource* music = gameEffectAudioSource.get(); music && !BgSounds.empty()) {
+        music->clip = BgSounds[static_cast<size_t>(engine::Random::global().range(0, static_cast<int>(BgSounds.size())))];
+        music->Play();
+    }
 }
 
 void GameManager::StartGamePlay() {
@@ -263,8 +239,8 @@ void GameManager::OnGameComplete() {
     showMenu(MenuNames::GAME_OVER);
     if (PlayerDataSerializeable* record = saveRecord()) {
         if (record->UnlimitedLevel >= kLastInPlaceLevel) {
-            LevelsManager* catalogue = LevelsManager::instance.get();
-            int levels = catalogue ? static_cast<int>(catalogue->Levels.size()) : 0;
+            LevelCatalogue* catalogue = LevelCatalogue::current();
+            int levels = catalogue ? catalogue->levelCount() : 0;
             // Level L itself is never drawn; with fewer than two levels there is only level 1.
             record->currentSelectLevel = levels > 1 ? engine::Random::global().range(1, levels) : 1;
         } else {
@@ -309,7 +285,7 @@ void GameManager::ReplayGame() {
 }
 
 engine::Routine GameManager::ClearSceneAndReloadData() {
-    if (engine::Component* ads = findComponentNamed(world(), "AdsManager")) ads->callOperation("RemoveBanner");
+    if (MenuAdverts* ads = MenuAdverts::current()) ads->RemoveBanner();
     show(loading, true);
     PlayerDataSerializeable* record = saveRecord();
     if (MConstants::isPlayerWin && record && record->UnlimitedLevel <= kLastInPlaceLevel && nextLevelIsFresh(*record)) {

@@ -6,8 +6,8 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
-#include "game/ui/share_channel.h"
-#include "game/ui/shown.h"
+#include "game/shared/share_channel.h"
+#include "game/shared/shown.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,6 @@
 #include "engine/audio/source/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "game/levels/levels_manager.h"
 #include "game/race/catalogue_speed.h"
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"

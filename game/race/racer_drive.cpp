@@ -2,9 +2,8 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
-#include "game/levels/level.h"
-#include "game/levels/levels_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/race_level.h"
 
 namespace game {
 
@@ -24,10 +23,11 @@ bool driveRacer(engine::Rigidbody& body, const engine::Transform& racer, bool mo
 }
 
 std::optional<float> progressToFinish(const engine::Transform& racer) {
-    Level* level = currentLevel();
-    if (MConstants::isPlayerWin || !level || !level->FinshPoint || level->Totaldistance <= 0) return std::nullopt;
-    float distance = (racer.position() - level->FinshPoint->transform().position()).length();
-    return 1 - distance / level->Totaldistance;
+    RaceLevel* level = currentLevel();
+    engine::GameObject* finish = level ? level->finishPoint() : nullptr;
+    if (MConstants::isPlayerWin || !finish || level->trackLength() <= 0) return std::nullopt;
+    float distance = (racer.position() - finish->transform().position()).length();
+    return 1 - distance / level->trackLength();
 }
 
 }  // namespace game

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "game/levels/levels_manager.h"
 #include "game/race/ai_controller.h"
 #include "game/race/game_manager.h"
 #include "game/race/player_controller.h"
+#include "game/race/race_level.h"
 
 namespace game {
 
@@ -41,8 +41,8 @@ void VehicleArea_Manger::onTriggerEnter(engine::Collider& other) {
     // Without a current level there is no difficulty range; the change then comes at once
     // (or after the section's own fixed time).
     float delay = 0;
-    if (Level* level = currentLevel())
-        delay = engine::Random::global().range(level->MindifficultyDelay, level->MaxdifficultyDelay);
+    if (RaceLevel* level = currentLevel())
+        delay = engine::Random::global().range(level->minFormChangeDelay(), level->maxFormChangeDelay());
     startRoutine(aiFormChange(delay, &racer, rival->AiLane));
     if (engine::BoxCollider* trigger = TriggerCollider.get()) trigger->setEnabled(false);
 }

@@ -1,7 +1,7 @@
 #include "game/ui/blinkers.h"
 
 #include "engine/core/world.h"
-#include "game/ui/shown.h"
+#include "game/shared/shown.h"
 
 namespace game {
 

@@ -1,3 +1,4 @@
+#include "game/shared/menu_hub.h"
 #include "game/ui/game_over_menu_manager.h"
 
 #include <string>
@@ -5,10 +6,9 @@
 #include "engine/audio/source/audio_source.h"
 #include "engine/core/world.h"
 #include "game/race/m_constants.h"
-#include "game/ui/hub_link.h"
-#include "game/ui/menu_adverts.h"
+#include "game/shared/menu_adverts.h"
 #include "game/ui/routine_start.h"
-#include "game/ui/shown.h"
+#include "game/shared/shown.h"
 #include "game/ui/star_band.h"
 
 namespace game {
@@ -42,10 +42,11 @@ void GameOverMenuManager::onEnable() {
 void GameOverMenuManager::onDisable() { showAll(starsListAd, false); }
 
 void GameOverMenuManager::playLosingSound() {
-    engine::AudioSource* effects = HubLink::reference<engine::AudioSource>("gameEffectAudioSource");
+    MenuHub* hub = MenuHub::current();
+    engine::AudioSource* effects = hub ? hub->effectsSource() : nullptr;
     if (!effects) return;
     effects->clip = nullptr;
-    if (auto losing = HubLink::clip("LooseSounds")) effects->PlayOneShot(losing);
+    if (auto losing = hub->losingSound()) effects->PlayOneShot(losing);
 }
 
 engine::Routine GameOverMenuManager::setStars() {

@@ -1,13 +1,13 @@
+#include "game/shared/menu_hub.h"
 #include "game/ui/power_up_shop.h"
 
 #include <string>
 
 #include "engine/core/log.h"
 #include "game/data/record/saturating.h"
-#include "game/ui/hub_link.h"
 #include "game/ui/save_record.h"
 #include "game/ui/sliding_number.h"
-#include "game/ui/menu_names.h"
+#include "game/shared/menu_names.h"
 
 namespace game {
 namespace {
@@ -24,7 +24,9 @@ bool isOffer(int menu) {
     return menu == toIndex(SubMenuNames::CONVERT_TO_TORNADO) || menu == toIndex(SubMenuNames::CONVERT_TO_LIGHTBOMB) || menu == toIndex(SubMenuNames::GORILLA_POWER);
 }
 
-void showSubMenu(int menu) { HubLink::call("showSubMenu", {engine::Value(menu)}); }
+void showSubMenu(int menu) {
+    if (MenuHub* hub = MenuHub::current()) hub->showSubMenu(menu);
+}
 
 }  // namespace
 
@@ -65,7 +67,9 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
         .operation("ShowRewardedAd", &PowerUpShop::ShowRewardedAd)
         .operation("OnStarTornado", &PowerUpShop::OnStarTornado);
 }
-void PowerUpShop::refreshSoon() { HubLink::schedule("RefreshData", 0.5f); }
+void PowerUpShop::refreshSoon() {
+    if (MenuHub* hub = MenuHub::current()) hub->refreshDataAfter(0.5f);
+}
 
 // Not saved: the grant reaches the file with the next save of any kind.
 void PowerUpShop::rewardedGrant(PowerUp powerUp) {
@@ -115,11 +119,12 @@ void PowerUpShop::convert(PowerUp powerUp) {
     addSaturating(stockOf(*record, powerUp), 1);
     saveCurrentRecord();
     refreshSoon();
-    HubLink::call("CloseSubMenu");
+    if (MenuHub* hub = MenuHub::current()) hub->CloseSubMenu();
 }
 
 void PowerUpShop::RefreshStars(int value) {
-    if (SlidingNumber* counter = HubLink::reference<SlidingNumber>("goldValueSlider"))
+    MenuHub* hub = MenuHub::current();
+    if (auto* counter = hub ? dynamic_cast<SlidingNumber*>(hub->coinCounter()) : nullptr)
         counter->AddToNumber(static_cast<float>(value));
 }
 
@@ -128,7 +133,7 @@ void PowerUpShop::addStar() {
     if (!record) return;
     addSaturating(record->TotalCoin, 1);
     saveCurrentRecord();
-    HubLink::call("RefreshData");
+    if (MenuHub* hub = MenuHub::current()) hub->RefreshData();
 }
 
 void PowerUpShop::awake() {
@@ -148,7 +153,7 @@ void PowerUpShop::OnTestBuildUnlockClick() {
     for (PowerUp powerUp : {PowerUp::LightBomb, PowerUp::Tornado, PowerUp::Gorilla})
         addSaturating(stockOf(*record, powerUp), kTestGrant);
     saveCurrentRecord();
-    HubLink::call("RefreshData");
+    if (MenuHub* hub = MenuHub::current()) hub->RefreshData();
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
+#include "game/shared/menu_hub.h"
 #include "game/ui/rate_ui_menu_manager.h"
 
 #include "game/race/m_constants.h"
 #include "game/ui/address_opener.h"
-#include "game/ui/hub_link.h"
 #include "game/ui/save_record.h"
-#include "game/ui/shown.h"
+#include "game/shared/shown.h"
 
 namespace game {
 namespace {
@@ -31,7 +31,9 @@ void RateUIMenuManager::enjoyingGame() {
     show(UI2, true);
 }
 
-void RateUIMenuManager::closeRateUs() { HubLink::call("CloseSubMenu"); }
+void RateUIMenuManager::closeRateUs() {
+    if (MenuHub* hub = MenuHub::current()) hub->CloseSubMenu();
+}
 
 void RateUIMenuManager::RateUSURL() {
     closeRateUs();

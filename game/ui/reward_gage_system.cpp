@@ -1,3 +1,4 @@
+#include "game/shared/menu_hub.h"
 #include "game/ui/reward_gage_system.h"
 
 #include <algorithm>
@@ -14,9 +15,8 @@
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
 #include "game/ui/game_over_menu_manager.h"
-#include "game/ui/hub_link.h"
-#include "game/ui/menu_adverts.h"
-#include "game/ui/shown.h"
+#include "game/shared/menu_adverts.h"
+#include "game/shared/shown.h"
 
 namespace game {
 
@@ -228,8 +228,10 @@ engine::Routine RewardGageSystem::CoinAnim(int coins, bool boosted) {
         addSaturating(store->playerData->TotalCoin, coins);
         store->Save();
     }
-    HubLink::call("RefreshData");
-    HubLink::call("ReplayGame");
+    if (MenuHub* hub = MenuHub::current()) {
+        hub->RefreshData();
+        hub->ReplayGame();
+    }
 }
 
 void WatchVideoButton::reflect(engine::TypeBuilder<WatchVideoButton>& type) {

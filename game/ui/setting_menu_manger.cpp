@@ -1,11 +1,11 @@
+#include "game/shared/menu_hub.h"
 #include "game/ui/setting_menu_manger.h"
 
 #include "engine/audio/source/audio_engine.h"
 #include "engine/core/world.h"
 #include "engine/render/quality_settings.h"
-#include "game/ui/hub_link.h"
 #include "game/ui/save_record.h"
-#include "game/ui/shown.h"
+#include "game/shared/shown.h"
 #include "game/ui/sound_and_quality.h"
 
 namespace game {
@@ -31,7 +31,8 @@ void SettingMenuManger::onEnable() {
 
 void SettingMenuManger::onDisable() {
     // A tutorial stop keeps the game frozen after the pop-up closes.
-    engine::GameObject* tutorial = HubLink::reference<engine::GameObject>("TutorialPanel");
+    MenuHub* hub = MenuHub::current();
+    engine::GameObject* tutorial = hub ? hub->tutorialPanel() : nullptr;
     if (!(tutorial && tutorial->activeInHierarchy())) world().time().setTimeScale(1);
 }
 

@@ -5,10 +5,11 @@
 
 #include "engine/core/reflection.h"
 #include "engine/ui/label.h"
+#include "game/shared/rolling_counter.h"
 
 namespace game {
 
-class SlidingNumber : public engine::Component {
+class SlidingNumber : public engine::Component, public RollingCounter {
 public:
     engine::Handle<engine::Label> numberText;
     float animationTime = 0;  // designer value: fraction of the change per second
@@ -17,7 +18,7 @@ public:
     float currentNumber = 0;
 
     // Shows `value` at once; the label changes with the next roll.
-    void SetDefault(float value);
+    void SetDefault(float value) override;
     // Rolls from what is shown now to `value`.
     void SetNumber(float value);
     // Rolls by `value` from the current target; the target never goes below 0.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/reflection.h"
+#include "game/shared/sound_switch.h"
 
 namespace game {
 
@@ -15,11 +16,11 @@ void applySoundAndQuality(bool isOn);
 // Low quality again when that is the saved choice, and normal speed.
 void applyQualityChange();
 
-// Carries the two as operations for the hub, which looks a ToggleSound(bool) up by name at
-// every race set-up, and for bindings.
-class SoundQualitySwitch : public engine::Component {
+// Carries the two as operations for bindings, and is the hub's SoundSwitch, set at every race
+// set-up.
+class SoundQualitySwitch : public engine::Component, public SoundSwitch {
 public:
-    void ToggleSound(bool isOn) { applySoundAndQuality(isOn); }
+    void ToggleSound(bool isOn) override { applySoundAndQuality(isOn); }
     void OnQualityChange() { applyQualityChange(); }
 
     static void reflect(engine::TypeBuilder<SoundQualitySwitch>& type) {

@@ -1,8 +1,9 @@
 // libFuzzer target: any bytes as a level file, through the designer-JSON parser, the level-file
 // check and the track plan. Bad input must come back as a DataError and nothing else; a level
 // that passes the check must plan into a track the game can race: every lane end to end from 0
-// with no section of zero length, all lanes ending at the finish, the bounds kept, and each
-// tutorial stop before its section.
+// with no section of zero length, all lanes ending at the finish, the bounds kept, each
+// tutorial stop before its section, and a building beside the track between start and finish,
+// named so that its template stays inside the templates folder.
 
 #include <cmath>
 #include <cstdint>
@@ -43,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(std::fabs(sections.back().endZ - plan.finishZ) <= 0.01f * static_cast<float>(sections.size()) + 0.01f);
     }
     require(plan.finishPointZ < plan.finishZ && plan.spawnZ < plan.finishZ);
+    if (layout.building) {
+        const auto& b = *layout.building;
+        require(std::fabs(b.x) >= game::kBuildingMinOffset && std::fabs(b.x) <= game::kBuildingMaxOffset);
+        require(b.z >= 0 && b.z <= layout.length());
+        require(game::buildingTemplatePath(b.templateName).find("..") == std::string::npos);
+    }
     require(plan.stops.size() <= layout.tutorials.size());
     for (const game::PlannedStop& stop : plan.stops) {
         const auto& player = plan.lanes[game::kPlayerLane];

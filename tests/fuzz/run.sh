@@ -28,9 +28,9 @@ fi
 
 if [ "$which" = all ] || [ "$which" = level ]; then
   mkdir -p "$work/level_corpus"
-  clang++ $flags "$here/level_fuzzer.cpp" "$root"/engine/core/designer_json.cpp "$root"/engine/platform/html_color.cpp \
-    "$root"/game/levels/level_layout.cpp "$root"/game/levels/level_file_reader.cpp "$root"/game/levels/track_plan.cpp \
-    -o "$work/level_fuzzer"
+  # The sources are listed once, for this build and for the replay test CTest runs.
+  sources=$(sed "s|^|$root/|" "$here/level_fuzzer_sources.txt")
+  clang++ $flags "$here/level_fuzzer.cpp" $sources -o "$work/level_fuzzer"
   # The seeds are the game's own levels, as they stand.
   cp "$root"/assets/levels/*.json "$work/level_corpus/"
   # A level file is a few kilobytes; the largest the check allows (three lanes of 1,000 short

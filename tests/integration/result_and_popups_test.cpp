@@ -13,13 +13,15 @@
 #include "engine/platform/data_directory.h"
 #include "engine/scene/build_index.h"
 #include "engine/ui/button.h"
+#include "engine/ui/key_binding.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/data/save_file.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
-#include "game/ui/menu_names.h"
+#include "game/race/player_controller.h"
+#include "game/shared/menu_names.h"
 #include "game/ui/reward_gage_system.h"
 
 namespace {
@@ -89,6 +91,33 @@ TEST_F(RaceSceneWorld, AfterAWonRaceNoThanksPaysOneHundredSavesAndSetsUpTheNextL
     EXPECT_EQ(hub().currentMenuName, game::MenuNames::GAME_PLAY);
     EXPECT_FALSE(hub().gameOverMenu->activeSelf());
     EXPECT_EQ(game::MConstants::CurrentLevelNumber, 2);
+}
+
+// The keyboard stands in for taps: digit keys press the form buttons the level shows, left to
+// right (level 1 shows the boat and the car), and Escape, the back action, opens the settings
+// from the race screen and closes them again.
+TEST_F(RaceSceneWorld, DigitKeysChangeToTheShownFormsAndEscapeOpensAndClosesTheSettings) {
+    struct Press {
+        int key;
+        game::VehicleType form;
+    };
+    const Press presses[] = {{engine::digitKey(2), game::VehicleType::Car},
+                             {engine::digitKey(1), game::VehicleType::Boat},
+                             {engine::digitKey(5), game::VehicleType::Boat}};  // no fifth button
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.key);
+        engine::UiSystem::of(world_).keyDown(press.key);
+        world_.runFrames(2);
+        ASSERT_TRUE(game::MConstants::CurrentSelectedPlayer);
+        EXPECT_EQ(game::MConstants::CurrentSelectedPlayer->VehicleType, press.form);
+    }
+    engine::UiSystem::of(world_).keyDown(engine::kKeyEscape);
+    world_.runFrames(2);
+    EXPECT_TRUE(hub().subMenuVisible());
+    EXPECT_EQ(hub().currentSubMenu, game::SubMenuNames::SETTING);
+    engine::UiSystem::of(world_).keyDown(engine::kKeyEscape);
+    world_.runFrames(2);
+    EXPECT_FALSE(hub().subMenuVisible());
 }
 
 TEST_F(RaceSceneWorld, AfterALostRaceTheSceneReloadsWithTheLevelUnchanged) {

@@ -10,7 +10,8 @@
 
 namespace engine::testing {
 
-std::optional<WindowCapture> captureWindow(World& world, int width, int height, int frames) {
+std::optional<WindowCapture> captureWindow(World& world, int width, int height, int frames, const std::string& message,
+                                           int expectedResult) {
     std::string file = (std::filesystem::temp_directory_path() /
                         ("brannock-window-test-" + std::to_string(getpid()) + ".png")).string();
     WindowOptions options;
@@ -19,7 +20,8 @@ std::optional<WindowCapture> captureWindow(World& world, int width, int height, 
     options.frames = frames;
     options.vsync = false;
     options.screenshotPath = file;
-    EXPECT_EQ(runWindowed(world, options), 0);
+    options.message = message;
+    EXPECT_EQ(runWindowed(world, options), expectedResult);
     WindowCapture capture;
     int channels = 0;
     unsigned char* data = stbi_load(file.c_str(), &capture.width, &capture.height, &channels, 4);

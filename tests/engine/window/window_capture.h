@@ -17,6 +17,8 @@ struct WindowCapture {
 };
 
 // nullopt (after a test failure naming why) when the window or its screenshot failed.
-std::optional<WindowCapture> captureWindow(World& world, int width, int height, int frames);
+// `message`: shown instead of the world; `expectedResult`: what the window run must return.
+std::optional<WindowCapture> captureWindow(World& world, int width, int height, int frames,
+                                           const std::string& message = {}, int expectedResult = 0);
 
 }  // namespace engine::testing

@@ -79,9 +79,9 @@ protected:
     }
 
     // Runs a few frames in a window and reads back the last one from its screenshot.
-    Image render(int frames = 2) {
+    Image render(int frames = 2, const std::string& message = {}, int expectedResult = 0) {
         Image image;
-        if (auto capture = engine::testing::captureWindow(*world_, kWidth, kHeight, frames)) {
+        if (auto capture = engine::testing::captureWindow(*world_, kWidth, kHeight, frames, message, expectedResult)) {
             image.width = capture->width;
             image.height = capture->height;
             image.rgba = std::move(capture->rgba);
@@ -125,6 +125,48 @@ TEST_F(WindowRender, EachBoxShowsItsColourWhereTheCameraPutsIt) {
     auto [cx, cy] = pixelOf(image, {0, 0, 0});
     EXPECT_TRUE(near(image.at(cx, cy), Color::black())) << "nothing at the centre";
     EXPECT_EQ(RenderStats::lastFrame().instancesDrawn, 4);
+}
+
+// Counts its frames; stops the world with a reason on frame `stopAt` (0: never).
+class FrameCounter : public Component {
+public:
+    int frames = 0;
+    int stopAt = 0;
+    void update() override {
+        if (++frames == stopAt) world().stop("level Level07 could not be built");
+    }
+};
+
+TEST_F(WindowRender, AMessageIsShownInsteadOfTheWorldWhenDataIsRefusedOrTheGameStops) {
+    box("wall", {0, 0, 0}, {1, 0, 0, 1}, {40, 40, 1});  // red from edge to edge
+    auto& counter = world_->createObject("counter").addComponent<FrameCounter>();
+    auto shows = [&](const Image& image) {
+        ASSERT_EQ(image.width, kWidth);
+        Pixel centre = image.at(kWidth / 2, kHeight / 2);
+        EXPECT_LT(centre.r, 40) << "the red world shows through";
+        int bright = 0;  // the message's letters, at the top left
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < kWidth; ++x) bright += image.at(x, y).g > 150 ? 1 : 0;
+        EXPECT_GT(bright, 20) << "no text";
+    };
+    struct Case {
+        const char* what;
+        std::string message;
+        int stopAt;
+        int result;     // what the window run returns
+        int framesRun;  // of the world
+    };
+    const Case cases[] = {
+        {"refused at start", "The game data was refused:\nlevels/level_07.json: cannot open the file", 0, 0, 0},
+        {"stopped on its third frame", "", 3, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        counter.frames = 0;
+        counter.stopAt = c.stopAt;
+        shows(render(6, c.message, c.result));
+        EXPECT_EQ(counter.frames, c.framesRun);
+    }
 }
 
 // On the last frame of a run: switches one object off, recolours another and moves a third.

@@ -18,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/imgui/ui_fonts.h"
+#include "engine/ui/key_binding.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
@@ -56,6 +57,25 @@ public:
             event.button.which = 0;
             event.button.x = static_cast<Sint32>(points[next].x);
             event.button.y = static_cast<Sint32>(points[next].y);
+            SDL_PushEvent(&event);
+        }
+    }
+};
+
+// Pushes one key press (down and up) per frame from frame 2.
+class KeyPresser : public Component {
+public:
+    std::vector<SDL_Keycode> keys;
+    int frame = 0;
+    void update() override {
+        ++frame;
+        size_t next = static_cast<size_t>(frame - 2);
+        if (frame < 2 || next >= keys.size()) return;
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = keys[next];
             SDL_PushEvent(&event);
         }
     }
@@ -146,6 +166,37 @@ TEST_F(WindowUi, MousePressesCallAButtonsOperationOnceAndNothingOnADisabledButto
     };
     run(8);
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"left"}));
+}
+
+// Digit keys bound to a row press the row's shown buttons left to right, skipping a hidden one
+// and a key past the last shown button; Escape calls its own binding.
+TEST_F(WindowUi, DigitKeysPressTheShownButtonsOfARowInOrderAndEscapeCallsTheBackAction) {
+    GameObject& row = widget("row", {0, 0.8f}, {1, 1});
+    for (const char* name : {"hidden", "first", "second", "third"}) {
+        Button& b = button(name, {0, 0}, {0.25f, 1});
+        b.transform().setParent(&row.transform(), false);
+    }
+    row.transform().children()[0]->gameObject().setActive(false);
+    for (int position = 0; position < 4; ++position) {
+        KeyBinding& key = row.addComponent<KeyBinding>();
+        key.key = digitKey(1 + position);
+        key.row = &row;
+        key.rowPosition = position;
+    }
+    KeyBinding& back = canvas_->addComponent<KeyBinding>();
+    back.key = kKeyEscape;
+    UiBinding binding;
+    binding.target = host_;
+    binding.component = "PressRecorder";
+    binding.operation = "Pressed";
+    binding.argumentKind = BindingArgumentKind::String;
+    binding.stringArgument = "back";
+    back.bindings = {binding};
+
+    auto& presser = world_->createObject("presser").addComponent<KeyPresser>();
+    presser.keys = {SDLK_2, SDLK_1, SDLK_4, SDLK_ESCAPE, SDLK_3};
+    run(9);
+    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"second", "first", "back", "third"}));
 }
 
 TEST_F(WindowUi, AnImagesFillAmountIsTheFractionOfItThatIsDrawn) {

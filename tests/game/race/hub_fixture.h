@@ -10,18 +10,15 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/label.h"
 #include "game/levels/levels_manager.h"
+#include "game/shared/rolling_counter.h"
 #include "tests/game/race/race_fixture.h"
 
 namespace game::testing {
 
 // Stands in for the rolling coin counter: only its three numbers matter to the hub.
-struct CounterProbe : engine::Component {
+struct CounterProbe : engine::Component, RollingCounter {
     float initialNumber = -1, desiredNumber = -1, currentNumber = -1;
-    static void reflect(engine::TypeBuilder<CounterProbe>& type) {
-        type.field("initialNumber", &CounterProbe::initialNumber)
-            .field("desiredNumber", &CounterProbe::desiredNumber)
-            .field("currentNumber", &CounterProbe::currentNumber);
-    }
+    void SetDefault(float value) override { initialNumber = desiredNumber = currentNumber = value; }
 };
 
 inline constexpr int kCatalogueLevels = 16;

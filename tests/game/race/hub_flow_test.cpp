@@ -8,6 +8,8 @@
 #include "engine/scene/scene_loader.h"
 #include "game/data/save_file.h"
 #include "game/race/building_collapse.h"
+#include "game/shared/menu_adverts.h"
+#include "game/shared/sound_switch.h"
 #include "tests/game/race/hub_fixture.h"
 
 namespace game::testing {
@@ -22,14 +24,11 @@ struct CollapseProbe : BuildingCollapse {
 };
 [[maybe_unused]] static const auto& kCollapseProbeType = engine::TypeRegistry::instance().add<CollapseProbe>("CollapseProbe");
 
-// Later pieces the hub reaches by name; these count what it asks of them.
-
-struct SoundProbe : engine::Component {
+// The settings' sound switch, which the hub finds by type; it records the flags it is given.
+struct SoundProbe : engine::Component, SoundSwitch {
     std::vector<bool> calls;
-    void ToggleSound(bool isOn) { calls.push_back(isOn); }
-    static void reflect(engine::TypeBuilder<SoundProbe>& type) { type.operation("ToggleSound", &SoundProbe::ToggleSound); }
+    void ToggleSound(bool isOn) override { calls.push_back(isOn); }
 };
-[[maybe_unused]] static const auto& kSoundProbeType = engine::TypeRegistry::instance().add<SoundProbe>("SoundProbe");
 
 // A settings screen's own sound toggle handler takes no flag; the hub must not call it.
 struct ToggleHandlerProbe : engine::Component {
@@ -41,18 +40,19 @@ struct ToggleHandlerProbe : engine::Component {
 };
 [[maybe_unused]] static const auto& kToggleHandlerProbeType = engine::TypeRegistry::instance().add<ToggleHandlerProbe>("ToggleHandlerProbe");
 
-struct AdsProbe : engine::Component {
+// The advertising layer as the hub sees it: records the banner calls.
+struct AdsProbe : engine::Component, MenuAdverts {
     std::vector<std::string> calls;
-    void RequestBanner() { calls.push_back("RequestBanner"); }
-    void setPosition(bool gameplay) { calls.push_back(gameplay ? "setPosition true" : "setPosition false"); }
-    void RemoveBanner() { calls.push_back("RemoveBanner"); }
-    static void reflect(engine::TypeBuilder<AdsProbe>& type) {
-        type.operation("RequestBanner", &AdsProbe::RequestBanner)
-            .operation("setPosition", &AdsProbe::setPosition)
-            .operation("RemoveBanner", &AdsProbe::RemoveBanner);
-    }
+    AdsProbe() { install(this); }
+    ~AdsProbe() override { install(nullptr); }
+    bool isInterstitialAdAvaible() const override { return false; }
+    void ShowGamePlayInterstitialAd() override {}
+    bool isAdReady() const override { return false; }
+    void ShowRewardBasedVideo(std::function<void(bool)> onResult) override { onResult(false); }
+    void RequestBanner() override { calls.push_back("RequestBanner"); }
+    void setPosition(bool gameplay) override { calls.push_back(gameplay ? "setPosition true" : "setPosition false"); }
+    void RemoveBanner() override { calls.push_back("RemoveBanner"); }
 };
-[[maybe_unused]] static const auto& kAdsProbeType = engine::TypeRegistry::instance().add<AdsProbe>("AdsManager");
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "game/ui/share_channel.h"
+#include "game/shared/share_channel.h"
 #include "tests/game/race/hub_fixture.h"
 
 namespace game::testing {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/ui/menu_adverts.h"
+#include "game/shared/menu_adverts.h"
 
 namespace game::test {
 
@@ -13,6 +13,7 @@ public:
     bool videoReady = false;
     int interstitialsShown = 0;
     int videosShown = 0;
+    int bannerCalls = 0;
     std::function<void(bool)> pendingVideo;  // the result listener of the last video
 
     FakeAdverts() { install(this); }
@@ -25,6 +26,9 @@ public:
         ++videosShown;
         pendingVideo = std::move(onResult);
     }
+    void RequestBanner() override { ++bannerCalls; }
+    void setPosition(bool) override { ++bannerCalls; }
+    void RemoveBanner() override { ++bannerCalls; }
 };
 
 }  // namespace game::test

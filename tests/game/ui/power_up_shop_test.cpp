@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/ui/hub_link.h"
 #include "game/ui/power_up_shop.h"
 #include "game/ui/store.h"
-#include "game/ui/menu_names.h"
+#include "game/shared/menu_names.h"
 #include "tests/game/ui/menu_fixture.h"
 #include "tests/game/ui/test_hub.h"
 
@@ -31,10 +30,10 @@ struct ShopTest : MenuFixture {
         counter = &object("Coins").addComponent<SlidingNumber>();
         counter->animationTime = 1;
         hub->goldValueSlider = counter;
-        HubLink::use(hub);
+        MenuHub::install(hub);
         shop = &object("Shop").addComponent<PowerUpShop>();
     }
-    void TearDown() override { HubLink::use(nullptr); }
+    void TearDown() override { MenuHub::uninstall(); }
 
     PlayerDataSerializeable& record() { return *store->playerData; }
     // A known starting point, on disk too.

@@ -8,7 +8,6 @@
 #include "engine/audio/source/audio_engine.h"
 #include "game/race/m_constants.h"
 #include "game/ui/game_over_menu_manager.h"
-#include "game/ui/hub_link.h"
 #include "tests/game/ui/fake_adverts.h"
 #include "tests/game/ui/menu_fixture.h"
 #include "tests/game/ui/test_hub.h"
@@ -47,7 +46,7 @@ struct ResultScreenTest : MenuFixture {
         effects->playOnAwake = false;
         hub->gameEffectAudioSource = effects;
         hub->LooseSounds = engine::AudioClipAsset::loadAsset("audio/coins.wav");
-        HubLink::use(hub);
+        MenuHub::install(hub);
 
         screen = &object("GameOver");
         screen->setActive(false);
@@ -69,7 +68,7 @@ struct ResultScreenTest : MenuFixture {
         result->FailUi = fail;
         result->CompleteUi = complete;
     }
-    void TearDown() override { HubLink::use(nullptr); }
+    void TearDown() override { MenuHub::uninstall(); }
 
     // How many stars of a row are shown.
     static int shown(const std::vector<GameObject*>& stars) {

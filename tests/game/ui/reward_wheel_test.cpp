@@ -7,7 +7,6 @@
 
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
-#include "game/ui/hub_link.h"
 #include "game/ui/reward_gage_system.h"
 #include "tests/game/ui/fake_adverts.h"
 #include "tests/game/ui/menu_fixture.h"
@@ -54,7 +53,7 @@ struct WheelTest : MenuFixture {
         store = &makeStore(1000);
         engine::World::Construction batch(world);
         hub = &object("Hub").addComponent<TestHub>();
-        HubLink::use(hub);
+        MenuHub::install(hub);
         noVideo = &object("NoVideoPopup");
         noVideo->setActive(false);
         object("Hud").addComponent<HudMenuManager>().noVideoPopup = noVideo;
@@ -93,7 +92,7 @@ struct WheelTest : MenuFixture {
         video.coinAmountText = videoText;
     }
     void TearDown() override {
-        HubLink::use(nullptr);
+        MenuHub::uninstall();
         Needle::onNeedleStopped = nullptr;
     }
 

@@ -11,7 +11,6 @@
 #include "game/race/m_constants.h"
 #include "game/ui/address_opener.h"
 #include "game/race/game_manager.h"
-#include "game/ui/hub_link.h"
 #include "game/ui/loading.h"
 #include "game/ui/no_video_alert_dialog_manager.h"
 #include "game/ui/rate_ui_menu_manager.h"
@@ -43,7 +42,7 @@ struct SettingsTest : MenuFixture {
         tutorial = &object("TutorialPanel");
         tutorial->setActive(false);
         hub->TutorialPanel = tutorial;
-        HubLink::use(hub);
+        MenuHub::install(hub);
         popup = &object("Settings");
         popup->setActive(false);
         settings = &popup->addComponent<SettingMenuManger>();
@@ -55,7 +54,7 @@ struct SettingsTest : MenuFixture {
         settings->qualityDialog = dialog;
     }
     void TearDown() override {
-        HubLink::use(nullptr);
+        MenuHub::uninstall();
         engine::AudioEngine::instance().setMasterVolume(1);
         engine::QualitySettings::setQualityLevel(0);
     }

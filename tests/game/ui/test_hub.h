@@ -1,5 +1,5 @@
-// A stand-in for the hub with the fields and operations the menus reach by name. It records
-// every operation called on it, in order, with its argument.
+// A stand-in for the hub: the MenuHub the menus call, with the hub's field names for scene
+// wiring. It records every operation called on it, in order, with its argument.
 #pragma once
 
 #include <memory>
@@ -10,11 +10,12 @@
 #include "engine/audio/source/audio_source.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/label.h"
+#include "game/shared/menu_hub.h"
 #include "game/ui/sliding_number.h"
 
 namespace game::test {
 
-class TestHub : public engine::Component {
+class TestHub : public engine::Component, public MenuHub {
 public:
     engine::Handle<engine::AudioSource> gameEffectAudioSource;
     std::shared_ptr<engine::AudioClipAsset> LooseSounds;
@@ -24,10 +25,15 @@ public:
 
     std::vector<std::string> calls;
 
-    void RefreshData() { calls.push_back("RefreshData"); }
-    void ReplayGame() { calls.push_back("ReplayGame"); }
-    void showSubMenu(int menu) { calls.push_back("showSubMenu " + std::to_string(menu)); }
-    void CloseSubMenu() { calls.push_back("CloseSubMenu"); }
+    void RefreshData() override { calls.push_back("RefreshData"); }
+    void ReplayGame() override { calls.push_back("ReplayGame"); }
+    void showSubMenu(int menu) override { calls.push_back("showSubMenu " + std::to_string(menu)); }
+    void CloseSubMenu() override { calls.push_back("CloseSubMenu"); }
+    void refreshDataAfter(float delay) override { invoke("RefreshData", delay); }
+    engine::GameObject* tutorialPanel() const override { return TutorialPanel.get(); }
+    engine::Component* coinCounter() const override { return goldValueSlider.get(); }
+    engine::AudioSource* effectsSource() const override { return gameEffectAudioSource.get(); }
+    std::shared_ptr<engine::AudioClipAsset> losingSound() const override { return LooseSounds; }
 
     size_t count(const std::string& call) const;
 

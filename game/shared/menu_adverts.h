@@ -1,6 +1,6 @@
-// What the menus ask of the advertising layer. That layer installs its implementation when it
-// starts; until then there is none, which reads as "no advert loaded, no video available", and
-// every step that would show one is skipped.
+// What the hub and the menus ask of the advertising layer. That layer installs its
+// implementation when it starts; until then there is none, which reads as "no advert loaded, no
+// video available", and every step that would show one is skipped.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,12 @@ public:
     virtual bool isAdReady() const = 0;
     // Shows a rewarded video; `onResult` is told whether it was watched to the end.
     virtual void ShowRewardBasedVideo(std::function<void(bool completed)> onResult) = 0;
+
+    // The banner: the hub asks for it when the race screen comes up, placed for gameplay, and
+    // takes it away before the next race.
+    virtual void RequestBanner() = 0;
+    virtual void setPosition(bool isGamePlay) = 0;
+    virtual void RemoveBanner() = 0;
 
     // The installed layer, or nullptr.
     static MenuAdverts* current() { return installed_; }

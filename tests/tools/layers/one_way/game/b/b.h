@@ -1,0 +1,1 @@
+// b includes nothing of a
