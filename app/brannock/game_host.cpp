@@ -21,7 +21,7 @@
 #include "app/brannock/run_analytics.h"
 #include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
-#include "game/ui/share_channel.h"
+#include "game/shared/share_channel.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
 #endif
