@@ -1,5 +1,7 @@
 // Headless frame cost of the race scene while the result screen is up with its needle
-// swinging, against the same scene on the race screen before the start.
+// swinging, against the same scene on the race screen before the start; and the race screen's
+// frame with what a window frame gathers from the scene besides (the draw list, the main camera
+// and light, the canvases and their widgets in draw order), without drawing it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,9 +9,13 @@
 #include "app/brannock/component_libraries.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/light.h"
 #include "engine/platform/data_directory.h"
 #include "engine/scene/build_index.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/widget_order.h"
 #include "game/race/game_manager.h"
 #include "game/ui/needle.h"
 
@@ -38,6 +44,24 @@ void BM_RaceScreenFrame(benchmark::State& state) {
     for (auto _ : state) scene.world.runFrame(1.0f / 60);
 }
 BENCHMARK(BM_RaceScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceScreenFrameGathered(benchmark::State& state) {
+    RaceScene scene;
+    engine::DrawList drawList;
+    size_t widgets = 0;
+    for (auto _ : state) {
+        scene.world.runFrame(1.0f / 60);
+        drawList.gather(scene.world);
+        benchmark::DoNotOptimize(engine::Camera::main(scene.world));
+        benchmark::DoNotOptimize(engine::Light::main(scene.world));
+        widgets = 0;
+        for (engine::Canvas* canvas : engine::canvasesInDrawOrder(scene.world))
+            widgets += engine::widgetsInDrawOrder(*canvas).size();
+    }
+    state.counters["instances"] = static_cast<double>(drawList.instanceCount());
+    state.counters["widgets"] = static_cast<double>(widgets);
+}
+BENCHMARK(BM_RaceScreenFrameGathered)->Unit(benchmark::kMicrosecond);
 
 void BM_ResultScreenFrame(benchmark::State& state) {
     RaceScene scene;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Runs physics_step_bench several times and prints, per world, the median step time of ours and
-of plain Bullet and the median of the per-run ratios, with their spread. Repetitions of the four
-benchmarks are interleaved so that a change in machine load hits both sides alike.
+"""Runs a physics benchmark several times and prints, per world, the median step time of ours and
+of plain Bullet and the median of the per-run ratios, with their spread. A world is a pair of
+benchmarks BM_<World>Ours and BM_<World>Bullet (physics_step_bench: Track and Debris;
+building_pile_bench: BuildingPile). Repetitions are interleaved so that a change in machine load
+hits both sides alike.
 
     bench/physics/step_ratio.py <build>/bench/physics/physics_step_bench [runs=5]
 """
@@ -23,10 +25,11 @@ def medians(binary):
 
 def main():
     if len(sys.argv) < 2:
-        sys.exit("usage: step_ratio.py <physics_step_bench> [runs]")
+        sys.exit("usage: step_ratio.py <benchmark> [runs]")
     binary, runs = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 5
     samples = [medians(binary) for _ in range(runs)]
-    for world in ("Track", "Debris"):
+    worlds = [name[3:-4] for name in samples[0] if name.startswith("BM_") and name.endswith("Ours")]
+    for world in worlds:
         ours = [s[f"BM_{world}Ours"] for s in samples]
         bullet = [s[f"BM_{world}Bullet"] for s in samples]
         ratios = [o / b for o, b in zip(ours, bullet)]

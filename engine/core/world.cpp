@@ -60,6 +60,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     GameObject& object = *owned;
     object.scene_ = &scene;
     scene.objects_.push_back(std::move(owned));
+    structureChanged();
     if (parent) {
         object.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&object.transform_);
@@ -106,6 +107,7 @@ void World::dontDestroyOnLoad(GameObject& object) {
         if (it == from.objects_.end()) continue;
         persistentScene_->objects_.push_back(std::move(*it));
         from.objects_.erase(it);
+        structureChanged();
         o->scene_ = persistentScene_.get();
         o->persistent_ = true;
     }
@@ -146,6 +148,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 // ---- Lifecycle -----------------------------------------------------------------------------
 
 void World::attachComponent(GameObject& object, Component& component) {
+    structureChanged();
     if (constructionDepth_ > 0 && object.constructing_) return;  // brought to life when the batch ends
     if (!object.activeInHierarchy()) return;
     component.awoken_ = true;
@@ -368,6 +371,7 @@ void World::destroyComponentNow(Component& c) {
     forgetComponent(c);
     if (c.activeEnabled_) disableComponent(c);
     c.destroyed_ = true;
+    structureChanged();
     if (c.awoken_) guarded(c, "OnDestroy", [&] { c.onDestroy(); });
     forgetComponent(c);  // onDestroy may have scheduled something
     auto& list = c.owner_->components_;
@@ -382,6 +386,7 @@ void World::destroyNow(GameObject& object) {
         for (Transform* t : o.transform_.children_) collect(t->gameObject());
     };
     collect(object);
+    structureChanged();
     for (GameObject* o : subtree) {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
@@ -404,6 +409,7 @@ void World::destroyNow(GameObject& object) {
 void World::eraseObject(GameObject& object) {
     Scene* scene = object.scene_;
     if (!scene) return;
+    structureChanged();
     auto& objects = scene->objects_;
     auto it = std::find_if(objects.begin(), objects.end(), [&](auto& p) { return p.get() == &object; });
     if (it != objects.end()) {
@@ -419,6 +425,7 @@ void World::unloadActiveScene() {
 }
 
 void World::unloadScene(Scene& scene) {
+    structureChanged();
     std::vector<GameObject*> roots = scene.roots_;
     for (GameObject* root : roots)
         if (root->activeInHierarchy()) deactivate(*root);
@@ -454,6 +461,7 @@ void World::loadSceneNow(int buildIndex) {
         throw DataError("", "there is no scene with build index " + std::to_string(buildIndex));
     // Build the new scene aside first, so that bad data leaves the old scene untouched.
     auto fresh = std::make_unique<Scene>(sceneSource_->sceneName(buildIndex), buildIndex);
+    structureChanged();  // the active scene changes hands (and back, if the data is refused)
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(fresh);
     {
@@ -463,6 +471,7 @@ void World::loadSceneNow(int buildIndex) {
         } catch (...) {
             batch.abandon();
             activeScene_ = std::move(old);
+            structureChanged();
             throw;
         }
         // Swap the old scene back in just long enough to unload it.
@@ -470,6 +479,7 @@ void World::loadSceneNow(int buildIndex) {
         unloadActiveScene();
         std::swap(activeScene_, old);
         old.reset();
+        structureChanged();
     }
 }
 
@@ -479,6 +489,7 @@ World::Construction::Construction(World& world) : world_(world) { ++world_.const
 
 void World::Construction::abandon() {
     abandoned_ = true;
+    world_.structureChanged();
     // Only the tops of the new hierarchies leave a parent or a scene's roots that outlive the
     // batch; everything built goes from its scene in one pass per scene.
     std::unordered_set<GameObject*> doomed;

@@ -11,9 +11,12 @@
 // deferred destruction; a requested scene load.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/frame_system.h"
@@ -55,21 +58,28 @@ public:
     // Lookup over the loaded scenes (the active one, then the persistent one).
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
-        forEachObject([&](GameObject& o) {
-            if (found || (!includeInactive && !o.activeInHierarchy())) return;
-            found = o.getComponent<T>();
-        });
-        return found;
+        const TypeList<T>& list = typeList<T>();
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (includeInactive || list.components[i]->gameObject().activeInHierarchy()) return list.items[i];
+        return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        const TypeList<T>& list = typeList<T>();
         std::vector<T*> found;
-        forEachObject([&](GameObject& o) {
-            if (!includeInactive && !o.activeInHierarchy()) return;
-            for (T* c : o.getComponents<T>()) found.push_back(c);
-        });
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (includeInactive || list.components[i]->gameObject().activeInHierarchy()) found.push_back(list.items[i]);
         return found;
+    }
+    // Every live component that is a T, switched off or not, in the order of the loaded scenes
+    // (active scene, then persistent; objects in creation order; components in order). The world
+    // keeps one list per type asked for and rebuilds it only after objects or components have
+    // come or gone, so asking in a steady scene walks and allocates nothing. The list is only
+    // valid until objects or components are next made or destroyed: a loop that may do either
+    // iterates a copy (findObjectsOfType).
+    template <class T>
+    const std::vector<T*>& componentsOfType() const {
+        return typeList<T>().items;
     }
     GameObject* find(std::string_view name) const;  // an active object by name
     GameObject* findWithTag(std::string_view tag) const;
@@ -188,6 +198,22 @@ private:
     double physicsAccumulator_ = 0;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
+    // Per-type component lists (componentsOfType), stamped with the structure version they were
+    // built at; any object or component that comes, goes or changes scene moves the version on.
+    struct TypeListBase {
+        virtual ~TypeListBase() = default;
+        uint64_t builtAt = 0;
+    };
+    template <class T>
+    struct TypeList final : TypeListBase {
+        std::vector<T*> items;
+        std::vector<Component*> components;  // the same components (T may be an interface)
+    };
+    template <class T>
+    const TypeList<T>& typeList() const;
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
+    uint64_t structureVersion_ = 1;
+    void structureChanged() { ++structureVersion_; }
     std::vector<FrameSystem*> systems_;
     SceneSource* sceneSource_ = nullptr;
     int pendingSceneLoad_ = -1;
@@ -214,5 +240,26 @@ private:
     RoutineId nextRoutineId_ = 1;
     bool inRoutinePhase_ = false;
 };
+
+template <class T>
+const World::TypeList<T>& World::typeList() const {
+    std::unique_ptr<TypeListBase>& slot = typeLists_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<TypeList<T>>();
+    auto& list = static_cast<TypeList<T>&>(*slot);
+    if (list.builtAt != structureVersion_) {
+        list.items.clear();
+        list.components.clear();
+        forEachObject([&](GameObject& o) {
+            for (auto& c : o.components_)
+                if (!c->destroyed_)
+                    if (auto* typed = dynamic_cast<T*>(c.get())) {
+                        list.items.push_back(typed);
+                        list.components.push_back(c.get());
+                    }
+        });
+        list.builtAt = structureVersion_;
+    }
+    return list;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ Camera* Camera::main() { return World::exists() ? main(World::current()) : nullp
 
 Camera* Camera::main(World& world) {
     Camera* best = nullptr;
-    for (Camera* camera : world.findObjectsOfType<Camera>())
+    for (Camera* camera : world.componentsOfType<Camera>())
         if (camera->isActiveAndEnabled() && (!best || camera->depth > best->depth)) best = camera;
     return best;
 }

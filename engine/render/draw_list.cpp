@@ -10,8 +10,9 @@ DrawBatch& DrawList::batchFor(const DrawBatch& shape) {
                  shape.secondColor.r,           shape.secondColor.g,   shape.secondColor.b,
                  shape.secondColor.a,           shape.textureOffset.x, shape.textureOffset.y,
                  shape.textureScale.x,          shape.textureScale.y,  shape.mirrored};
-    auto [it, added] = index_.try_emplace(key, used_);
-    if (!added) return batches_[it->second];
+    for (const auto& [known, slot] : index_)
+        if (known == key) return batches_[slot];
+    index_.emplace_back(key, used_);
     if (used_ == batches_.size()) batches_.emplace_back();
     DrawBatch& batch = batches_[used_++];
     // Take the look but keep the slot's instance storage from earlier frames.
@@ -27,7 +28,7 @@ void DrawList::gather(World& world) {
     instanceCount_ = 0;
     index_.clear();
     static const Material plainWhite;
-    for (MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* renderer : world.componentsOfType<MeshRenderer>()) {
         if (!renderer->isActiveAndEnabled()) continue;
         if (renderer->mesh == MeshKind::Custom && !renderer->customMeshValid()) continue;
         const Material* material = renderer->drawnMaterial() ? renderer->drawnMaterial() : &plainWhite;

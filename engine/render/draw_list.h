@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -55,7 +55,9 @@ private:
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's; the rest keep capacity
     size_t used_ = 0;
     size_t instanceCount_ = 0;
-    std::map<BatchKey, size_t> index_;
+    // This frame's batch of each look, searched in order: a scene has few looks, and clearing a
+    // vector keeps its storage where a map would free its nodes.
+    std::vector<std::pair<BatchKey, size_t>> index_;
 };
 
 // Batches in first-seen order. A Custom renderer with a malformed mesh is left out.

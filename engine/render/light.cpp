@@ -5,7 +5,7 @@
 namespace engine {
 
 Light* Light::main(World& world) {
-    for (Light* light : world.findObjectsOfType<Light>())
+    for (Light* light : world.componentsOfType<Light>())
         if (light->isActiveAndEnabled()) return light;
     return nullptr;
 }

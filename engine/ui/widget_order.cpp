@@ -19,7 +19,7 @@ bool insideAnotherCanvas(const Canvas& canvas) {
 
 std::vector<Canvas*> canvasesInDrawOrder(World& world) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.findObjectsOfType<Canvas>())
+    for (Canvas* c : world.componentsOfType<Canvas>())
         if (c->isActiveAndEnabled() && !insideAnotherCanvas(*c)) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });

@@ -175,7 +175,8 @@ void checkBuilding(LevelFileReader& r, const LevelLayout& layout) {
     auto building = r.at("building");
     auto at = r.at("at");
     auto z = r.at(1);
-    r.fail("a building stands between the start (0) and the finish (" + std::to_string(layout.length()) + ")");
+    r.fail("a building stands between the start (0) and the finish (" +
+           std::to_string(static_cast<long long>(layout.length())) + ")");
 }
 
 // ---- The keys of a level file ------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "game/ui/power_up_stock_label.h"
 #include "game/ui/rate_ui_menu_manager.h"
 #include "game/ui/reward_gage_system.h"
+#include "game/ui/save_problem_notice.h"
 #include "game/ui/senstivity_controller.h"
 #include "game/ui/setting_menu_manger.h"
 #include "game/ui/sliding_number.h"
@@ -36,6 +37,7 @@ void registerMenuComponents(engine::TypeRegistry& types) {
     types.add<PowerUpStockLabel>("PowerUpStockLabel");
     types.add<RateUIMenuManager>("RateUIMenuManager");
     types.add<RewardGageSystem>("RewardGageSystem");
+    types.add<SaveProblemNotice>("SaveProblemNotice");
     types.add<SenstivityController>("SenstivityController");
     types.add<SettingMenuManger>("SettingMenuManger");
     types.add<SlidingNumber>("SlidingNumber");

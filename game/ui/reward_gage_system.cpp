@@ -14,7 +14,9 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/ui/coin_handler.h"
 #include "game/ui/game_over_menu_manager.h"
+#include "game/ui/gated_counter.h"
 #include "game/shared/menu_adverts.h"
 #include "game/shared/shown.h"
 
@@ -35,6 +37,8 @@ void RewardGageSystem::reflect(engine::TypeBuilder<RewardGageSystem>& type) {
         .field("gameOverScript", &RewardGageSystem::gameOverScript)
         .field("animatorScript", &RewardGageSystem::animatorScript)
         .field("payoutButtons", &RewardGageSystem::payoutButtons)
+        .field("coinHandler", &RewardGageSystem::coinHandler)
+        .field("balanceCounter", &RewardGageSystem::balanceCounter)
         .field("wheelMesh", &RewardGageSystem::wheelMesh)
         .field("segmentLabels", &RewardGageSystem::segmentLabels)
         .operation("GenerateMesh", &RewardGageSystem::GenerateMesh)
@@ -213,6 +217,7 @@ void RewardGageSystem::startPayout(int coins, bool boosted) {
 }
 
 engine::Routine RewardGageSystem::CoinAnim(int coins, bool boosted) {
+    if (CoinHandler* effect = coinHandler.get()) effect->OnGoldAddition(coins, boosted);
     if (boosted) {
         co_await engine::WaitForSeconds{0.1f};
         show(coin1xAnimation, false);
@@ -223,6 +228,9 @@ engine::Routine RewardGageSystem::CoinAnim(int coins, bool boosted) {
     }
     co_await engine::WaitForSeconds{1.5f};
     if (SlidingNumber* counter = animatorScript.get()) counter->AddToNumber(static_cast<float>(coins));
+    if (NumberAnimatorScript* balance = balanceCounter.get())
+        if (PlayerDataController* store = PlayerDataController::Instance.get(); store && store->playerData)
+            balance->AddRemoveGold(coins, store->playerData->TotalCoin);
     co_await engine::WaitForSeconds{1.5f};
     if (PlayerDataController* store = PlayerDataController::Instance.get(); store && store->playerData) {
         addSaturating(store->playerData->TotalCoin, coins);

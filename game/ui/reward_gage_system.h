@@ -21,7 +21,9 @@
 
 namespace game {
 
+class CoinHandler;
 class GameOverMenuManager;
+class NumberAnimatorScript;
 
 class RewardGageSystem : public engine::Component {
 public:
@@ -45,6 +47,10 @@ public:
     engine::Handle<GameOverMenuManager> gameOverScript;  // kept for the designer; not used
     engine::Handle<SlidingNumber> animatorScript;
     std::vector<engine::Handle<engine::Button>> payoutButtons;
+    // Optional effects of a payout: the coins won rolling up from 0 with their coin effect, and
+    // the balance rolling up to its new value, both on the result screen.
+    engine::Handle<CoinHandler> coinHandler;
+    engine::Handle<NumberAnimatorScript> balanceCounter;
     // Draws the wheel: GenerateMesh puts the fan into it, each segment in its colour. Optional.
     engine::Handle<engine::UiMesh> wheelMesh;
     // Label i names segment i; the one under the needle is bold and white, the rest plain grey.

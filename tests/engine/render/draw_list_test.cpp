@@ -1,7 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/core/world.h"
 #include "engine/render/draw_list.h"
+
+// Every allocation of this test program is counted, so a test can see a step allocate nothing.
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
@@ -52,6 +68,22 @@ TEST(DrawList, BoxesSharingATextureLookAreOneBatchWhateverTheirColour) {
         EXPECT_EQ(batches[b].instances.size(), m < 4 ? 38u : 37u);
         EXPECT_EQ(batches[b].instances[0].color, scene.materials[m]->color());
     }
+}
+
+TEST(DrawList, ASteadySceneIsGatheredWithoutAllocating) {
+    Scene scene(300, 8);
+    DrawList list;
+    list.gather(scene.world);  // the batches grow to size
+    const long before = allocations.load();
+    for (int frame = 0; frame < 3; ++frame) list.gather(scene.world);
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(list.instanceCount(), 300u);
+    EXPECT_EQ(list.batches().size(), 5u);
+
+    // A renderer made later is in the next gather.
+    scene.world.createObject("late").addComponent<MeshRenderer>();
+    list.gather(scene.world);
+    EXPECT_EQ(list.instanceCount(), 301u);
 }
 
 TEST(DrawList, SwitchedOffObjectsAndDisabledRenderersAreLeftOut) {

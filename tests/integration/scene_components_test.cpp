@@ -1,0 +1,179 @@
+// Components the race scene carries for the player to meet: the how-to-play panel and its
+// button, the flashing START caption, the result screen's flash and payout counters, the
+// out-of-cash pop-up, the water sections' lifting volume and the notice that progress is not
+// being saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/data_directory.h"
+#include "engine/scene/build_index.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "game/data/store/player_data_controller.h"
+#include "game/levels/levels_manager.h"
+#include "game/race/game_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/water_safing.h"
+#include "game/shared/menu_names.h"
+#include "game/ui/out_of_cash_menu.h"
+
+namespace {
+
+constexpr engine::Vector2 kScreen{540, 960};
+
+class SceneComponents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("brannock-components-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        engine::overrideDataDirectory(dataDir_.string());
+        physics_ = std::make_unique<engine::PhysicsSystem>(world_);
+        engine::UiSystem::of(world_);
+        physics_->setCollisionMatrix(engine::CollisionMatrix::loadDefault());
+        world_.setSceneSource(&scenes_);
+        world_.loadSceneNow(0);
+        world_.runFrames(3);
+    }
+    void TearDown() override {
+        engine::overrideDataDirectory("");
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    game::GameManager& hub() { return *game::GameManager::Instance.get(); }
+    engine::GameObject* canvas() { return &hub().menusList[0]->transform().parent()->gameObject(); }
+
+    // The object reached from `root` through child names, or nullptr.
+    static engine::GameObject* child(engine::GameObject* root, const std::vector<std::string>& path) {
+        for (const std::string& name : path) {
+            if (!root) return nullptr;
+            engine::GameObject* next = nullptr;
+            for (engine::Transform* c : root->transform().children())
+                if (c->gameObject().name() == name) next = &c->gameObject();
+            root = next;
+        }
+        return root;
+    }
+    // A person's tap on the middle of a shown, pressable button.
+    ::testing::AssertionResult tap(engine::GameObject* object) {
+        if (!object) return ::testing::AssertionFailure() << "no such control";
+        auto* button = object->getComponent<engine::Button>();
+        if (!button || !button->isActiveAndEnabled() || !button->interactable)
+            return ::testing::AssertionFailure() << object->name() << " is not a pressable button on screen";
+        engine::Vector2 at = engine::layoutOf(*object, kScreen).rect.center();
+        auto& ui = engine::UiSystem::of(world_);
+        ui.pointerDown(at, kScreen);
+        ui.pointerUp(at, kScreen);
+        world_.runFrame();
+        return ::testing::AssertionSuccess();
+    }
+    static std::string textOf(engine::GameObject* object) {
+        auto* label = object ? object->getComponent<engine::Label>() : nullptr;
+        return label ? label->text : "<no label>";
+    }
+
+    std::filesystem::path dataDir_;
+    engine::BuildIndex scenes_ = engine::BuildIndex::fromFile();
+    engine::World world_;
+    std::unique_ptr<engine::PhysicsSystem> physics_;
+};
+
+TEST_F(SceneComponents, HowToPlayOpensFromItsButtonPausingTheRaceAndClosesResumingIt) {
+    engine::GameObject* race = hub().menusList[0].get();
+    engine::GameObject* panel = child(race, {"HowToPlayPanel"});
+    ASSERT_TRUE(panel);
+    ASSERT_FALSE(panel->activeSelf());
+    ASSERT_TRUE(tap(child(race, {"HowToPlayButton"})));
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(world_.time().timeScale(), 0) << "nothing moves while the player reads";
+    ASSERT_TRUE(tap(child(panel, {"CloseButton"})));
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(world_.time().timeScale(), 1);
+}
+
+TEST_F(SceneComponents, TheStartCaptionFlashesWhileTheRaceWaitsForIt) {
+    engine::GameObject* caption = child(hub().menusList[0].get(), {"InstructionPanel", "StartButton", "Caption"});
+    ASSERT_TRUE(caption);
+    auto* label = caption->getComponent<engine::Label>();
+    ASSERT_TRUE(label);
+    int shown = 0, hidden = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        world_.runFrame();
+        (label->enabled() ? shown : hidden) += 1;
+    }
+    EXPECT_GT(shown, 10);
+    EXPECT_GT(hidden, 10);
+}
+
+TEST_F(SceneComponents, TheResultScreenFlashesAsItOpensAndAPayoutRollsTheCoinsWonAndTheBalance) {
+    const int balance = game::PlayerDataController::Instance->playerData->TotalCoin;
+    hub().showMenu(game::MenuNames::GAME_OVER);
+    engine::GameObject* result = hub().menusList[1].get();
+    engine::GameObject* flash = child(result, {"Flash"});
+    ASSERT_TRUE(flash);
+    world_.runFrame();
+    EXPECT_TRUE(flash->activeSelf());
+    world_.runSeconds(0.7);
+    EXPECT_FALSE(flash->activeSelf()) << "three flashes, then hidden";
+
+    ASSERT_TRUE(tap(child(result, {"NoThanks"})));
+    world_.runSeconds(2.7);  // the screen is left at 3 s
+    ASSERT_TRUE(result->activeSelf());
+    EXPECT_EQ(textOf(child(result, {"CoinsWon", "Value"})), "100");
+    EXPECT_EQ(textOf(child(result, {"Balance", "Value"})), std::to_string(balance + 100));
+}
+
+TEST_F(SceneComponents, TheNotEnoughCoinsPopUpIsTheOutOfCashMenu) {
+    const auto slot = static_cast<size_t>(game::SubMenuNames::NOT_ENOUGH_STARS);
+    hub().showSubMenu(game::SubMenuNames::NOT_ENOUGH_STARS);
+    world_.runFrame();
+    auto* menu = hub().subMenusList[slot]->getComponent<game::OutOfCashMenu>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->record(), game::PlayerDataController::Instance->playerData);
+}
+
+TEST_F(SceneComponents, EveryWaterSectionCarriesALiftingVolume) {
+    auto* catalogue = game::LevelsManager::instance.get();
+    ASSERT_TRUE(catalogue);
+    size_t volumes = 0;
+    for (auto& level : catalogue->Levels) {
+        level->gameObject().setActive(true);  // the track is built when the level is first on
+        world_.runFrame();
+        for (game::WaterSafing* volume : world_.findObjectsOfType<game::WaterSafing>()) {
+            ++volumes;
+            auto* box = volume->gameObject().getComponent<engine::BoxCollider>();
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(box->isTrigger());
+            EXPECT_GT(volume->power, 0);
+            EXPECT_EQ(volume->transform().parent()->gameObject().name(), "Water");
+        }
+        level->gameObject().setActive(false);
+    }
+    EXPECT_GT(volumes, 0u);
+}
+
+TEST_F(SceneComponents, TheNoticeSaysProgressIsNotSavedFromTheFirstFailedSave) {
+    engine::GameObject* notice = child(canvas(), {"SaveNotice"});
+    ASSERT_TRUE(notice);
+    world_.runFrame();
+    EXPECT_FALSE(notice->activeSelf());
+    const std::string savePath = game::PlayerDataController::Instance->saveFilePath();
+    std::filesystem::remove(savePath);
+    std::filesystem::create_directory(savePath);  // the next save cannot replace it
+    game::PlayerDataController::Instance->Save();
+    world_.runFrame();
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(textOf(child(notice, {"Text"})), "Progress is not being saved");
+}
+
+}  // namespace
