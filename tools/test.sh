@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and runs every test: the unit and
-# integration tests through CTest, the threaded tests again under ThreadSanitizer, then a short
-# fuzzing run of the save-file reader and the level-file check.
+# integration tests through CTest, the threaded tests again under ThreadSanitizer, a short
+# fuzzing run of the save-file reader and the level-file check, then the browser build played
+# in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -25,3 +26,4 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan
 if [ -x tests/fuzz/run.sh ] || [ -f tests/fuzz/run.sh ]; then
   bash tests/fuzz/run.sh "${BRANNOCK_FUZZ_SECONDS:-20}"
 fi
+bash tools/web/test.sh

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/scene/build_index.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_system.h"
@@ -23,6 +24,7 @@
 #include "app/brannock/run_analytics.h"
 #include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/shared/share_channel.h"
 #include "services/ads/ad_sdk.h"
 #ifdef BRANNOCK_HAS_WINDOW
 #include "engine/window/window_host.h"
@@ -45,9 +47,9 @@ private:
 
 #ifdef BRANNOCK_HAS_WINDOW
 // `message`: shown instead of the game (the data was refused).
-int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk& adverts, const std::string& message = {}) {
+int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk* adverts, const std::string& message = {}) {
     using namespace engine;
-    adverts.setPlayerControlled(true);  // the player closes the interstitial and may skip a video
+    if (adverts) adverts->setPlayerControlled(true);  // the player closes the interstitial and may skip a video
     WindowOptions window;
     window.message = message;
     window.frames = options.frames;
@@ -85,6 +87,19 @@ std::string sceneFileFor(const std::string& given) {
     if (given.empty() || given[0] == '/' || !std::filesystem::exists(given, error)) return given;
     return std::filesystem::absolute(given, error).lexically_normal().string();
 }
+
+// Everything a run uses lives here, on the heap: in the browser the page's animation frames
+// run the world after runGame's stack is gone.
+struct GameSession {
+    // The analytics service outlives the world, so that nothing the world's objects send at
+    // the end is lost, and delivers what it can after the world is gone.
+    std::unique_ptr<RunAnalytics> analytics;
+    std::unique_ptr<adsdk::AdSdk> adverts;  // outlives the world, whose ads object holds its views
+    std::unique_ptr<AutoplayBot> bot;       // outlives the world, which holds it as a system
+    engine::World world;
+    engine::PhysicsSystem physics{world};
+    std::unique_ptr<engine::BuildIndex> scenes;
+};
 }  // namespace
 
 std::string executablePath(const std::string& argv0) {
@@ -117,13 +132,13 @@ int runGame(const Options& options) {
 
     // The game's log lines are what a headless run prints; with the bot playing, its race lines
     // are, and the log goes to standard error.
-    std::ostream& logStream = options.autoplay ? std::cerr : std::cout;
-    Log::setSink([&logStream](std::string_view line) { logStream << line << '\n' << std::flush; });
-    // The analytics service outlives the world, so that nothing the world's objects send at
-    // the end is lost, and delivers what it can after the world is gone.
-    std::unique_ptr<RunAnalytics> analytics;
+    std::ostream* logStream = options.autoplay ? &std::cerr : &std::cout;
+    Log::setSink([logStream](std::string_view line) { *logStream << line << '\n' << std::flush; });
+    // The share action reaches the system's share sheet where the build has one.
+    game::ShareChannel::setRoute([](const game::ShareOffer& offer) { offerShare(offer.subject, offer.body); });
+    auto session = std::make_unique<GameSession>();
     try {
-        analytics = std::make_unique<RunAnalytics>(options);
+        session->analytics = std::make_unique<RunAnalytics>(options);
         game::DeviceSettings::read(parseDesignerJson(readAssetText("settings/device.json"), "settings/device.json"),
                                    "settings/device.json");
         if (!options.pingAddress.empty()) game::DeviceSettings::pingAddress = options.pingAddress;
@@ -132,21 +147,24 @@ int runGame(const Options& options) {
         return 2;
     }
 
-    // The house-advert network outlives the world, whose ads object holds its views.
-    std::unique_ptr<adsdk::AdSdk> adverts;
+#ifndef __EMSCRIPTEN__
+    // The house-advert network outlives the world, whose ads object holds its views. The page
+    // has no threads for the network's events, so the browser build runs without adverts (with
+    // no network installed nothing is ever requested).
     try {
-        adverts = std::make_unique<adsdk::AdSdk>(adsdk::FillScript::fromFile(
+        session->adverts = std::make_unique<adsdk::AdSdk>(adsdk::FillScript::fromFile(
             options.adsScript.empty() ? assetPath("ads/house_adverts.json") : options.adsScript));
     } catch (const adsdk::FillScriptError& e) {
-        std::cerr << "brannock: the advert script was refused: " << e.what() << "\n";
+        std::cerr << "brannock: the advert script was refused: " << e.what() << "
+";
         return 2;
     }
-    adsdk::AdSdk::install(adverts.get());
+    adsdk::AdSdk::install(session->adverts.get());
+#endif
     if (!options.probeUrl.empty()) game::InternetCheck::overrideProbeUrl(options.probeUrl);
 
-    std::unique_ptr<AutoplayBot> bot;  // outlives the world, which holds it as a system
-    World world;
-    PhysicsSystem physics(world);
+    World& world = session->world;
+    PhysicsSystem& physics = session->physics;
     UiSystem::of(world);
     if (options.autoplay) {
         AutoplayBot::Settings settings;
@@ -157,14 +175,14 @@ int runGame(const Options& options) {
                             : options.powerUps == "lightning" ? AutoplayBot::PowerUps::Lightning
                             : options.powerUps == "gorilla"   ? AutoplayBot::PowerUps::Gorilla
                                                               : AutoplayBot::PowerUps::InTurn;
-        bot = std::make_unique<AutoplayBot>(settings);
-        bot->onRace = [&world, races = options.races](const RaceReport& report) {
+        session->bot = std::make_unique<AutoplayBot>(settings);
+        session->bot->onRace = [world = &world, races = options.races](const RaceReport& report) {
             std::cout << describe(report) << '\n' << std::flush;
-            if (report.number >= races) world.quit();
+            if (report.number >= races) world->quit();
         };
-        world.addSystem(bot.get());
+        world.addSystem(session->bot.get());
     }
-    std::unique_ptr<BuildIndex> scenes;
+    std::unique_ptr<BuildIndex>& scenes = session->scenes;
     try {
         scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
                                                                         : BuildIndex({sceneFileFor(options.sceneFile)}));
@@ -176,7 +194,7 @@ int runGame(const Options& options) {
         std::cerr << "brannock: " << message << "\n";
 #ifdef BRANNOCK_HAS_WINDOW
         // The window build shows the same message instead of a race.
-        if (!options.headless && windowAvailable()) runInWindow(world, options, *adverts, "The game data was refused:\n" + describeDataError(e));
+        if (!options.headless && windowAvailable()) runInWindow(world, options, session->adverts.get(), "The game data was refused:\n" + describeDataError(e));
 #endif
         return 2;
     }
@@ -185,7 +203,7 @@ int runGame(const Options& options) {
 
 #ifdef BRANNOCK_HAS_WINDOW
     if (!options.headless && windowAvailable()) {
-        int code = runInWindow(world, options, *adverts);
+        int code = runInWindow(world, options, session->adverts.get());
         if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return withSaveFailures(code);
     }
@@ -199,14 +217,14 @@ int runGame(const Options& options) {
         world.runFrame();
         // The advert network answers in wall-clock time: while it owes an answer, frames keep
         // to the clock instead of racing ahead of it.
-        if (adverts->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        if (session->adverts && session->adverts->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     if (!world.stopReason().empty()) {
         std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return 1;
     }
-    if (bot && bot->racesReported() < options.races) {
-        std::cerr << "brannock: the bot finished " << bot->racesReported() << " of " << options.races
+    if (session->bot && session->bot->racesReported() < options.races) {
+        std::cerr << "brannock: the bot finished " << session->bot->racesReported() << " of " << options.races
                   << " races in " << frames << " frames\n";
         return withSaveFailures(1);
     }

@@ -1,16 +1,40 @@
 #include "app/brannock/options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+
+#include "engine/core/number_text.h"
 
 namespace app {
 namespace {
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
+    return engine::readNumber(text, out);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A '%' not followed by two hex digits stays as it is.
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out.push_back(' ');
+        } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
 }
 // Any 64-bit whole number; a negative one seeds with its two's-complement bits.
 bool parseSeed(std::string_view text, uint64_t& out) {
@@ -23,6 +47,29 @@ bool parseSeed(std::string_view text, uint64_t& out) {
     return parseNumber(text, out);
 }
 }  // namespace
+
+std::vector<std::string> argumentsFromQuery(std::string_view query) {
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    std::vector<std::string> arguments;
+    while (!query.empty()) {
+        size_t end = query.find('&');
+        std::string_view pair = query.substr(0, end);
+        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+        if (pair.empty()) continue;
+        size_t equals = pair.find('=');
+        std::string name = percentDecoded(pair.substr(0, equals));
+        std::string value = equals == std::string_view::npos ? std::string() : percentDecoded(pair.substr(equals + 1));
+        if (name.empty()) continue;
+        // The reaction time is part of the option itself, as on the command line.
+        if (name == "autoplay") {
+            arguments.push_back(value.empty() ? "--autoplay" : "--autoplay=" + value);
+            continue;
+        }
+        arguments.push_back("--" + name);
+        if (!value.empty()) arguments.push_back(value);
+    }
+    return arguments;
+}
 
 std::string usage() {
     return "usage: brannock [options]\n"

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -37,5 +39,10 @@ struct Options {
 // Parses argv; returns an error message for bad input.
 std::optional<std::string> parseOptions(int argc, char** argv, Options& options);
 std::string usage();
+
+// The page address's query as command-line arguments, so the browser build takes the same
+// options: "?autoplay=0.3&races=2" gives "--autoplay=0.3", "--races", "2". Names and values
+// are percent-decoded ('+' is a space); a name without a value (or with an empty one) is a flag.
+std::vector<std::string> argumentsFromQuery(std::string_view query);
 
 }  // namespace app

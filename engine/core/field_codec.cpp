@@ -55,7 +55,8 @@ std::string typeLabel(const std::type_info& type) { return readableTypeName(type
 void readStructFields(const Json& v, void* owner, const std::vector<FieldInfo>& fields, ReadContext& c) {
     if (!v.is_object()) c.fail("expected an object, found " + describeJsonType(v));
     for (auto& [key, value] : v.items()) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+        const std::string& name = key;  // clang 14 (the browser build's) cannot capture a structured binding
+        auto it = std::find_if(fields.begin(), fields.end(), [&name](const FieldInfo& f) { return f.name == name; });
         PathScope scope(c, key);
         if (it == fields.end()) c.fail("unknown field \"" + key + "\"");
         it->read(owner, value, c);

@@ -13,15 +13,6 @@ namespace engine {
 
 namespace {
 
-const char* refusalReason(const std::string& address) {
-    if (address.empty()) return "the address is empty";
-    if (address.front() == '-') return "the address starts with '-'";
-    if (address.find_first_of(std::string("\0\n\r", 3)) != std::string::npos) {
-        return "the address holds a NUL or a line break";
-    }
-    return nullptr;
-}
-
 // Waits for the child in the background so it never lingers as a zombie.
 void reapInBackground(pid_t child) {
     std::thread([child] {
@@ -39,7 +30,7 @@ SystemHandler::SystemHandler(std::vector<std::string> launcher, ErrorSink errorS
 void SystemHandler::setLauncher(std::vector<std::string> launcher) { launcher_ = std::move(launcher); }
 
 bool SystemHandler::openAddress(const std::string& address) const {
-    if (const char* reason = refusalReason(address)) {
+    if (const char* reason = addressRefusal(address)) {
         reportError(errorSink_, std::string("Cannot open address: ") + reason);
         return false;
     }

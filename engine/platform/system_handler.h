@@ -1,6 +1,7 @@
 // Opens an address (a web page, a store page) with the desktop's handler for it. The launcher
 // is started directly, without a shell, with the address as its last argument, so nothing in
-// the address can be read as a command.
+// the address can be read as a command. In the browser the address opens in a new tab instead
+// and the launcher is not used.
 #pragma once
 
 #include "engine/platform/error_sink.h"
@@ -27,5 +28,8 @@ private:
     std::vector<std::string> launcher_;
     ErrorSink errorSink_;
 };
+
+// Why openAddress refuses this address, or nullptr when it is acceptable.
+const char* addressRefusal(const std::string& address);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/ui/rich_text.h"
 
-#include <charconv>
-
+#include "engine/core/number_text.h"
 #include "engine/platform/html_color.h"
 
 namespace engine {
@@ -22,9 +21,7 @@ void append(std::vector<TextRun>& runs, std::string_view text, const TextStyle& 
 
 bool parseSize(std::string_view digits, float& size) {
     if (digits.empty()) return false;
-    const char* end = digits.data() + digits.size();
-    auto [ptr, error] = std::from_chars(digits.data(), end, size);
-    return error == std::errc{} && ptr == end && size > 0;
+    return readFloat(digits, size) && size > 0;
 }
 
 // Applies an opening tag's body ("b", "color=#fff", "size=30") to `style`.

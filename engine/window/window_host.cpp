@@ -18,6 +18,7 @@
 #include "engine/window/developer_panel.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
+#include "engine/window/message_panel.h"
 #include "engine/window/screenshot.h"
 
 #if BRANNOCK_WINDOW_UI
@@ -228,7 +229,8 @@ private:
         if (!message.empty()) {
             glClearColor(0.08f, 0.08f, 0.1f, 1);
             glClear(GL_COLOR_BUFFER_BIT);
-            drawMessage(message, static_cast<float>(logicalWidth), static_cast<float>(logicalHeight));
+            drawMessagePanel(message, "Close the window to quit.", static_cast<float>(logicalWidth),
+                             static_cast<float>(logicalHeight));
         }
 #if BRANNOCK_WINDOW_UI
         else {
@@ -245,20 +247,6 @@ private:
             for (const ImDrawCmd& command : data->CmdLists[list]->CmdBuffer)
                 if (!command.UserCallback && command.ElemCount > 0) ++draws;
         RenderStats::lastFrame().uiDrawCalls = draws;
-    }
-
-    // A full-window panel with the reason the game cannot run, wrapped to the window's width.
-    static void drawMessage(const std::string& message, float width, float height) {
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize({width, height});
-        ImGui::Begin("##message", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-        ImGui::PushTextWrapPos(width - 16);
-        ImGui::TextUnformatted(message.c_str());
-        ImGui::Spacing();
-        ImGui::TextUnformatted("Close the window to quit.");
-        ImGui::PopTextWrapPos();
-        ImGui::End();
     }
 
     // Honours Application::targetFrameRate by sleeping off what is left of the frame.

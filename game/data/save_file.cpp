@@ -26,11 +26,22 @@ SaveFileLoad failed(SaveFileLoad::Status status, std::string reason) {
 
 // Renames from to to unless something exists at to (EEXIST then).
 bool renameWithoutReplacing(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the exclusive rename: a new link fails on an existing name too.
   if (::link(from, to) != 0) return false;
   return ::unlink(from) == 0;
+#else
+  // No exclusive rename and no hard links (the browser's file system, where the page's one
+  // thread is all that runs): nothing can come between the look and the rename.
+  struct stat existing;
+  if (::lstat(to, &existing) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from, to) == 0;
+#endif
 }
 
 std::string systemReason(const std::string& step, const std::string& path) {

@@ -1,19 +1,14 @@
 #include "game/device/internet_checker.h"
 
-#include <charconv>
-
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/world.h"
 #include "engine/platform/network_reachability.h"
 #include "game/device/device_settings.h"
 
 namespace game {
 namespace {
-std::string shortest(float value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : std::string("?");
-}
+std::string shortest(float value) { return engine::shortestText(value); }
 }  // namespace
 
 void InternetChecker::reflect(engine::TypeBuilder<InternetChecker>& type) {

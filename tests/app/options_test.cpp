@@ -71,5 +71,48 @@ TEST(CommandLine, BotRunsAndAssetsFolderAreRead) {
     EXPECT_EQ(options.executable, "brannock");
 }
 
+// The browser build reads the page address's query as this command line.
+TEST(QueryOptions, QueryBecomesCommandLineArguments) {
+    struct Case {
+        const char* query;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"", {}},
+        {"?", {}},
+        {"?autoplay=0.3&races=2&seed=7&level=3", {"--autoplay=0.3", "--races", "2", "--seed", "7", "--level", "3"}},
+        {"autoplay", {"--autoplay"}},                           // no '?', and a bare flag
+        {"?autoplay=&headless", {"--autoplay", "--headless"}},  // an empty value is a flag
+        {"?&&races=1&", {"--races", "1"}},                      // empty pieces are skipped
+        {"?=5&races=1", {"--races", "1"}},                      // so is a value without a name
+        {"?data-dir=%2Ftmp%2Fmy+saves", {"--data-dir", "/tmp/my saves"}},
+        {"?scene=a%2", {"--scene", "a%2"}},                     // a broken escape stays as written
+        {"?scene=%zz", {"--scene", "%zz"}},
+        {"?seed=1=2", {"--seed", "1=2"}},                       // only the first '=' splits
+    };
+    for (const Case& c : cases) EXPECT_EQ(argumentsFromQuery(c.query), c.arguments) << c.query;
+}
+
+TEST(QueryOptions, PageAddressOptionsAreCheckedAsOnTheCommandLine) {
+    Options options;
+    ASSERT_EQ(parse(argumentsFromQuery("?autoplay=0.3&races=2&seed=7&level=3"), options), std::nullopt);
+    EXPECT_TRUE(options.autoplay);
+    EXPECT_FLOAT_EQ(options.reactionSeconds, 0.3f);
+    EXPECT_EQ(options.races, 2);
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.level, 3);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"?autoplay&races=0", "--races needs a number of races, 1 or more"},
+        {"?autoplay&races=", "--races needs a number of races, 1 or more"},
+        {"?autoplay=fast", "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {"?autoplay=+0.3", "--autoplay=R needs a reaction time in seconds, 0 or more"},
+        {"?speed=2", "unknown option --speed"},
+    };
+    for (const auto& [query, message] : refused) {
+        Options refusedOptions;
+        EXPECT_EQ(parse(argumentsFromQuery(query), refusedOptions).value_or("(accepted)"), message) << query;
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -64,7 +64,8 @@ class Arena {
       // Blocks double so that a large graph needs only a few; one request never spans two.
       const std::size_t size = std::max(nextBlockBytes_, bytes + alignof(std::max_align_t));
       nextBlockBytes_ *= 2;
-      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+      // Uninitialised, as make_unique_for_overwrite gives (missing from the browser build's library).
+      blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));
       next_ = blocks_.back().get();
       left_ = size;
       padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;

@@ -1,0 +1,32 @@
+// Opening an address in the browser: a new tab, cut off from this page (no opener, no referrer).
+#include "engine/platform/system_handler.h"
+
+#include <emscripten/emscripten.h>
+
+namespace engine {
+namespace {
+EM_JS(int, openInNewTab, (const char* address), {
+    // With noopener the browser answers null even when the tab opened; only an error says no.
+    try {
+        window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+}  // namespace
+
+SystemHandler::SystemHandler(std::vector<std::string> launcher, ErrorSink errorSink)
+    : launcher_(std::move(launcher)), errorSink_(std::move(errorSink)) {}
+
+void SystemHandler::setLauncher(std::vector<std::string> launcher) { launcher_ = std::move(launcher); }
+
+bool SystemHandler::openAddress(const std::string& address) const {
+    if (const char* reason = addressRefusal(address)) {
+        reportError(errorSink_, std::string("Cannot open address: ") + reason);
+        return false;
+    }
+    return openInNewTab(address.c_str()) != 0;
+}
+
+}  // namespace engine

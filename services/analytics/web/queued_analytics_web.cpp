@@ -1,0 +1,141 @@
+// The analytics service in the browser, where the page has one thread: the same disk queue,
+// delivered by rounds on the page's timers instead of a worker thread, each post through the
+// platform's HTTP client (the page's fetch), which answers between frames. A round that finds
+// nothing to send waits the gather interval; a failed post waits a growing, capped delay.
+// A page has no exit to flush at: what is not delivered waits in the queue (kept in the
+// page's storage) for the next visit.
+#include "services/analytics/queued_analytics.h"
+
+#include <emscripten/eventloop.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "engine/platform/http_client.h"
+
+namespace analytics {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::size_t eventsPerSegment(std::size_t cap) { return std::clamp<std::size_t>(cap / 8, 16, 4096); }
+
+// What the rounds keep between the page's timer calls, per service (the class's own members
+// are those of the threaded service).
+struct Rounds {
+    engine::HttpClient client;
+    long timer = 0;
+    bool posting = false;
+    bool stopped = false;
+    milliseconds retryDelay{0};
+};
+
+std::map<const QueuedAnalytics*, std::unique_ptr<Rounds>>& roundsOf() {
+    static std::map<const QueuedAnalytics*, std::unique_ptr<Rounds>> all;
+    return all;
+}
+
+Rounds* roundsFor(const QueuedAnalytics* service) {
+    auto found = roundsOf().find(service);
+    return found == roundsOf().end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+QueuedAnalytics::QueuedAnalytics(std::string folder, AnalyticsSettings settings, engine::ErrorSink log,
+                                 EventLog eventLog)
+    : settings_(std::move(settings)),
+      log_(std::move(log)),
+      eventLog_(std::move(eventLog)),
+      queue_(std::move(folder), eventsPerSegment(settings_.queueCapEvents),
+             [this](const std::string& line) { report(line); }) {
+    auto rounds = std::make_unique<Rounds>();
+    rounds->retryDelay = settings_.firstRetryDelay;
+    roundsOf()[this] = std::move(rounds);
+    run();
+}
+
+QueuedAnalytics::~QueuedAnalytics() {
+    shutdown();
+    roundsOf().erase(this);
+}
+
+void QueuedAnalytics::report(const std::string& line) { engine::reportError(log_, line); }
+
+void QueuedAnalytics::send(std::string_view name, const engine::EventParameters& parameters) {
+    const std::string line = formatEventLine(ids_.next(), std::chrono::system_clock::now(), name, parameters);
+    if (eventLog_) eventLog_("Analytics event: " + line);
+    queue_.append(line);
+}
+
+void QueuedAnalytics::enforceCap() {
+    const std::size_t pending = queue_.pendingCount();
+    if (pending <= settings_.queueCapEvents) return;
+    // One more than the excess, so that the counter event itself fits under the cap.
+    const std::size_t dropped = queue_.dropOldest(pending - settings_.queueCapEvents + 1);
+    queue_.append(formatEventLine(ids_.next(), std::chrono::system_clock::now(), "Analytics_Events_Dropped",
+                                  {{"count", std::to_string(dropped)}}));
+    report("analytics: the queue is full; dropped the " + std::to_string(dropped) + " oldest events");
+}
+
+// One round: sends the next batch, or waits for events; the next round is set on a timer.
+void QueuedAnalytics::run() {
+    Rounds* rounds = roundsFor(this);
+    if (!rounds || rounds->stopped || rounds->posting) return;
+    rounds->timer = 0;
+    auto next = [this](milliseconds delay) {
+        Rounds* state = roundsFor(this);
+        if (!state || state->stopped) return;
+        if (state->timer) emscripten_clear_timeout(state->timer);
+        state->timer = emscripten_set_timeout([](void* self) { static_cast<QueuedAnalytics*>(self)->run(); },
+                                              static_cast<double>(delay.count()), this);
+    };
+
+    queue_.rollIfFull();
+    enforceCap();
+    if (settings_.collectorUrl.empty() || queue_.pendingCount() == 0) {
+        next(settings_.gatherInterval);
+        return;
+    }
+    QueueBatch batch = queue_.readBatch(settings_.batchEvents, settings_.batchBytes);
+    if (batch.count == 0) {  // only damaged lines, already reported
+        queue_.acknowledge(batch);
+        next(milliseconds(0));
+        return;
+    }
+    rounds->posting = true;
+    rounds->client.post(settings_.collectorUrl, "{\"events\":[" + batch.events + "]}", "application/json",
+                        settings_.requestTimeout, [this, batch, next](engine::HttpResponse response) {
+        Rounds* state = roundsFor(this);
+        if (!state) return;
+        state->posting = false;
+        if (response.succeeded()) {
+            queue_.acknowledge(batch);
+            state->retryDelay = settings_.firstRetryDelay;
+            next(milliseconds(0));  // more may be waiting
+            return;
+        }
+        report("analytics: the collector did not take " + std::to_string(batch.count) + " events (" +
+               (response.error.empty() ? "HTTP " + std::to_string(response.statusCode) : response.error) + ")");
+        next(state->retryDelay);
+        state->retryDelay = std::min(state->retryDelay * 2, settings_.longestRetryDelay);
+    });
+}
+
+// The page cannot wait: true when nothing is left to deliver and no post is under way.
+bool QueuedAnalytics::waitUntilDelivered(milliseconds) {
+    Rounds* rounds = roundsFor(this);
+    return rounds && !rounds->posting && queue_.pendingCount() == 0;
+}
+
+void QueuedAnalytics::shutdown() {
+    Rounds* rounds = roundsFor(this);
+    if (!rounds || rounds->stopped) return;
+    rounds->stopped = true;
+    if (rounds->timer) emscripten_clear_timeout(rounds->timer);
+    rounds->timer = 0;
+    rounds->client.shutdown();
+}
+
+}  // namespace analytics

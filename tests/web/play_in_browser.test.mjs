@@ -1,0 +1,195 @@
+// Plays the browser build in headless Chromium, as a phone would: the page is served on the
+// loopback address, opened in a portrait touch screen, and driven by real touch events.
+//
+//   node --test tests/web/play_in_browser.test.mjs      (after tools/web/build.sh)
+//
+// BRANNOCK_PAGE_DIR names the built page (default build/web/app/brannock), CHROMIUM the browser
+// (default: chromium on PATH). Figures (load to first frame, frames per second, file sizes) are
+// printed as "figure:" lines.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+import fs from 'node:fs/promises';
+import { chromium } from 'playwright-core';
+import { servePage } from './serve_page.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageDir = process.env.BRANNOCK_PAGE_DIR || path.join(here, '../../build/web/app/brannock');
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const raceLine = /^race (\d+): level shown (\d+), level raced (\d+), (won|lost), race time/;
+
+let server;
+let browser;
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+}
+
+before(async () => {
+  server = await servePage(pageDir);
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    // WebGL 2 on the CPU; no calls out of this machine.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--disable-quic'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// The page's address with the game's options; the connectivity check pings this machine, so
+// the tests reach nothing outside it.
+function address(options = '') {
+  return `${server.url}/?ping-address=127.0.0.1${options ? `&${options}` : ''}`;
+}
+
+// A page whose console lines are kept; errors thrown on the page are kept too.
+async function openPage(context, options = '') {
+  const page = await context.newPage();
+  page.lines = [];
+  page.errors = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(address(options));
+  return page;
+}
+
+async function waitForFirstFrame(page) {
+  const start = Date.now();
+  while (!(await page.evaluate(() => window.brannockFirstFrame !== undefined))) {
+    assert.deepEqual(page.errors, [], `the page failed; its console said:\n${page.lines.join('\n')}`);
+    assert.ok(Date.now() - start < 60_000, `no first frame within a minute; the console said:\n${page.lines.join('\n')}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The game's own account of what can be pressed and how the player's racer is doing.
+async function gameState(page) {
+  return page.evaluate(() => JSON.parse(UTF8ToString(Module._brannock_page_state())));
+}
+
+async function waitForState(page, wanted, what, timeout = 20_000) {
+  const start = Date.now();
+  let state;
+  while (Date.now() - start < timeout) {
+    state = await gameState(page);
+    if (wanted(state)) return state;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${what}; the game's state was ${JSON.stringify(state)}`);
+}
+
+function control(state, operation) {
+  return state.controls.find((c) => c.operation === operation);
+}
+
+async function touch(page, rect) {
+  await page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// Distinct colours in a screenshot of the page, counted by the page itself. The screenshot is
+// also kept in BRANNOCK_SCREENSHOT_DIR when that is set, to be looked at.
+async function colourCount(page, name) {
+  const shot = await page.screenshot();
+  if (process.env.BRANNOCK_SCREENSHOT_DIR) await fs.writeFile(path.join(process.env.BRANNOCK_SCREENSHOT_DIR, name), shot);
+  const png = shot.toString('base64');
+  return page.evaluate(async (data) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const colours = new Set();
+    for (let i = 0; i < pixels.length; i += 4) colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return colours.size;
+  }, png);
+}
+
+async function raceLines(page, count, timeout) {
+  const start = Date.now();
+  while (Date.now() - start < timeout) {
+    const lines = page.lines.filter((line) => raceLine.test(line));
+    if (lines.length >= count) return lines.map((line) => line.match(raceLine));
+    assert.deepEqual(page.errors, []);
+    await page.waitForTimeout(250);
+  }
+  assert.fail(`fewer than ${count} race lines within ${timeout} ms; the console said:\n${page.lines.join('\n')}`);
+}
+
+test('the first frame draws the race scene', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context);
+  await waitForFirstFrame(page);
+  const firstFrame = await page.evaluate(() => window.brannockFirstFrame);
+  console.log(`figure: page load to first frame ${firstFrame.toFixed(0)} ms`);
+  const state = await gameState(page);
+  assert.ok(control(state, 'StartGamePlay'), `no START control: ${JSON.stringify(state)}`);
+  assert.equal(state.player?.moving, false);
+  const colours = await colourCount(page, 'first-frame.png');
+  assert.ok(colours > 50, `the page shows only ${colours} colours`);
+  // The canvas fills the portrait screen at the device's pixel density.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+  });
+  assert.deepEqual(canvas, { width: 780, height: 1688, cssWidth: 390, cssHeight: 844 });
+  await context.close();
+});
+
+test('a tap on START starts the race and a touch on a form button changes form', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context);
+  await waitForFirstFrame(page);
+  const start = control(await gameState(page), 'StartGamePlay');
+  await touch(page, start.rect);
+  let state = await waitForState(page, (s) => s.player?.moving && !control(s, 'StartGamePlay'),
+                                 'the racer did not set off after the tap on START');
+
+  const other = state.formButtons.find((button) => button.form !== state.player.form);
+  assert.ok(other, `no form button for another form: ${JSON.stringify(state)}`);
+  await touch(page, other.rect);
+  state = await waitForState(page, (s) => s.player?.form === other.form,
+                             `the racer did not change to ${other.form} after the touch`);
+  await colourCount(page, 'racing.png');
+
+  // Frames per second while racing: the game runs one frame per animation frame.
+  const frames = await page.evaluate(() => new Promise((resolve) => {
+    let count = 0;
+    const begin = performance.now();
+    const tick = (now) => {
+      count += 1;
+      if (now - begin < 5000) requestAnimationFrame(tick);
+      else resolve(count / ((now - begin) / 1000));
+    };
+    requestAnimationFrame(tick);
+  }));
+  console.log(`figure: race frames per second ${frames.toFixed(1)}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('the bot plays two races from the address, and a reload keeps the level reached', async () => {
+  const context = await browser.newContext(phone);
+  let page = await openPage(context, 'autoplay=0.3&races=2');
+  const [first, second] = await raceLines(page, 2, 300_000);
+  assert.equal(first[1], '1');
+  assert.equal(first[4], 'won', first[0]);
+  assert.equal(second[1], '2');
+  assert.equal(Number(second[2]), Number(first[2]) + 1, 'the won race did not lead to the next level');
+  // The save was written back to the browser's storage.
+  await page.waitForFunction(() => Module.persistedWrites > 0 && !Module.persistBusy, null, { timeout: 10_000 });
+
+  const reached = Number(second[2]) + (second[4] === 'won' ? 1 : 0);
+  await page.goto(address('autoplay=0.3&races=1'));
+  page.lines.length = 0;
+  const [again] = await raceLines(page, 1, 200_000);
+  assert.equal(Number(again[2]), reached, `after the reload: ${again[0]}`);
+  await context.close();
+});
