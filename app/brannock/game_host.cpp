@@ -155,8 +155,7 @@ int runGame(const Options& options) {
         session->adverts = std::make_unique<adsdk::AdSdk>(adsdk::FillScript::fromFile(
             options.adsScript.empty() ? assetPath("ads/house_adverts.json") : options.adsScript));
     } catch (const adsdk::FillScriptError& e) {
-        std::cerr << "brannock: the advert script was refused: " << e.what() << "
-";
+        std::cerr << "brannock: the advert script was refused: " << e.what() << "\n";
         return 2;
     }
     adsdk::AdSdk::install(session->adverts.get());
