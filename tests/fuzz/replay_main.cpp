@@ -1,6 +1,6 @@
 // Runs a fuzz target over the files named on the command line, once each, without libFuzzer: the
 // normal build links the target and its sources (level_fuzzer_sources.txt, the list
-// tests/fuzz/run.sh builds from) and CTest replays the seed corpus through it.
+// tests/fuzz/run.sh builds from) and CTest replays the starting corpus through it.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
