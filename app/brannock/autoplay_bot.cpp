@@ -5,15 +5,14 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/house_adverts.h"
 #include "game/data/store/player_data_controller.h"
-#include "game/race/hud_menu_manager.h"
 #include "game/levels/levels_manager.h"
 #include "game/levels/track_layout.h"
-#include "engine/render/camera.h"
 #include "game/race/building_collapse.h"
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
@@ -30,13 +29,11 @@ constexpr const char* kVideoControl = "ButtonClickedCallback";
 // A video that has closed without paying is given up for "No thanks" after this much real time.
 constexpr double kVideoPatienceSeconds = 30;
 
-
 bool suits(game::VehicleType form, const game::TrackLayout::PlacedSection& section) {
     if (!section.area) return form == game::formOfKind(section.kind);
     const auto& forms = section.area->AreaType.get();
-    return std::any_of(forms.begin(), forms.end(), [&](game::VehicleType f) {
-        return f == form || f == game::VehicleType::Defualt;
-    });
+    return std::any_of(forms.begin(), forms.end(),
+                       [&](game::VehicleType f) { return f == form || f == game::VehicleType::Defualt; });
 }
 
 game::PlayerDataSerializeable* record() {
@@ -55,7 +52,8 @@ std::string describe(const RaceReport& r) {
     text += r.byDestruction ? ", completed by destruction" : ", decided on the track";
     if (!r.powerUpPressed.empty()) text += ", power-up " + r.powerUpPressed;
     char hazards[160];
-    std::snprintf(hazards, sizeof hazards, ", obstacles broken %d, fire hurdles passed %d, bullet hits %d, shooters knocked over %d",
+    std::snprintf(hazards, sizeof hazards,
+                  ", obstacles broken %d, fire hurdles passed %d, bullet hits %d, shooters knocked over %d",
                   r.hazards.obstaclesBroken, r.hazards.fireHurdlesPassed, r.hazards.playerBulletHits,
                   r.hazards.shootersKnockedOver);
     text += hazards;
@@ -131,60 +129,60 @@ void AutoplayBot::input(engine::World& world) {
     }
 
     switch (phase_) {
-    case Phase::Continued:
-    case Phase::WaitingForStart:
-        if (engine::Button* start = controlCalling(world, "StartGamePlay")) {
-            if (reportPending_) {
-                // The next race is set up, so the result's payout is in the balance.
-                reportPending_ = false;
-                current_.balance = save->TotalCoin;
-                if (onRace) onRace(current_);
+        case Phase::Continued:
+        case Phase::WaitingForStart:
+            if (engine::Button* start = controlCalling(world, "StartGamePlay")) {
+                if (reportPending_) {
+                    // The next race is set up, so the result's payout is in the balance.
+                    reportPending_ = false;
+                    current_.balance = save->TotalCoin;
+                    if (onRace) onRace(current_);
+                }
+                if (phase_ == Phase::Continued) phase_ = Phase::WaitingForStart;
+                current_ = RaceReport{};
+                current_.levelShown = save->UnlimitedLevel;
+                // The level switched on, which a damaged level number does not name.
+                auto* catalogue = game::LevelsManager::instance.get();
+                current_.levelRaced = catalogue ? catalogue->loadedLevelNumber() : 0;
+                pressAfterReaction(start, now);
+                if (!seenFor_) {  // pressed
+                    phase_ = Phase::Racing;
+                    startPressedAt_ = now;
+                    tallyAtStart_ = game::HazardTally::totals();
+                    stopped_ = false;
+                    buildingSeenAt_ = -1;
+                }
             }
-            if (phase_ == Phase::Continued) phase_ = Phase::WaitingForStart;
-            current_ = RaceReport{};
-            current_.levelShown = save->UnlimitedLevel;
-            // The level switched on, which a damaged level number does not name.
-            auto* catalogue = game::LevelsManager::instance.get();
-            current_.levelRaced = catalogue ? catalogue->loadedLevelNumber() : 0;
-            pressAfterReaction(start, now);
-            if (!seenFor_) {  // pressed
-                phase_ = Phase::Racing;
-                startPressedAt_ = now;
-                tallyAtStart_ = game::HazardTally::totals();
-                stopped_ = false;
-                buildingSeenAt_ = -1;
-            }
-        }
-        return;
-    case Phase::Racing:
-        if (engine::Button* next = controlCalling(world, kResultControl)) {
-            current_.won = game::MConstants::isPlayerWin;
-            current_.hazards = game::HazardTally::totals().since(tallyAtStart_);
-            if (!stopped_) current_.raceSeconds = now - startPressedAt_;
-            if (game::HudMenuManager* hud = game::HudMenuManager::Instance.get()) {
-                current_.destroyedPercent = hud->destructionPercentage();
-                current_.byDestruction = hud->goalReached();
-            }
-            phase_ = Phase::Result;
-            videoPressed_ = false;
-            balanceAtResult_ = save->TotalCoin;
-            if (!settings_.watchVideo) pressAfterReaction(next, now);
             return;
-        }
-        if (settings_.powerUps != PowerUps::None && current_.powerUpPressed.empty()) usePowerUp(world, now);
-        drive(world);
-        return;
-    case Phase::Result:
-        if (settings_.watchVideo && answerWithVideo(world, *save)) return;
-        if (engine::Button* next = controlCalling(world, kResultControl)) {
-            pressAfterReaction(next, now);
-            if (!seenFor_) {
-                phase_ = Phase::Continued;
-                current_.number = ++races_;
-                reportPending_ = true;
+        case Phase::Racing:
+            if (engine::Button* next = controlCalling(world, kResultControl)) {
+                current_.won = game::MConstants::isPlayerWin;
+                current_.hazards = game::HazardTally::totals().since(tallyAtStart_);
+                if (!stopped_) current_.raceSeconds = now - startPressedAt_;
+                if (game::HudMenuManager* hud = game::HudMenuManager::Instance.get()) {
+                    current_.destroyedPercent = hud->destructionPercentage();
+                    current_.byDestruction = hud->goalReached();
+                }
+                phase_ = Phase::Result;
+                videoPressed_ = false;
+                balanceAtResult_ = save->TotalCoin;
+                if (!settings_.watchVideo) pressAfterReaction(next, now);
+                return;
             }
-        }
-        return;
+            if (settings_.powerUps != PowerUps::None && current_.powerUpPressed.empty()) usePowerUp(world, now);
+            drive(world);
+            return;
+        case Phase::Result:
+            if (settings_.watchVideo && answerWithVideo(world, *save)) return;
+            if (engine::Button* next = controlCalling(world, kResultControl)) {
+                pressAfterReaction(next, now);
+                if (!seenFor_) {
+                    phase_ = Phase::Continued;
+                    current_.number = ++races_;
+                    reportPending_ = true;
+                }
+            }
+            return;
     }
 }
 

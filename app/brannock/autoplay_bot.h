@@ -27,22 +27,22 @@ class Button;
 namespace game {
 class GameManager;
 struct PlayerDataSerializeable;
-}
+}  // namespace game
 
 namespace app {
 
 struct RaceReport {
-    int number = 0;        // 1-based count of races this run
-    int levelShown = 0;    // the level number on the race screen
-    int levelRaced = 0;    // the catalogue level raced
+    int number = 0;      // 1-based count of races this run
+    int levelShown = 0;  // the level number on the race screen
+    int levelRaced = 0;  // the catalogue level raced
     bool won = false;
-    double raceSeconds = 0;  // game time from the start press to the racer stopping
-    int balance = 0;       // once the next race is set up, the result's payout included
-    int videoPayout = -1;  // what a watched reward-wheel video paid; -1 when none was watched
-    int destroyedPercent = 0;     // the destruction counter's percentage at the result
-    bool byDestruction = false;   // completed by the destruction goal rather than on the track
-    std::string powerUpPressed;   // the power-up control pressed, or empty
-    game::HazardTally hazards;  // what the track's hazards did between the start press and the result
+    double raceSeconds = 0;      // game time from the start press to the racer stopping
+    int balance = 0;             // once the next race is set up, the result's payout included
+    int videoPayout = -1;        // what a watched reward-wheel video paid; -1 when none was watched
+    int destroyedPercent = 0;    // the destruction counter's percentage at the result
+    bool byDestruction = false;  // completed by the destruction goal rather than on the track
+    std::string powerUpPressed;  // the power-up control pressed, or empty
+    game::HazardTally hazards;   // what the track's hazards did between the start press and the result
 };
 
 std::string describe(const RaceReport& report);
@@ -92,11 +92,11 @@ private:
     game::HazardTally tallyAtStart_;
     bool stopped_ = false;
     bool reportPending_ = false;
-    double seenAt_ = -1;        // when the current situation needing a press was first seen
+    double seenAt_ = -1;             // when the current situation needing a press was first seen
     const void* seenFor_ = nullptr;  // what that situation was about (a control or a section)
     engine::World* world_ = nullptr;
-    bool videoPressed_ = false;     // WATCH VIDEO pressed on this result
-    double videoPressedAt_ = 0;     // real time of that press
+    bool videoPressed_ = false;  // WATCH VIDEO pressed on this result
+    double videoPressedAt_ = 0;  // real time of that press
     int balanceAtResult_ = 0;
 };
 

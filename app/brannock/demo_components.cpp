@@ -35,8 +35,8 @@ private:
         for (int i = 1; i <= steps; ++i) {
             co_await WaitForSeconds{secondsBetweenSteps};
             transform().rotate({0, degreesPerStep, 0});
-            Log::write(gameObject().name() + " turned to " + std::to_string(static_cast<int>(transform().eulerAngles().y + 0.5f)) +
-                       " degrees");
+            Log::write(gameObject().name() + " turned to " +
+                       std::to_string(static_cast<int>(transform().eulerAngles().y + 0.5f)) + " degrees");
         }
     }
 };
@@ -47,7 +47,8 @@ public:
 
     void start() override { invoke("Flash", delay); }
     void Flash() {
-        Log::write(gameObject().name() + " flashed at " + std::to_string(world().time().gameTime()).substr(0, 4) + " s");
+        Log::write(gameObject().name() + " flashed at " + std::to_string(world().time().gameTime()).substr(0, 4) +
+                   " s");
         if (GameObject* target = button.get()) {
             const Vector2 screen{540, 960};
             ScreenRect rect = layoutOf(*target, screen).rect;
@@ -56,7 +57,9 @@ public:
     }
 
     static void reflect(TypeBuilder<DemoBeacon>& type) {
-        type.field("delay", &DemoBeacon::delay).field("button", &DemoBeacon::button).operation("Flash", &DemoBeacon::Flash);
+        type.field("delay", &DemoBeacon::delay)
+            .field("button", &DemoBeacon::button)
+            .operation("Flash", &DemoBeacon::Flash);
     }
 };
 class DemoGreeter : public Component {

@@ -6,6 +6,11 @@
 #include <memory>
 #include <thread>
 
+#include "app/brannock/autoplay_bot.h"
+#include "app/brannock/component_libraries.h"
+#include "app/brannock/run_analytics.h"
+#include "engine/audio/null_audio_output.h"
+#include "engine/audio/source/audio_engine.h"
 #include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -16,14 +21,9 @@
 #include "engine/scene/build_index.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_system.h"
-#include "engine/audio/null_audio_output.h"
-#include "engine/audio/source/audio_engine.h"
-#include "app/brannock/autoplay_bot.h"
 #include "game/ads/internet_check.h"
-#include "app/brannock/component_libraries.h"
-#include "app/brannock/run_analytics.h"
-#include "game/device/device_settings.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/device/device_settings.h"
 #include "game/shared/share_channel.h"
 #include "services/ads/ad_sdk.h"
 #ifdef BRANNOCK_HAS_WINDOW
@@ -183,8 +183,8 @@ int runGame(const Options& options) {
     }
     std::unique_ptr<BuildIndex>& scenes = session->scenes;
     try {
-        scenes = std::make_unique<BuildIndex>(options.sceneFile.empty() ? BuildIndex::fromFile()
-                                                                        : BuildIndex({sceneFileFor(options.sceneFile)}));
+        scenes = std::make_unique<BuildIndex>(
+            options.sceneFile.empty() ? BuildIndex::fromFile() : BuildIndex({sceneFileFor(options.sceneFile)}));
         physics.setCollisionMatrix(CollisionMatrix::loadDefault());
         world.setSceneSource(scenes.get());
         world.loadSceneNow(0);
@@ -193,7 +193,8 @@ int runGame(const Options& options) {
         std::cerr << "brannock: " << message << "\n";
 #ifdef BRANNOCK_HAS_WINDOW
         // The window build shows the same message instead of a race.
-        if (!options.headless && windowAvailable()) runInWindow(world, options, session->adverts.get(), "The game data was refused:\n" + describeDataError(e));
+        if (!options.headless && windowAvailable())
+            runInWindow(world, options, session->adverts.get(), "The game data was refused:\n" + describeDataError(e));
 #endif
         return 2;
     }

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/brannock/game_host.h"
-#include "engine/core/asset_directory.h"
 #include "app/brannock/options.h"
+#include "engine/core/asset_directory.h"
 
 int main(int argc, char** argv) {
     app::Options options;

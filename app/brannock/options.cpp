@@ -115,7 +115,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.headless = true;
         } else if (arg == "--frames") {
             auto v = value("--frames");
-            if (!v || !parseNumber(*v, options.frames) || options.frames < 0) return "--frames needs a number of frames";
+            if (!v || !parseNumber(*v, options.frames) || options.frames < 0)
+                return "--frames needs a number of frames";
         } else if (arg == "--seed") {
             auto v = value("--seed");
             if (!v || !parseSeed(*v, options.seed)) return "--seed needs a whole number from -2^63 to 2^64 - 1";
@@ -162,11 +163,13 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
                 return "--autoplay-powerups=P takes tornado, lightning or gorilla";
         } else if (arg == "--races") {
             auto v = value("--races");
-            if (!v || !parseNumber(*v, options.races) || options.races < 1) return "--races needs a number of races, 1 or more";
+            if (!v || !parseNumber(*v, options.races) || options.races < 1)
+                return "--races needs a number of races, 1 or more";
             options.racesGiven = true;
         } else if (arg == "--level") {
             auto v = value("--level");
-            if (!v || !parseNumber(*v, options.level) || options.level < 1) return "--level needs a level number, 1 or more";
+            if (!v || !parseNumber(*v, options.level) || options.level < 1)
+                return "--level needs a level number, 1 or more";
         } else if (arg == "--analytics-url") {
             auto v = value("--analytics-url");
             if (!v || !(v->starts_with("http://") || v->starts_with("https://")))
@@ -184,7 +187,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
     }
     // Without the bot nobody counts races: the game would ignore the number.
     if (options.racesGiven && !options.autoplay) return "--races counts the bot's races: give --autoplay with it";
-    if (!options.powerUps.empty() && !options.autoplay) return "--autoplay-powerups tells the bot what to press: give --autoplay with it";
+    if (!options.powerUps.empty() && !options.autoplay)
+        return "--autoplay-powerups tells the bot what to press: give --autoplay with it";
     return std::nullopt;
 }
 

@@ -15,7 +15,7 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDirectory;
     std::string assetsDirectory;  // --assets DIR: where the designer data is (see asset_directory.h)
-    std::string sceneFile;  // instead of the build index
+    std::string sceneFile;        // instead of the build index
     std::string screenshotPath;
     bool help = false;
     std::string executable;  // argv[0], for finding an assets folder installed beside it
@@ -30,10 +30,10 @@ struct Options {
     // --autoplay-powerups[=tornado|lightning|gorilla]: the bot presses a power-up control when a
     // building is in view (each in turn when none is named).
     std::string powerUps;
-    int level = 0;  // --level K: race level K first (sets the save record's level numbers)
-    std::string analyticsUrl;  // --analytics-url: the collector, instead of the setting's
+    int level = 0;              // --level K: race level K first (sets the save record's level numbers)
+    std::string analyticsUrl;   // --analytics-url: the collector, instead of the setting's
     bool analyticsLog = false;  // --analytics-log: every analytics event in the log (debug build)
-    std::string pingAddress;   // --ping-address: what the connectivity diagnostics ping
+    std::string pingAddress;    // --ping-address: what the connectivity diagnostics ping
 };
 
 // Parses argv; returns an error message for bad input.

@@ -3,11 +3,11 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "engine/core/asset_directory.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/log.h"
 #include "engine/platform/analytics_service.h"
 #include "engine/platform/data_directory.h"
-#include "engine/core/asset_directory.h"
 #include "engine/scene/scene_loader.h"
 #include "services/analytics/queued_analytics.h"
 

@@ -20,7 +20,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::filesystem::path freshFolder(const char* name) {
-    auto folder = std::filesystem::temp_directory_path() / (std::string("brannock-bench-") + name + "-" + std::to_string(::getpid()));
+    auto folder = std::filesystem::temp_directory_path() /
+                  (std::string("brannock-bench-") + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     return folder;
 }
@@ -55,7 +56,8 @@ void timeSends(benchmark::State& state, analytics::QueuedAnalytics& service) {
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["worst_us"] = micros.back();
-    state.counters["over_1ms"] = static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 1000.0));
+    state.counters["over_1ms"] =
+        static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 1000.0));
 }
 
 void SendToTheLocalLog(benchmark::State& state) {
@@ -86,7 +88,8 @@ void DeliverABacklog(benchmark::State& state) {
         auto folder = freshFolder("backlog");
         {
             analytics::QueuedAnalytics offline(folder.string(), benchSettings(""));
-            for (int n = 0; n < events; ++n) offline.send("Ads_Analysis", {{"0.1", "ADMOB_BANNER"}, {"n", std::to_string(n)}});
+            for (int n = 0; n < events; ++n)
+                offline.send("Ads_Analysis", {{"0.1", "ADMOB_BANNER"}, {"n", std::to_string(n)}});
         }
         analytics_test::TestCollector collector;
         state.ResumeTiming();

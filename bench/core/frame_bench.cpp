@@ -11,7 +11,9 @@ using namespace engine;
 
 struct Mover : Component {
     float speed = 1;
-    void update() override { transform().setLocalPosition(transform().localPosition() + Vector3{0, 0, speed * 0.001f}); }
+    void update() override {
+        transform().setLocalPosition(transform().localPosition() + Vector3{0, 0, speed * 0.001f});
+    }
 };
 struct Ticker : Component {
     int ticks = 0;

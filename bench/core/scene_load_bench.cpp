@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/asset_directory.h"
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
-#include "engine/core/asset_directory.h"
 #include "engine/scene/scene_loader.h"
 
 namespace {
@@ -20,7 +20,10 @@ struct Tuning : Component {
     std::string label;
     Handle<GameObject> next;
     static void reflect(TypeBuilder<Tuning>& type) {
-        type.field("speed", &Tuning::speed).field("lane", &Tuning::lane).field("label", &Tuning::label).field("next", &Tuning::next);
+        type.field("speed", &Tuning::speed)
+            .field("lane", &Tuning::lane)
+            .field("label", &Tuning::label)
+            .field("next", &Tuning::next);
     }
 };
 [[maybe_unused]] static const auto& kTuningType = TypeRegistry::instance().add<Tuning>("Tuning");
@@ -32,7 +35,10 @@ std::string makeSceneText(int objects) {
         for (int c = 0; c < 3; ++c)
             components.push_back({{"type", "Tuning"},
                                   {"fields",
-                                   {{"speed", 10.5 + c}, {"lane", i % 3}, {"label", "section"}, {"next", {{"ref", "o" + std::to_string((i + 1) % objects)}}}}}});
+                                   {{"speed", 10.5 + c},
+                                    {"lane", i % 3},
+                                    {"label", "section"},
+                                    {"next", {{"ref", "o" + std::to_string((i + 1) % objects)}}}}}});
         list.push_back({{"id", "o" + std::to_string(i)},
                         {"name", "Section " + std::to_string(i)},
                         {"position", {0, 0, i * 10.0}},

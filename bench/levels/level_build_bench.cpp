@@ -3,9 +3,9 @@
 // flat from 100 to 1,000 sections per lane.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/brannock/component_libraries.h"
 #include "engine/core/world.h"
@@ -22,11 +22,12 @@ std::string writeLevel(int sectionsPerLane) {
     for (int i = 0; i < sectionsPerLane; ++i)
         lane += std::string(i ? ", " : "") + (i % 2 ? "[\"water\", 12]" : "[\"road\", 12]");
     lane += "]";
-    const fs::path file = fs::temp_directory_path() /
-                          ("brannock-bench-level-" + std::to_string(::getpid()) + "-" + std::to_string(sectionsPerLane) + ".json");
-    std::ofstream(file) << R"({"difficultyDelay": [1, 2], "colours": {"road": "#111", "roadBorder": "#222", "water": "#333",
+    const fs::path file = fs::temp_directory_path() / ("brannock-bench-level-" + std::to_string(::getpid()) + "-" +
+                                                       std::to_string(sectionsPerLane) + ".json");
+    std::ofstream(file)
+        << R"({"difficultyDelay": [1, 2], "colours": {"road": "#111", "roadBorder": "#222", "water": "#333",
         "waterBorder": "#444", "bikeTrack": "#555"}, "buttons": ["Car", "Boat"], "lanes": {"lane1": )"
-                        << lane << R"(, "player": )" << lane << R"(, "lane2": )" << lane << "}}";
+        << lane << R"(, "player": )" << lane << R"(, "lane2": )" << lane << "}}";
     return file.string();
 }
 

@@ -8,15 +8,15 @@
 
 #include "app/brannock/component_libraries.h"
 #include "engine/core/world.h"
-#include "game/ads/internet_check.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/data_directory.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/light.h"
-#include "engine/platform/data_directory.h"
 #include "engine/scene/build_index.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widget_order.h"
+#include "game/ads/internet_check.h"
 #include "game/race/game_manager.h"
 #include "game/ui/needle.h"
 

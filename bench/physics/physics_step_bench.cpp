@@ -80,8 +80,8 @@ void oursStep(benchmark::State& state, bool debris) {
         world.reset();
         state.ResumeTiming();
     }
-    state.counters["step"] = benchmark::Counter(kTimedSteps, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    state.counters["step"] =
+        benchmark::Counter(kTimedSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["awake"] = awake;
 }
 
@@ -177,8 +177,8 @@ void bulletStep(benchmark::State& state, bool debris) {
         level.reset();
         state.ResumeTiming();
     }
-    state.counters["step"] = benchmark::Counter(kTimedSteps, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    state.counters["step"] =
+        benchmark::Counter(kTimedSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["awake"] = awake;
 }
 

@@ -76,7 +76,8 @@ struct BulletPile {
         world.setGravity(btVector3(0, -9.81f, 0));
         auto ground = std::make_unique<btCollisionObject>();
         ground->setCollisionShape(box(lot.size));
-        ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(lot.position.x, lot.position.y, lot.position.z)));
+        ground->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(lot.position.x, lot.position.y, lot.position.z)));
         world.addCollisionObject(ground.get());
         objects.push_back(std::move(ground));
         const float angularDamping = 1 - std::pow(1 - Rigidbody().angularDrag() * kStep, 1 / kStep);
@@ -85,7 +86,8 @@ struct BulletPile {
             btVector3 inertia;
             shape->calculateLocalInertia(1, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
-            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z));
+            info.m_startWorldTransform =
+                btTransform(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z));
             auto body = std::make_unique<btRigidBody>(info);
             body->setSleepingThresholds(0.05f, 0.05f);
             body->setDamping(0, angularDamping);
@@ -100,8 +102,8 @@ struct BulletPile {
 };
 
 void setCounters(benchmark::State& state, size_t pieces) {
-    state.counters["step"] = benchmark::Counter(kTimedSteps, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    state.counters["step"] =
+        benchmark::Counter(kTimedSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["pieces"] = static_cast<double>(pieces);
 }
 

@@ -11,9 +11,9 @@
 // Figures only; it never fails on time.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -115,7 +115,8 @@ RaceSteps race(app::AutoplayBot::PowerUps powerUp, int level) {
         for (int frame = 0; frame < 60 * 150 && !result.finished; ++frame) {
             world.runFrame();
             // The result screen ends the race; what follows is the next level's set-up.
-            if (auto* hub = game::GameManager::Instance.get(); hub && hub->currentMenuName == game::MenuNames::GAME_OVER)
+            if (auto* hub = game::GameManager::Instance.get();
+                hub && hub->currentMenuName == game::MenuNames::GAME_OVER)
                 before.recording = after.recording = false;
             if (!after.recording) continue;
             result.bodiesAtMost = std::max(result.bodiesAtMost, static_cast<int>(physics.bodyCount()));
@@ -139,7 +140,10 @@ int main(int argc, char** argv) {
     app::registerAllComponents();
     const int level = argc > 1 ? std::atoi(argv[1]) : 20;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
-    struct Choice { app::AutoplayBot::PowerUps powerUp; const char* name; };
+    struct Choice {
+        app::AutoplayBot::PowerUps powerUp;
+        const char* name;
+    };
     const Choice choices[] = {{app::AutoplayBot::PowerUps::None, "none"},
                               {app::AutoplayBot::PowerUps::Tornado, "tornado"},
                               {app::AutoplayBot::PowerUps::Lightning, "lightning"},
@@ -158,11 +162,12 @@ int main(int argc, char** argv) {
                                           : 0);
             middle.push_back(median(last.steps));
         }
-        std::printf("%-9s worst %.3f ms (processor time %.3f ms), worst from 1 s %.3f ms (runs %.3f-%.3f), "
-                    "median %.3f ms, %zu steps, bodies at most %d: %s\n",
-                    c.name, median(worst), median(worstCpu), median(worstAfterSetUp),
-                    *std::min_element(worstAfterSetUp.begin(), worstAfterSetUp.end()),
-                    *std::max_element(worstAfterSetUp.begin(), worstAfterSetUp.end()), median(middle), last.steps.size(),
-                    last.bodiesAtMost, last.finished ? app::describe(last.report).c_str() : "no result");
+        std::printf(
+            "%-9s worst %.3f ms (processor time %.3f ms), worst from 1 s %.3f ms (runs %.3f-%.3f), "
+            "median %.3f ms, %zu steps, bodies at most %d: %s\n",
+            c.name, median(worst), median(worstCpu), median(worstAfterSetUp),
+            *std::min_element(worstAfterSetUp.begin(), worstAfterSetUp.end()),
+            *std::max_element(worstAfterSetUp.begin(), worstAfterSetUp.end()), median(middle), last.steps.size(),
+            last.bodiesAtMost, last.finished ? app::describe(last.report).c_str() : "no result");
     }
 }

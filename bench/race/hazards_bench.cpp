@@ -74,7 +74,8 @@ struct Level20 {
         game::GameManager* hub = game::GameManager::Instance.get();
         for (auto* shooter : world.findObjectsOfType<game::AiCharacterController>()) shooter->ishooting = true;
         for (auto* obstacle : world.findObjectsOfType<game::BreakableObject>()) {
-            if (obstacle->transform().position().x != 0 || obstacle->IsFirehardles || obstacle->Objectype.empty()) continue;
+            if (obstacle->transform().position().x != 0 || obstacle->IsFirehardles || obstacle->Objectype.empty())
+                continue;
             auto index = game::formIndex(obstacle->Objectype.front());
             if (!hub || !index || *index >= hub->Playerlist.size()) continue;
             engine::GameObject* form = hub->Playerlist[*index].get();

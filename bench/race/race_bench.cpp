@@ -17,12 +17,12 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "game/ads/internet_check.h"
 #include "engine/physics/collision_matrix.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/data_directory.h"
 #include "engine/scene/build_index.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/internet_check.h"
 
 namespace {
 

@@ -44,8 +44,8 @@ public:
     }
 };
 
-engine::GameObject& widget(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vector2 topLeft,
-                          engine::Vector2 size) {
+engine::GameObject& widget(engine::World& world, engine::GameObject& parent, const std::string& name,
+                           engine::Vector2 topLeft, engine::Vector2 size) {
     engine::GameObject& object = world.createObject(name, &parent);
     auto& rect = object.addComponent<engine::UiRect>();
     rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
@@ -94,9 +94,11 @@ void addHud(engine::World& world, int count) {
         timer.fillMethod = FillMethod::Radial360;
         timer.setFillAmount(0.65f);
     }
-    if (more()) widget(world, canvas, "volume", {20, 790}, {500, 24}).addComponent<Slider>().setValueWithoutNotify(0.7f);
+    if (more())
+        widget(world, canvas, "volume", {20, 790}, {500, 24}).addComponent<Slider>().setValueWithoutNotify(0.7f);
     for (int row = 0; more(); ++row) {
-        auto& note = widget(world, canvas, "note", {20, 300.0f + 30 * static_cast<float>(row)}, {500, 24}).addComponent<Label>();
+        auto& note =
+            widget(world, canvas, "note", {20, 300.0f + 30 * static_cast<float>(row)}, {500, 24}).addComponent<Label>();
         note.text = "Boost ready";
         note.fontSize = 20;
     }
@@ -109,12 +111,18 @@ int main(int argc, char** argv) {
     std::string screenshot;
     for (int i = 1; i + 1 < argc; i += 2) {
         int value = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--screenshot")) screenshot = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--frames")) frames = value;
-        else if (!std::strcmp(argv[i], "--width")) width = value;
-        else if (!std::strcmp(argv[i], "--height")) height = value;
-        else if (!std::strcmp(argv[i], "--quality")) quality = value;
-        else if (!std::strcmp(argv[i], "--widgets")) widgets = value;
+        if (!std::strcmp(argv[i], "--screenshot"))
+            screenshot = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--frames"))
+            frames = value;
+        else if (!std::strcmp(argv[i], "--width"))
+            width = value;
+        else if (!std::strcmp(argv[i], "--height"))
+            height = value;
+        else if (!std::strcmp(argv[i], "--quality"))
+            quality = value;
+        else if (!std::strcmp(argv[i], "--widgets"))
+            widgets = value;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;

@@ -35,8 +35,10 @@ void Animator::awake() { startDefault(); }
 
 void Animator::startDefault() {
     if (!current_.empty()) return;  // already playing (perhaps played before it woke)
-    if (!defaultState.empty()) Play(defaultState);
-    else if (!states.empty()) enter(states.front());
+    if (!defaultState.empty())
+        Play(defaultState);
+    else if (!states.empty())
+        enter(states.front());
 }
 
 void Animator::Play(std::string stateName) {
@@ -76,7 +78,8 @@ bool Animator::takeTriggers() {
         const AnimatorState* target = find(t.to);
         triggers_.erase(t.trigger);
         if (!target) {
-            Log::write("Animator on " + gameObject().name() + ": trigger \"" + t.trigger + "\" leads to no state \"" + t.to + "\"");
+            Log::write("Animator on " + gameObject().name() + ": trigger \"" + t.trigger + "\" leads to no state \"" +
+                       t.to + "\"");
             return false;
         }
         enter(*target);
@@ -163,7 +166,8 @@ void Animator::applyPose(const AnimatorState& state) {
         }
         case PoseKind::Spin:
         case PoseKind::Sway: {
-            float degrees = state.pose == PoseKind::Spin ? std::fmod(360.0f * state.speed * seconds, 360.0f) : state.amplitude * wave;
+            float degrees = state.pose == PoseKind::Spin ? std::fmod(360.0f * state.speed * seconds, 360.0f)
+                                                         : state.amplitude * wave;
             Quaternion offset = Quaternion::angleAxis(degrees, state.axis);
             t.setLocalRotation(t.localRotation() * offsetRotation_.inverse() * offset);
             offsetRotation_ = offset;

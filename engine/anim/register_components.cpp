@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void registerAnimComponents(engine::TypeRegistry& types) {
-    types.add<Animator>("Animator");
-}
+void registerAnimComponents(engine::TypeRegistry& types) { types.add<Animator>("Animator"); }
 
 }  // namespace engine

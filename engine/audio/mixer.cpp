@@ -155,37 +155,36 @@ void Mixer::apply(const Command& command) {
     if (it == channels_.end() || it->second.destroyed) return;
     ChannelMix& channel = it->second;
     switch (command.type) {
-    case CommandType::Destroy:
-        channel.destroyed = true;
-        for (Voice& v : channel.voices) fadeOut(v);
-        break;
-    case CommandType::Play: {
-        for (Voice& v : channel.voices)
-            if (v.isChannelClip) fadeOut(v);
-        if (command.clip->frames() == 0) {
-            endedThisMix_.push_back({command.channel, command.generation});
+        case CommandType::Destroy:
+            channel.destroyed = true;
+            for (Voice& v : channel.voices) fadeOut(v);
+            break;
+        case CommandType::Play: {
+            for (Voice& v : channel.voices)
+                if (v.isChannelClip) fadeOut(v);
+            if (command.clip->frames() == 0) {
+                endedThisMix_.push_back({command.channel, command.generation});
+                break;
+            }
+            Voice voice = makeVoice(command.clip, command.loop, 1.0f);
+            voice.isChannelClip = true;
+            voice.generation = command.generation;
+            channel.voices.push_back(std::move(voice));
             break;
         }
-        Voice voice = makeVoice(command.clip, command.loop, 1.0f);
-        voice.isChannelClip = true;
-        voice.generation = command.generation;
-        channel.voices.push_back(std::move(voice));
-        break;
-    }
-    case CommandType::PlayOnce:
-        if (command.clip->frames() > 0) channel.voices.push_back(makeVoice(command.clip, false, command.value));
-        break;
-    case CommandType::Stop:
-        for (Voice& v : channel.voices) fadeOut(v);
-        break;
-    case CommandType::ChannelVolume:
-        channel.targetVolume = command.value;
-        // With nothing sounding a change cannot click: take it at once.
-        if (channel.voices.empty()) channel.volume = command.value;
-        break;
-    case CommandType::Create:
-    case CommandType::MasterVolume:
-        break;
+        case CommandType::PlayOnce:
+            if (command.clip->frames() > 0) channel.voices.push_back(makeVoice(command.clip, false, command.value));
+            break;
+        case CommandType::Stop:
+            for (Voice& v : channel.voices) fadeOut(v);
+            break;
+        case CommandType::ChannelVolume:
+            channel.targetVolume = command.value;
+            // With nothing sounding a change cannot click: take it at once.
+            if (channel.voices.empty()) channel.volume = command.value;
+            break;
+        case CommandType::Create:
+        case CommandType::MasterVolume: break;
     }
 }
 
@@ -245,8 +244,10 @@ void Mixer::dropFinished() {
     for (auto it = channels_.begin(); it != channels_.end();) {
         auto& voices = it->second.voices;
         std::erase_if(voices, [](const Voice& v) { return v.finished; });
-        if (it->second.destroyed && voices.empty()) it = channels_.erase(it);
-        else ++it;
+        if (it->second.destroyed && voices.empty())
+            it = channels_.erase(it);
+        else
+            ++it;
     }
 }
 

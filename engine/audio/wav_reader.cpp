@@ -64,14 +64,14 @@ WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view so
             data = bytes.subspan(bodyStart, size);
             haveData = true;
         }
-        if (size > available) break;  // an unknown chunk cut short at the end: nothing follows it
+        if (size > available) break;              // an unknown chunk cut short at the end: nothing follows it
         offset = bodyStart + size + (size & 1u);  // chunks are padded to an even length
     }
 
     if (!format) return fail(sourceName, "no fmt chunk");
     if (format->tag != kFormatPcm)
-        return fail(sourceName, "unsupported sample format " + std::to_string(format->tag) +
-                                    " (only 16-bit PCM is supported)");
+        return fail(sourceName,
+                    "unsupported sample format " + std::to_string(format->tag) + " (only 16-bit PCM is supported)");
     if (format->bitsPerSample != 16)
         return fail(sourceName, "unsupported sample size of " + std::to_string(format->bitsPerSample) +
                                     " bits (only 16-bit PCM is supported)");
@@ -81,8 +81,8 @@ WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view so
     if (format->sampleRate == 0 || format->sampleRate > 384000)
         return fail(sourceName, "implausible sample rate " + std::to_string(format->sampleRate));
     if (format->blockAlign != format->channels * 2)
-        return fail(sourceName, "block alignment " + std::to_string(format->blockAlign) +
-                                    " does not match " + std::to_string(format->channels) + " channels of 16 bits");
+        return fail(sourceName, "block alignment " + std::to_string(format->blockAlign) + " does not match " +
+                                    std::to_string(format->channels) + " channels of 16 bits");
     if (!haveData) return fail(sourceName, "no data chunk");
     if (data.size() % format->blockAlign != 0)
         return fail(sourceName, "truncated: data chunk ends inside a sample frame");

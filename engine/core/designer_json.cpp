@@ -72,8 +72,9 @@ Json parseDesignerJson(const std::string& text, const std::string& label) {
                 ++column;
             }
         }
-        std::string what = locator.message.rfind("number out of range", 0) == 0 ? locator.message
-                                                                                  : "malformed JSON: " + plainLibraryMessage(locator.message);
+        std::string what = locator.message.rfind("number out of range", 0) == 0
+                               ? locator.message
+                               : "malformed JSON: " + plainLibraryMessage(locator.message);
         throw DataError(label + ":" + std::to_string(line) + ":" + std::to_string(column), what);
     }
 }

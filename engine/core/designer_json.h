@@ -16,8 +16,7 @@ using Json = nlohmann::ordered_json;
 // ("scenes/race.json:/objects/3/components/0/speed", or "file:line:column").
 class DataError : public std::runtime_error {
 public:
-    DataError(std::string where, const std::string& message)
-        : std::runtime_error(message), where_(std::move(where)) {}
+    DataError(std::string where, const std::string& message) : std::runtime_error(message), where_(std::move(where)) {}
     const std::string& where() const { return where_; }
 
 private:

@@ -38,7 +38,8 @@ void FieldCodec<Quaternion>::read(const Json& v, Quaternion& out, ReadContext& c
 
 Object* resolveReference(const Json& v, ReadContext& c, const char* expected) {
     Object* target = c.lookup && *c.lookup ? (*c.lookup)(v) : nullptr;
-    if (!target) c.fail(std::string("the reference ") + v["ref"].dump() + " resolves to nothing (expected " + expected + ")");
+    if (!target)
+        c.fail(std::string("the reference ") + v["ref"].dump() + " resolves to nothing (expected " + expected + ")");
     return target;
 }
 

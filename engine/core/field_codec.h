@@ -81,7 +81,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         } else {
             const auto wide = v.get<std::int64_t>();
             fits = wide >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                   (wide < 0 || static_cast<std::uint64_t>(wide) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
+                   (wide < 0 ||
+                    static_cast<std::uint64_t>(wide) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
         }
         if (!fits)
             c.fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
@@ -211,7 +212,8 @@ struct FieldCodec<Handle<T>> {
     static void read(const Json& v, Handle<T>& out, ReadContext& c) {
         out.reset();
         if (v.is_null()) return;
-        if (!v.is_object() || !v.contains("ref")) c.fail("expected a reference {\"ref\": id} or null, found " + describeJsonType(v));
+        if (!v.is_object() || !v.contains("ref"))
+            c.fail("expected a reference {\"ref\": id} or null, found " + describeJsonType(v));
         // The document outlives the resolution of its references, so the reference is kept by address.
         const Json* reference = &v;
         c.deferred.push_back([&out, reference, lookup = c.lookup, file = c.file, path = c.path] {
@@ -226,7 +228,8 @@ struct FieldCodec<Handle<T>> {
                     if (GameObject* object = asGameObject(target)) typed = findComponentOn<T>(*object);
                 }
             }
-            if (!typed) here.fail("the reference " + (*reference)["ref"].dump() + " does not name a " + typeLabel(typeid(T)));
+            if (!typed)
+                here.fail("the reference " + (*reference)["ref"].dump() + " does not name a " + typeLabel(typeid(T)));
             out = Handle<T>(typed);
         });
     }

@@ -101,8 +101,7 @@ private:
     void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto* c : getComponents<T>()) found.push_back(c);
-        for (Transform* child : transform_.children())
-            child->gameObject().collectInChildren<T>(found, includeInactive);
+        for (Transform* child : transform_.children()) child->gameObject().collectInChildren<T>(found, includeInactive);
     }
     void attach(std::unique_ptr<Component> component, const TypeInfo& type);
     // Hierarchy bookkeeping for Transform::setParent.

@@ -54,10 +54,13 @@ Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {
 Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
     t = clamp01(t);
     float d = dot(a, b);
-    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     if (d > 0.9995f) {
-        return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                          a.w + (b.w - a.w) * t}.normalized();
+        return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+            .normalized();
     }
     float theta = std::acos(d);
     float s = std::sin(theta);

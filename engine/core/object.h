@@ -3,8 +3,8 @@
 // kept across scene reloads (class-wide instances, designer references) can never dangle.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 namespace engine {
@@ -39,8 +39,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* target) : id_(target ? static_cast<const Object*>(target)->objectId() : ObjectId{}) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : Handle(other.get()) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : Handle(other.get()) {}
 
     T* get() const { return static_cast<T*>(Object::find(id_)); }
     T* operator->() const { return get(); }

@@ -89,12 +89,18 @@ public:
     static constexpr FieldKind fieldKindOf() {
         if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
         // Int means "edit through an int*": plain ints and int-sized enumerations.
-        else if constexpr (std::is_same_v<F, int> || (std::is_enum_v<F> && sizeof(F) == sizeof(int))) return FieldKind::Int;
-        else if constexpr (std::is_floating_point_v<F>) return FieldKind::Float;
-        else if constexpr (std::is_same_v<F, std::string>) return FieldKind::String;
-        else if constexpr (std::is_same_v<F, Vector3>) return FieldKind::Vector3;
-        else if constexpr (std::is_same_v<F, Color>) return FieldKind::Color;
-        else return FieldKind::Other;
+        else if constexpr (std::is_same_v<F, int> || (std::is_enum_v<F> && sizeof(F) == sizeof(int)))
+            return FieldKind::Int;
+        else if constexpr (std::is_floating_point_v<F>)
+            return FieldKind::Float;
+        else if constexpr (std::is_same_v<F, std::string>)
+            return FieldKind::String;
+        else if constexpr (std::is_same_v<F, Vector3>)
+            return FieldKind::Vector3;
+        else if constexpr (std::is_same_v<F, Color>)
+            return FieldKind::Color;
+        else
+            return FieldKind::Other;
     }
 
 protected:
@@ -112,10 +118,14 @@ const std::vector<FieldInfo>& structFieldsOf() {
 }
 
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && requires(FieldList<T>& f) { T::reflect(f); }>> {
-    static void read(const Json& v, T& out, ReadContext& c) { readStructFields(v, &out, structFieldsOf<T>(), c); }
-    static Json write(const T& v, WriteContext& c) { return writeStructFields(&v, structFieldsOf<T>(), c); }
-};
+    struct FieldCodec < T,
+    std::enable_if_t < std::is_class_v<T>&& requires(FieldList<T>& f) {
+    T::reflect(f);
+} >> {static void read(const Json& v, T& out, ReadContext& c){readStructFields(v, &out, structFieldsOf<T>(), c);
+}  // namespace engine
+static Json write(const T& v, WriteContext& c) { return writeStructFields(&v, structFieldsOf<T>(), c); }
+}
+;
 
 // Converts a Value to an operation's parameter type; throws std::invalid_argument on a mismatch.
 template <class P>
@@ -209,7 +219,7 @@ const TypeInfo& TypeRegistry::add(std::string name) {
     TypeInfo* raw = info.get();
     byName_[name] = std::move(info);
     byType_[typeid(T)] = raw;
-    if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::reflect(b); }) {
         TypeBuilder<T> builder(*raw);
         T::reflect(builder);
         for (auto& f : builder.fields()) raw->fields.push_back(std::move(f));
@@ -244,19 +254,23 @@ TypeBuilder<T>& TypeBuilder<T>::inherit() {
 }
 
 // Arguments of operations.
-template <> struct ArgumentOf<bool> {
+template <>
+struct ArgumentOf<bool> {
     static constexpr ParamKind kind = ParamKind::Bool;
     static bool from(const Value& v);
 };
-template <> struct ArgumentOf<int> {
+template <>
+struct ArgumentOf<int> {
     static constexpr ParamKind kind = ParamKind::Int;
     static int from(const Value& v);
 };
-template <> struct ArgumentOf<float> {
+template <>
+struct ArgumentOf<float> {
     static constexpr ParamKind kind = ParamKind::Float;
     static float from(const Value& v);
 };
-template <> struct ArgumentOf<std::string> {
+template <>
+struct ArgumentOf<std::string> {
     static constexpr ParamKind kind = ParamKind::String;
     static std::string from(const Value& v);
 };
@@ -272,7 +286,8 @@ struct ArgumentOf<P*> {
             return gameObjectArgument(v);
         } else {
             Component* c = componentArgument(v, [](GameObject& o) -> Component* { return findComponentOn<P>(o); });
-            if (c && !dynamic_cast<P*>(c)) throw std::invalid_argument("argument is not a " + readableTypeName(typeid(P)));
+            if (c && !dynamic_cast<P*>(c))
+                throw std::invalid_argument("argument is not a " + readableTypeName(typeid(P)));
             return static_cast<P*>(c);
         }
     }

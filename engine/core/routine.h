@@ -24,9 +24,9 @@ using RoutineId = uint64_t;
 struct RoutineWait {
     enum class Kind { NextFrame, GameTime, RealTime, Until };
     Kind kind = Kind::NextFrame;
-    double until = 0;                  // for the time kinds
+    double until = 0;                 // for the time kinds
     std::function<bool()> condition;  // for Until
-    uint64_t frame = 0;                // the frame in which it started waiting
+    uint64_t frame = 0;               // the frame in which it started waiting
 };
 
 class Routine {

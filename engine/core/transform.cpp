@@ -36,9 +36,7 @@ Vector3 Transform::position() const {
     return parent_->transformPoint(localPosition_);
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 Vector3 Transform::lossyScale() const {
     return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;

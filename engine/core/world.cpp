@@ -357,8 +357,9 @@ void World::processDestroyQueue() {
             if (GameObject* o = h.get())
                 if (!o->destroyed_) destroyNow(*o);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& p) { return p->stopped && !p->running; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](auto& p) { return p->stopped && !p->running; }),
+        routines_.end());
 }
 
 void World::forgetComponent(Component& c) {
@@ -509,8 +510,9 @@ void World::Construction::abandon() {
     for (Scene* scene : scenes) {
         if (!scene) continue;
         auto& objects = scene->objects_;
-        objects.erase(std::remove_if(objects.begin(), objects.end(), [&](auto& p) { return doomed.count(p.get()) > 0; }),
-                      objects.end());
+        objects.erase(
+            std::remove_if(objects.begin(), objects.end(), [&](auto& p) { return doomed.count(p.get()) > 0; }),
+            objects.end());
     }
     world_.constructed_.clear();
 }
@@ -620,8 +622,9 @@ void World::runRoutine(RoutineRecord& r, bool) {
         r.handle = {};
     }
     if (!inRoutinePhase_) {
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& p) { return p->stopped && !p->running; }),
-                        routines_.end());
+        routines_.erase(
+            std::remove_if(routines_.begin(), routines_.end(), [](auto& p) { return p->stopped && !p->running; }),
+            routines_.end());
     }
 }
 
@@ -654,8 +657,9 @@ void World::resumeRoutines() {
         if (routineReady(r.handle, time_.gameTime_, time_.realTime_, time_.frameCount_)) runRoutine(r, false);
     }
     inRoutinePhase_ = false;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& p) { return p->stopped && !p->running; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](auto& p) { return p->stopped && !p->running; }),
+        routines_.end());
 }
 
 }  // namespace engine

@@ -50,7 +50,8 @@ Bounds Collider::bounds() const {
     // Extents of a rotated box: each world axis gathers the absolute projections.
     Quaternion q = t.rotation();
     Vector3 ax = q * Vector3{local.x, 0, 0}, ay = q * Vector3{0, local.y, 0}, az = q * Vector3{0, 0, local.z};
-    Vector3 extents{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+    Vector3 extents{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                    std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                     std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
     return Bounds{t.transformPoint(center_), extents};
 }

@@ -65,7 +65,8 @@ CollisionMatrix CollisionMatrix::parse(std::string_view text, const std::string&
             throw DataError(at(where + "/name"), "layer name must be a non-empty string");
         const int number = given.get<int>();
         std::string name = entry["name"].get<std::string>();
-        if (matrix.layerNamed(name) >= 0) throw DataError(at(where + "/name"), "layer name \"" + name + "\" used twice");
+        if (matrix.layerNamed(name) >= 0)
+            throw DataError(at(where + "/name"), "layer name \"" + name + "\" used twice");
         if (!matrix.names_[number].empty())
             throw DataError(at(where + "/number"), "layer " + std::to_string(number) + " named twice");
         matrix.names_[number] = std::move(name);
@@ -84,7 +85,8 @@ CollisionMatrix CollisionMatrix::parse(std::string_view text, const std::string&
                 if (side.is_number_integer()) {
                     // Read wide first, so a huge number is out of range rather than wrapped.
                     const auto wide = side.get<long long>();
-                    if (wide < 0 || wide >= kLayerCount) throw DataError(sideWhere, "layer number must be from 0 to 31");
+                    if (wide < 0 || wide >= kLayerCount)
+                        throw DataError(sideWhere, "layer number must be from 0 to 31");
                     sides[s] = static_cast<int>(wide);
                 } else if (side.is_string()) {
                     sides[s] = matrix.layerNamed(side.get<std::string>());

@@ -43,16 +43,20 @@ Vector3 Rigidbody::velocity() const {
     return physics ? physics->velocity(*record_) : velocity_;
 }
 void Rigidbody::setVelocity(Vector3 v) {
-    if (auto* physics = record_ ? physicsOf(*this) : nullptr) physics->setVelocity(*record_, v);
-    else velocity_ = v;
+    if (auto* physics = record_ ? physicsOf(*this) : nullptr)
+        physics->setVelocity(*record_, v);
+    else
+        velocity_ = v;
 }
 Vector3 Rigidbody::angularVelocity() const {
     auto* physics = record_ ? physicsOf(*this) : nullptr;
     return physics ? physics->angularVelocity(*record_) : angularVelocity_;
 }
 void Rigidbody::setAngularVelocity(Vector3 w) {
-    if (auto* physics = record_ ? physicsOf(*this) : nullptr) physics->setAngularVelocity(*record_, w);
-    else angularVelocity_ = w;
+    if (auto* physics = record_ ? physicsOf(*this) : nullptr)
+        physics->setAngularVelocity(*record_, w);
+    else
+        angularVelocity_ = w;
 }
 
 Vector3 Rigidbody::position() const {
@@ -68,16 +72,20 @@ void Rigidbody::addForce(Vector3 force, ForceMode mode) {
     if (auto* physics = record_ ? physicsOf(*this) : nullptr) {
         physics->addForce(*record_, force, mode);
     } else if (!isKinematic_) {
-        if (mode == ForceMode::Impulse) velocity_ += force / mass_;
-        else if (mode == ForceMode::VelocityChange) velocity_ += force;
+        if (mode == ForceMode::Impulse)
+            velocity_ += force / mass_;
+        else if (mode == ForceMode::VelocityChange)
+            velocity_ += force;
     }
 }
 void Rigidbody::addTorque(Vector3 torque, ForceMode mode) {
     if (auto* physics = record_ ? physicsOf(*this) : nullptr) physics->addTorque(*record_, torque, mode);
 }
 void Rigidbody::addForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
-    if (auto* physics = record_ ? physicsOf(*this) : nullptr) physics->addForceAtPosition(*record_, force, worldPoint, mode);
-    else addForce(force, mode);
+    if (auto* physics = record_ ? physicsOf(*this) : nullptr)
+        physics->addForceAtPosition(*record_, force, worldPoint, mode);
+    else
+        addForce(force, mode);
 }
 
 void Rigidbody::addExplosionForce(float force, Vector3 center, float radius, float upwardsModifier, ForceMode mode) {

@@ -18,12 +18,8 @@ ShapeDescription ShapeDescription::scaled(Vector3 scale) const {
     Vector3 s = absolute(scale);
     ShapeDescription out = *this;
     switch (kind) {
-        case ShapeKind::Box:
-            out.halfExtents = Vector3::scale(absolute(halfExtents), s);
-            break;
-        case ShapeKind::Sphere:
-            out.radius = std::fabs(radius) * std::max({s.x, s.y, s.z});
-            break;
+        case ShapeKind::Box: out.halfExtents = Vector3::scale(absolute(halfExtents), s); break;
+        case ShapeKind::Sphere: out.radius = std::fabs(radius) * std::max({s.x, s.y, s.z}); break;
         case ShapeKind::Capsule: {
             float across = 0;
             for (int a = 0; a < 3; ++a)
@@ -46,7 +42,9 @@ ShapeDescription BoxCollider::shape() const {
     d.halfExtents = size_ * 0.5f;
     return d;
 }
-void BoxCollider::reflect(TypeBuilder<BoxCollider>& type) { type.inherit<Collider>().field("size", &BoxCollider::size_); }
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& type) {
+    type.inherit<Collider>().field("size", &BoxCollider::size_);
+}
 
 void SphereCollider::setRadius(float radius) {
     radius_ = radius;
@@ -99,6 +97,8 @@ ShapeDescription MeshCollider::shape() const {
     d.halfExtents = size_ * 0.5f;
     return d;
 }
-void MeshCollider::reflect(TypeBuilder<MeshCollider>& type) { type.inherit<Collider>().field("size", &MeshCollider::size_); }
+void MeshCollider::reflect(TypeBuilder<MeshCollider>& type) {
+    type.inherit<Collider>().field("size", &MeshCollider::size_);
+}
 
 }  // namespace engine

@@ -39,7 +39,8 @@ HostLookupResult lookupHostAddresses(const std::string& name) {
     }
     for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
         std::string text = numericAddress(entry->ai_addr);
-        if (!text.empty() && std::find(result.addresses.begin(), result.addresses.end(), text) == result.addresses.end()) {
+        if (!text.empty() &&
+            std::find(result.addresses.begin(), result.addresses.end(), text) == result.addresses.end()) {
             result.addresses.push_back(std::move(text));
         }
     }

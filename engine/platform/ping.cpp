@@ -47,8 +47,8 @@ PingResult measurePing(const std::string& host, std::chrono::milliseconds timeou
     if (int code = getaddrinfo(host.c_str(), service.c_str(), &hints, &addresses); code != 0) {
         return failure("cannot resolve " + host + ": " + gai_strerror(code));
     }
-    SocketCloser socketFd{::socket(addresses->ai_family, addresses->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                   addresses->ai_protocol)};
+    SocketCloser socketFd{
+        ::socket(addresses->ai_family, addresses->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, addresses->ai_protocol)};
     if (socketFd.fd < 0) {
         freeaddrinfo(addresses);
         return failure(std::string("cannot open a socket: ") + std::strerror(errno));

@@ -23,7 +23,7 @@ struct PingResult {
 
 // Blocks for at most about `timeout` after the host name is resolved. Gives up early when
 // `stopping` (optional) turns true.
-PingResult measurePing(const std::string& host, std::chrono::milliseconds timeout,
-                       std::uint16_t port = kPingPort, const std::atomic<bool>* stopping = nullptr);
+PingResult measurePing(const std::string& host, std::chrono::milliseconds timeout, std::uint16_t port = kPingPort,
+                       const std::atomic<bool>* stopping = nullptr);
 
 }  // namespace engine

@@ -43,15 +43,13 @@ std::string parentFolder(const std::string& path) {
 }
 
 // Parses the file's text; on a damaged file returns false with the reason.
-bool parsePreferences(const std::string& text, std::map<std::string, std::int32_t>& values,
-                      std::string& reason) {
+bool parsePreferences(const std::string& text, std::map<std::string, std::int32_t>& values, std::string& reason) {
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         reason = "not valid JSON";
         return false;
     }
-    if (!document.is_object() || !document.contains(kPreferencesMember) ||
-        !document[kPreferencesMember].is_object()) {
+    if (!document.is_object() || !document.contains(kPreferencesMember) || !document[kPreferencesMember].is_object()) {
         reason = "no \"preferences\" object";
         return false;
     }
@@ -105,8 +103,8 @@ bool PreferenceStore::load() {
         return true;
     }
     std::string keptAs = filePath_ + ".damaged";
-    std::string line = "Preferences file " + filePath_ + " is damaged (" + reason +
-                       "); starting with empty preferences";
+    std::string line =
+        "Preferences file " + filePath_ + " is damaged (" + reason + "); starting with empty preferences";
     if (std::rename(filePath_.c_str(), keptAs.c_str()) == 0) {
         line += ", the damaged file is kept as " + keptAs;
     }

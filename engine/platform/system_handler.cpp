@@ -17,8 +17,7 @@ namespace {
 void reapInBackground(pid_t child) {
     std::thread([child] {
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
 }
 
@@ -46,8 +45,8 @@ bool SystemHandler::openAddress(const std::string& address) const {
     pid_t child = 0;
     int result = posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ);
     if (result != 0) {
-        reportError(errorSink_, "Cannot open address: cannot start " + launcher_.front() + ": " +
-                                    std::strerror(result));
+        reportError(errorSink_,
+                    "Cannot open address: cannot start " + launcher_.front() + ": " + std::strerror(result));
         return false;
     }
     reapInBackground(child);

@@ -6,10 +6,10 @@
 namespace engine {
 
 DrawBatch& DrawList::batchFor(const DrawBatch& shape) {
-    BatchKey key{static_cast<int>(shape.mesh),  shape.customSource,    static_cast<int>(shape.texture),
-                 shape.secondColor.r,           shape.secondColor.g,   shape.secondColor.b,
-                 shape.secondColor.a,           shape.textureOffset.x, shape.textureOffset.y,
-                 shape.textureScale.x,          shape.textureScale.y,  shape.mirrored};
+    BatchKey key{static_cast<int>(shape.mesh), shape.customSource,    static_cast<int>(shape.texture),
+                 shape.secondColor.r,          shape.secondColor.g,   shape.secondColor.b,
+                 shape.secondColor.a,          shape.textureOffset.x, shape.textureOffset.y,
+                 shape.textureScale.x,         shape.textureScale.y,  shape.mirrored};
     for (const auto& [known, slot] : index_)
         if (known == key) return batches_[slot];
     index_.emplace_back(key, used_);

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/render/material.h"
@@ -49,7 +49,8 @@ public:
     size_t instanceCount() const { return instanceCount_; }
 
 private:
-    using BatchKey = std::tuple<int, const MeshRenderer*, int, float, float, float, float, float, float, float, float, bool>;
+    using BatchKey =
+        std::tuple<int, const MeshRenderer*, int, float, float, float, float, float, float, float, float, bool>;
     DrawBatch& batchFor(const DrawBatch& shape);
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's; the rest keep capacity

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/platform/html_color.h"
 #include "engine/core/asset_directory.h"
+#include "engine/platform/html_color.h"
 
 namespace engine {
 namespace {
@@ -25,11 +25,8 @@ void readOptional(const Json& data, const char* key, T& out, ReadContext& contex
 }  // namespace
 
 Material::Material(const Material& other)
-    : name_((other.assetPath_.empty() ? other.name_ : other.assetPath_) + " (Instance)"),
-      color_(other.color_),
-      secondColor_(other.secondColor_),
-      mainTexture_(other.mainTexture_),
-      mainTextureOffset_(other.mainTextureOffset_),
+    : name_((other.assetPath_.empty() ? other.name_ : other.assetPath_) + " (Instance)"), color_(other.color_),
+      secondColor_(other.secondColor_), mainTexture_(other.mainTexture_), mainTextureOffset_(other.mainTextureOffset_),
       mainTextureScale_(other.mainTextureScale_) {}
 
 MaterialPtr Material::fromJson(const Json& data, const std::string& where) {

@@ -29,8 +29,8 @@ template <>
 struct EnumNames<TextureKind> {
     static constexpr bool available = true;
     static const std::array<std::string_view, kTextureKindCount>& names() {
-        static constexpr std::array<std::string_view, kTextureKindCount> list = {"none", "stripes", "waves", "panels",
-                                                                                  "checker", "lane"};
+        static constexpr std::array<std::string_view, kTextureKindCount> list = {"none",   "stripes", "waves",
+                                                                                 "panels", "checker", "lane"};
         return list;
     }
 };

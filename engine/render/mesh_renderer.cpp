@@ -3,7 +3,8 @@
 namespace engine {
 
 Material& MeshRenderer::material() {
-    if (!ownMaterial_) ownMaterial_ = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+    if (!ownMaterial_)
+        ownMaterial_ = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
     return *ownMaterial_;
 }
 

@@ -19,7 +19,7 @@ struct EnumNames<MeshKind> {
     static constexpr bool available = true;
     static const std::array<std::string_view, kMeshKindCount>& names() {
         static constexpr std::array<std::string_view, kMeshKindCount> list = {"Box",    "Plane", "Cylinder",
-                                                                               "Sphere", "Cone",  "Custom"};
+                                                                              "Sphere", "Cone",  "Custom"};
         return list;
     }
 };

@@ -1,7 +1,7 @@
 #include "engine/scene/build_index.h"
 
-#include "engine/core/field_codec.h"
 #include "engine/core/asset_directory.h"
+#include "engine/core/field_codec.h"
 #include "engine/scene/scene_loader.h"
 
 namespace engine {

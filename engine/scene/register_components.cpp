@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void registerSceneComponents(engine::TypeRegistry& types) {
-    types.add<ObjectPool>("ObjectPool");
-}
+void registerSceneComponents(engine::TypeRegistry& types) { types.add<ObjectPool>("ObjectPool"); }
 
 }  // namespace engine

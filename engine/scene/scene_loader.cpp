@@ -3,16 +3,17 @@
 #include <map>
 #include <set>
 
-#include "engine/core/world.h"
 #include "engine/core/asset_directory.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",        "layer",    "active",  "position",
+const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",        "layer",    "active",   "position",
                                            "rotation", "scale", "components", "children", "template", "overrides"};
 const std::set<std::string> kComponentKeys = {"type", "id", "enabled", "fields"};
-const std::set<std::string> kOverrideKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale", "fields"};
+const std::set<std::string> kOverrideKeys = {"name",     "tag",      "layer", "active",
+                                             "position", "rotation", "scale", "fields"};
 
 // One load: ids seen so far, the references waiting for them, the file being read.
 class Build {

@@ -6,11 +6,15 @@ ScreenRect Image::filledRect(const ScreenRect& rect) const {
     ScreenRect filled = rect;
     Vector2 size = rect.size();
     if (fillMethod == FillMethod::Horizontal) {
-        if (fillOrigin == static_cast<int>(FillOrigin::Right)) filled.min.x = rect.max.x - size.x * fillAmount_;
-        else filled.max.x = rect.min.x + size.x * fillAmount_;
+        if (fillOrigin == static_cast<int>(FillOrigin::Right))
+            filled.min.x = rect.max.x - size.x * fillAmount_;
+        else
+            filled.max.x = rect.min.x + size.x * fillAmount_;
     } else if (fillMethod == FillMethod::Vertical) {
-        if (fillOrigin == static_cast<int>(FillOrigin::Top)) filled.max.y = rect.min.y + size.y * fillAmount_;
-        else filled.min.y = rect.max.y - size.y * fillAmount_;
+        if (fillOrigin == static_cast<int>(FillOrigin::Top))
+            filled.max.y = rect.min.y + size.y * fillAmount_;
+        else
+            filled.min.y = rect.max.y - size.y * fillAmount_;
     }
     return filled;
 }

@@ -24,7 +24,16 @@ struct EnumNames<FillMethod> {
 
 // Where the fill starts. Horizontal: left / right. Vertical: bottom / top. Radial: the edge
 // midpoint at bottom, right, top or left, sweeping clockwise unless told otherwise.
-enum class FillOrigin { Left = 0, Right = 1, Bottom = 0, Top = 1, RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3 };
+enum class FillOrigin {
+    Left = 0,
+    Right = 1,
+    Bottom = 0,
+    Top = 1,
+    RadialBottom = 0,
+    RadialRight = 1,
+    RadialTop = 2,
+    RadialLeft = 3
+};
 
 class Image : public Component {
 public:

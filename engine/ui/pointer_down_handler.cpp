@@ -1,5 +1,3 @@
 #include "engine/ui/pointer_down_handler.h"
 
-namespace engine {
-
-}  // namespace engine
+namespace engine {}  // namespace engine

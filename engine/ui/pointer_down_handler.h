@@ -15,7 +15,9 @@ public:
     std::vector<UiBinding> onPointerDown;
 
     void press() { invokeAll(onPointerDown); }
-    static void reflect(TypeBuilder<PointerDownHandler>& type) { type.field("onPointerDown", &PointerDownHandler::onPointerDown); }
+    static void reflect(TypeBuilder<PointerDownHandler>& type) {
+        type.field("onPointerDown", &PointerDownHandler::onPointerDown);
+    }
 };
 
 }  // namespace engine

@@ -15,8 +15,10 @@ struct Open {
 
 void append(std::vector<TextRun>& runs, std::string_view text, const TextStyle& style) {
     if (text.empty()) return;
-    if (!runs.empty() && runs.back().style == style) runs.back().text += text;
-    else runs.push_back({std::string(text), style});
+    if (!runs.empty() && runs.back().style == style)
+        runs.back().text += text;
+    else
+        runs.push_back({std::string(text), style});
 }
 
 bool parseSize(std::string_view digits, float& size) {
@@ -52,10 +54,14 @@ bool applyOpening(std::string_view body, TextStyle& style, Tag& tag) {
 }
 
 bool closingTag(std::string_view body, Tag& tag) {
-    if (body == "/b") tag = Tag::Bold;
-    else if (body == "/color") tag = Tag::Color;
-    else if (body == "/size") tag = Tag::Size;
-    else return false;
+    if (body == "/b")
+        tag = Tag::Bold;
+    else if (body == "/color")
+        tag = Tag::Color;
+    else if (body == "/size")
+        tag = Tag::Size;
+    else
+        return false;
     return true;
 }
 

@@ -37,8 +37,8 @@ public:
     std::vector<UiBinding> onValueChanged;
 
     float value() const { return value_; }
-    void setValue(float v);                 // clamps, rounds, notifies on a change
-    void setValueWithoutNotify(float v);    // clamps and rounds only
+    void setValue(float v);               // clamps, rounds, notifies on a change
+    void setValueWithoutNotify(float v);  // clamps and rounds only
     // 0..1 position of the value between the ends.
     float normalizedValue() const;
     void setNormalizedValue(float t) { setValue(lerp(minValue, maxValue, clamp01(t))); }

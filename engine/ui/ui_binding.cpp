@@ -49,8 +49,10 @@ bool UiBinding::invoke(const std::optional<Value>& changed) const {
         return false;
     }
     std::vector<Value> arguments;
-    if (argumentKind != BindingArgumentKind::None) arguments.push_back(argument());
-    else if (changed) arguments.push_back(*changed);
+    if (argumentKind != BindingArgumentKind::None)
+        arguments.push_back(argument());
+    else if (changed)
+        arguments.push_back(*changed);
     found->callOperation(operation, arguments);
     return true;
 }

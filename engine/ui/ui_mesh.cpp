@@ -19,7 +19,8 @@ void reportProblem(const UiMesh& mesh) {
 }
 }  // namespace
 
-void UiMesh::setGeometry(std::vector<Vector2> newVertices, std::vector<int> newTriangles, std::vector<Color> newColors) {
+void UiMesh::setGeometry(std::vector<Vector2> newVertices, std::vector<int> newTriangles,
+                         std::vector<Color> newColors) {
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);
     colors = std::move(newColors);

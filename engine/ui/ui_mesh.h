@@ -17,8 +17,8 @@ namespace engine {
 class UiMesh : public Component {
 public:
     std::vector<Vector2> vertices;
-    std::vector<int> triangles;  // three vertex indices per triangle
-    std::vector<Color> colors;   // one per vertex; a vertex without one is white
+    std::vector<int> triangles;    // three vertex indices per triangle
+    std::vector<Color> colors;     // one per vertex; a vertex without one is white
     Color color = Color::white();  // tints every vertex
 
     // Replaces the geometry at once and logs what is wrong with it, if anything.

@@ -53,8 +53,12 @@ void UiSystem::release(World& world) {
     table.erase(it);
 }
 
-void UiSystem::pointerDown(Vector2 pixel, Vector2 screenSize) { queue_.push_back({EventType::Down, pixel, screenSize}); }
-void UiSystem::pointerMove(Vector2 pixel, Vector2 screenSize) { queue_.push_back({EventType::Move, pixel, screenSize}); }
+void UiSystem::pointerDown(Vector2 pixel, Vector2 screenSize) {
+    queue_.push_back({EventType::Down, pixel, screenSize});
+}
+void UiSystem::pointerMove(Vector2 pixel, Vector2 screenSize) {
+    queue_.push_back({EventType::Move, pixel, screenSize});
+}
 void UiSystem::pointerUp(Vector2 pixel, Vector2 screenSize) { queue_.push_back({EventType::Up, pixel, screenSize}); }
 void UiSystem::keyDown(int key) { queue_.push_back({EventType::Key, {}, {}, key}); }
 

@@ -33,8 +33,8 @@ void drawObject(GameObject& object) {
     bool active = object.activeSelf();
     if (ImGui::Checkbox("##active", &active)) object.setActive(active);
     ImGui::SameLine();
-    bool open = ImGui::TreeNodeEx(object.name().c_str(), object.activeInHierarchy() ? 0 : ImGuiTreeNodeFlags_None, "%s%s",
-                                  object.name().c_str(), object.activeInHierarchy() ? "" : " (off)");
+    bool open = ImGui::TreeNodeEx(object.name().c_str(), object.activeInHierarchy() ? 0 : ImGuiTreeNodeFlags_None,
+                                  "%s%s", object.name().c_str(), object.activeInHierarchy() ? "" : " (off)");
     if (open) {
         for (const auto& component : object.components()) {
             if (ImGui::TreeNode(component.get(), "%s", component->typeName().c_str())) {

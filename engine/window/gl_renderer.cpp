@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7;  // attribute slots
-constexpr int kInstanceFloats = 16 + 4;                                      // model matrix + colour
+constexpr int kInstanceFloats = 16 + 4;                                        // model matrix + colour
 
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -135,7 +135,8 @@ bool GlRenderer::initialise() {
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &skyVertexArray_);
     for (int kind = 0; kind < kMeshKindCount; ++kind)
-        if (static_cast<MeshKind>(kind) != MeshKind::Custom) uploadMesh(primitives_[kind], primitiveMesh(static_cast<MeshKind>(kind)));
+        if (static_cast<MeshKind>(kind) != MeshKind::Custom)
+            uploadMesh(primitives_[kind], primitiveMesh(static_cast<MeshKind>(kind)));
 
     glGenTextures(kTextureKindCount, patterns_);
     for (int kind = 0; kind < kTextureKindCount; ++kind) {
@@ -161,18 +162,20 @@ void GlRenderer::uploadMesh(GpuMesh& mesh, const MeshData& data) {
     }
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(kUv);
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
     // The per-instance attributes read the shared instance buffer; their offsets are set per batch.
     for (GLuint column = 0; column < 5; ++column) {
@@ -262,7 +265,8 @@ void GlRenderer::uploadInstances(const Matrix4& viewProjection, Vector3 eye) {
             const Matrix4& model = batch.instances[i].model;
             Vector3 position{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
             // Custom meshes have no known bounds: always drawn.
-            if (!batch.customSource && !frustum.mayContain(position, primitiveBoundingRadius() * largestScale(model))) continue;
+            if (!batch.customSource && !frustum.mayContain(position, primitiveBoundingRadius() * largestScale(model)))
+                continue;
             order_.emplace_back((position - eye).lengthSquared(), i);
         }
         std::sort(order_.begin(), order_.end());
@@ -314,7 +318,8 @@ void GlRenderer::draw(World& world) {
         Color lightColor = light ? light->color : Color::black();
         float intensity = light ? light->intensity : 0;
         glUniform3f(meshUniforms_.lightDirection, direction.x, direction.y, direction.z);
-        glUniform3f(meshUniforms_.lightColor, lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+        glUniform3f(meshUniforms_.lightColor, lightColor.r * intensity, lightColor.g * intensity,
+                    lightColor.b * intensity);
         Color ambient = RenderSettings::ambientLight();
         glUniform3f(meshUniforms_.ambient, ambient.r, ambient.g, ambient.b);
         Vector3 eye = camera->transform().position();
@@ -332,7 +337,8 @@ void GlRenderer::draw(World& world) {
             const DrawBatch& batch = drawList_.batches()[b];
             size_t count = visibleCounts_[b];
             if (count == 0) continue;  // everything in it is out of view (never a custom mesh)
-            GpuMesh& mesh = batch.customSource ? customMeshFor(*batch.customSource) : primitives_[static_cast<int>(batch.mesh)];
+            GpuMesh& mesh =
+                batch.customSource ? customMeshFor(*batch.customSource) : primitives_[static_cast<int>(batch.mesh)];
             glBindVertexArray(mesh.vertexArray);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
             auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
@@ -340,7 +346,8 @@ void GlRenderer::draw(World& world) {
             for (GLuint column = 0; column < 4; ++column)
                 glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-            glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
+            glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + 16 * sizeof(float)));
 
             if (skipsBackFaces(batch.mesh)) {
                 glEnable(GL_CULL_FACE);
@@ -353,7 +360,8 @@ void GlRenderer::draw(World& world) {
                         batch.secondColor.a);
             glUniform2f(meshUniforms_.textureOffset, batch.textureOffset.x, batch.textureOffset.y);
             glUniform2f(meshUniforms_.textureScale, batch.textureScale.x, batch.textureScale.y);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
             ++stats.drawCalls;
             stats.instancesDrawn += static_cast<int>(count);
             firstInstance += count;

@@ -13,7 +13,9 @@ std::vector<uint8_t> patternMask(TextureKind kind) {
             switch (kind) {
                 case TextureKind::None: break;
                 case TextureKind::Stripes: lit = u < 0.5f ? 1.0f : 0.0f; break;
-                case TextureKind::Waves: lit = std::sin(2 * kPi * (2 * v + 0.15f * std::sin(2 * kPi * u))) > 0 ? 1.0f : 0.0f; break;
+                case TextureKind::Waves:
+                    lit = std::sin(2 * kPi * (2 * v + 0.15f * std::sin(2 * kPi * u))) > 0 ? 1.0f : 0.0f;
+                    break;
                 case TextureKind::Panels: lit = v < 1.0f / 3 ? 1.0f : (v < 2.0f / 3 ? 0.5f : 0.0f); break;
                 case TextureKind::Checker: lit = (u < 0.5f) == (v < 0.5f) ? 1.0f : 0.0f; break;
                 case TextureKind::Lane: {

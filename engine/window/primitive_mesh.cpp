@@ -41,10 +41,12 @@ void addDisc(MeshData& mesh, float y, float up) {
     mesh.vertices.push_back({{0, y, 0}, {0, up, 0}, {0.5f, 0.5f}});
     for (int i = 0; i <= kSegments; ++i) {
         float a = 2 * kPi * i / kSegments;
-        mesh.vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0, up, 0},
+        mesh.vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)},
+                                 {0, up, 0},
                                  {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
     }
-    for (uint32_t i = 0; i < kSegments; ++i) mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+    for (uint32_t i = 0; i < kSegments; ++i)
+        mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
 }
 
 // The side of a cylinder (topRadius 0.5) or a cone (topRadius 0).
@@ -87,7 +89,8 @@ MeshData sphere() {
         for (int i = 0; i <= kSegments; ++i) {
             float a = 2 * kPi * i / kSegments;
             Vector3 n{std::sin(polar) * std::cos(a), -std::cos(polar), std::sin(polar) * std::sin(a)};
-            mesh.vertices.push_back({n * 0.5f, n, {static_cast<float>(i) / kSegments, static_cast<float>(ring) / kRings}});
+            mesh.vertices.push_back(
+                {n * 0.5f, n, {static_cast<float>(i) / kSegments, static_cast<float>(ring) / kRings}});
         }
     }
     for (uint32_t ring = 0; ring < kRings; ++ring)

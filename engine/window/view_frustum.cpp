@@ -10,7 +10,8 @@ ViewFrustum::ViewFrustum(const Matrix4& m) {
     for (int axis = 0; axis < 3; ++axis)
         for (int side = 0; side < 2; ++side) {
             float sign = side == 0 ? 1.0f : -1.0f;
-            Vector3 n{m.at(3, 0) + sign * m.at(axis, 0), m.at(3, 1) + sign * m.at(axis, 1), m.at(3, 2) + sign * m.at(axis, 2)};
+            Vector3 n{m.at(3, 0) + sign * m.at(axis, 0), m.at(3, 1) + sign * m.at(axis, 1),
+                      m.at(3, 2) + sign * m.at(axis, 2)};
             float d = m.at(3, 3) + sign * m.at(axis, 3);
             float length = n.length();
             if (length > 0) {

@@ -140,7 +140,8 @@ bool ViewPresenter::initialise(GlslDialect dialect) {
     return true;
 }
 
-void ViewPresenter::present(GLuint view, int viewWidth, int viewHeight, int windowWidth, int windowHeight, int edgeSearchSteps) {
+void ViewPresenter::present(GLuint view, int viewWidth, int viewHeight, int windowWidth, int windowHeight,
+                            int edgeSearchSteps) {
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

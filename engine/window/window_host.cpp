@@ -135,7 +135,8 @@ public:
             drawOverlay(world, width, height, inspectorOpen, framesPerSecond, message);
 
             bool lastFrame = options.frames >= 0 && frame == options.frames - 1;
-            if (lastFrame && !options.screenshotPath.empty() && !saveFramebufferPng(options.screenshotPath, width, height))
+            if (lastFrame && !options.screenshotPath.empty() &&
+                !saveFramebufferPng(options.screenshotPath, width, height))
                 result = 1;
             if (screenshotRequested) {
                 std::string file = screenshotFileName(options.dataDirectory);
@@ -183,23 +184,28 @@ private:
 #if BRANNOCK_WINDOW_UI
                     if (*key == Key::Escape) UiSystem::of(world).keyDown(kKeyEscape);
                     if (*key >= Key::Digit1 && *key <= Key::Digit8)
-                        UiSystem::of(world).keyDown(digitKey(1 + static_cast<int>(*key) - static_cast<int>(Key::Digit1)));
+                        UiSystem::of(world).keyDown(
+                            digitKey(1 + static_cast<int>(*key) - static_cast<int>(Key::Digit1)));
                     if (*key == Key::Space) UiSystem::of(world).keyDown(kKeySpace);
 #endif
                     break;
                 }
 #if BRANNOCK_WINDOW_UI
                 case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && !imguiWantsPointer)
-                        UiSystem::of(world).pointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, screen);
+                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+                        !imguiWantsPointer)
+                        UiSystem::of(world).pointerDown(
+                            {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, screen);
                     break;
                 case SDL_MOUSEMOTION:
                     if (event.motion.which != SDL_TOUCH_MOUSEID)
-                        UiSystem::of(world).pointerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, screen);
+                        UiSystem::of(world).pointerMove(
+                            {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, screen);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                        UiSystem::of(world).pointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, screen);
+                        UiSystem::of(world).pointerUp(
+                            {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, screen);
                     break;
                 // Touches arrive normalised to the window.
                 case SDL_FINGERDOWN:
@@ -234,7 +240,8 @@ private:
         }
 #if BRANNOCK_WINDOW_UI
         else {
-            drawUi(world, *ImGui::GetBackgroundDrawList(), {static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)});
+            drawUi(world, *ImGui::GetBackgroundDrawList(),
+                   {static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)});
         }
 #endif
         if (inspectorOpen) drawDeveloperInspector(world, inspectorOpen, framesPerSecond);

@@ -11,9 +11,9 @@ engine::PreferenceStore& AdConstants::preferences() {
 }
 
 void AdConstants::usePreferenceFile(const std::string& path) {
-    preferences_ = std::make_unique<engine::PreferenceStore>(
-        path.empty() ? engine::PreferenceStore::defaultFilePath() : path,
-        [](const std::string& line) { engine::Log::write(line); });
+    preferences_ =
+        std::make_unique<engine::PreferenceStore>(path.empty() ? engine::PreferenceStore::defaultFilePath() : path,
+                                                  [](const std::string& line) { engine::Log::write(line); });
     preferences_->load();
 }
 

@@ -82,8 +82,8 @@ template <>
 struct engine::EnumNames<game::AdConstants::States> {
     static constexpr bool available = true;
     static const std::vector<std::string>& names() {
-        static const std::vector<std::string> n{"OnGameOver", "OnPlaying", "OnBecomeActive", "OnPause",
-                                                "OnMainMenu", "OnMoreGames", "OnHalfSummaryMenu", "Default",
+        static const std::vector<std::string> n{"OnGameOver", "OnPlaying",     "OnBecomeActive",        "OnPause",
+                                                "OnMainMenu", "OnMoreGames",   "OnHalfSummaryMenu",     "Default",
                                                 "OnRewarded", "InternetCheck", "OnRewardedInterstitial"};
         return n;
     }

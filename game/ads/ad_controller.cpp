@@ -49,22 +49,22 @@ void AdController::start() {
 void AdController::ChangeState() {
     using S = AdConstants::States;
     switch (AdConstants::currentState) {
-    case S::OnGameOver: ShowAd(AdType::INTERSTITIAL); break;
-    case S::OnBecomeActive:
-        if (showAdsOnBecomeActive) ShowAd(AdType::STATIC);
-        break;
-    case S::OnPlaying:
-    case S::OnMainMenu:
-    case S::OnHalfSummaryMenu: ShowAd(AdType::STATIC); break;
-    case S::OnPause:
-        ShowAd(staticAdCount % 2 == 0 ? AdType::INTERSTITIAL : AdType::STATIC);
-        staticAdCount += 1;
-        break;
-    case S::OnRewardedInterstitial: ShowAd(AdType::REWARDED_INTERSTITIAL); break;
-    case S::OnMoreGames:
-    case S::Default:
-    case S::OnRewarded:
-    case S::InternetCheck: break;
+        case S::OnGameOver: ShowAd(AdType::INTERSTITIAL); break;
+        case S::OnBecomeActive:
+            if (showAdsOnBecomeActive) ShowAd(AdType::STATIC);
+            break;
+        case S::OnPlaying:
+        case S::OnMainMenu:
+        case S::OnHalfSummaryMenu: ShowAd(AdType::STATIC); break;
+        case S::OnPause:
+            ShowAd(staticAdCount % 2 == 0 ? AdType::INTERSTITIAL : AdType::STATIC);
+            staticAdCount += 1;
+            break;
+        case S::OnRewardedInterstitial: ShowAd(AdType::REWARDED_INTERSTITIAL); break;
+        case S::OnMoreGames:
+        case S::Default:
+        case S::OnRewarded:
+        case S::InternetCheck: break;
     }
 }
 

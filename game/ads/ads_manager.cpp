@@ -62,8 +62,10 @@ void AdsManager::setPosition(bool isGamePlay) {
 void AdsManager::ShowHideNativeAd(bool isShow) {
     MediationAdsListener* d = driver();
     if (!d) return;
-    if (isShow && !removeAds) d->ShowNativeBannerAd();
-    else d->HideNativeBannerAd();
+    if (isShow && !removeAds)
+        d->ShowNativeBannerAd();
+    else
+        d->HideNativeBannerAd();
 }
 
 bool AdsManager::IsVideoAdAvailable() const {

@@ -23,7 +23,8 @@ void BgManager::awake() {
     instance = this;
     world().dontDestroyOnLoad(gameObject());
     if (engine::UiRect* top = rectTransformTop.get()) initialAnchorPosTopX = top->anchoredPosition.x;
-    if (engine::UiRect* topRight = rectTransformTopRight.get()) initialAnchorPosTopRightX = topRight->anchoredPosition.x;
+    if (engine::UiRect* topRight = rectTransformTopRight.get())
+        initialAnchorPosTopRightX = topRight->anchoredPosition.x;
 }
 
 void BgManager::HideBg() {

@@ -47,12 +47,14 @@ void HouseAdverts::update() {
     if (interstitial) {
         showObject(closeButton, screen->closable);
         const double closableAfter = sdk->script().of(adsdk::AdKind::Interstitial).closableAfterSeconds;
-        setText(interstitialCountdown, screen->closable ? std::string("Thanks for watching")
-                                                        : "You can close this in " +
-                                                              std::to_string(secondsLeft(closableAfter, screen->secondsShown)));
+        setText(interstitialCountdown,
+                screen->closable
+                    ? std::string("Thanks for watching")
+                    : "You can close this in " + std::to_string(secondsLeft(closableAfter, screen->secondsShown)));
     }
     if (rewarded)
-        setText(rewardedCountdown, "Reward in " + std::to_string(secondsLeft(screen->showSeconds, screen->secondsShown)));
+        setText(rewardedCountdown,
+                "Reward in " + std::to_string(secondsLeft(screen->showSeconds, screen->secondsShown)));
 }
 
 void HouseAdverts::CloseAdvert() {

@@ -49,7 +49,8 @@ void MediationAdsListener::onDestroy() {
     bannerAdView.destroy();
     nativeAdView.destroy();
     adsdk::AdSdk* sdk = adsdk::AdSdk::current();
-    if (sdk && sdk == interstitialSdk_ && interstitialListener_) sdk->interstitial().removeListener(interstitialListener_);
+    if (sdk && sdk == interstitialSdk_ && interstitialListener_)
+        sdk->interstitial().removeListener(interstitialListener_);
     if (sdk && sdk == rewardedSdk_ && rewardedListener_) sdk->rewarded().removeListener(rewardedListener_);
     interstitialListener_ = rewardedListener_ = 0;
 }
@@ -83,9 +84,10 @@ std::function<void()> MediationAdsListener::onMainForView(adsdk::AdView Mediatio
 std::function<void(const adsdk::AdError&)> MediationAdsListener::onMainForViewWithError(
     adsdk::AdView MediationAdsListener::*view, std::uint64_t id,
     std::function<void(MediationAdsListener&, const adsdk::AdError&)> reaction) const {
-    return onMainWithError([view, id, reaction = std::move(reaction)](MediationAdsListener& driver, const adsdk::AdError& error) {
-        if ((driver.*view).id() == id) reaction(driver, error);
-    });
+    return onMainWithError(
+        [view, id, reaction = std::move(reaction)](MediationAdsListener& driver, const adsdk::AdError& error) {
+            if ((driver.*view).id() == id) reaction(driver, error);
+        });
 }
 
 bool MediationAdsListener::online() const {
@@ -282,11 +284,11 @@ void MediationAdsListener::RequestRewardedAd() {
         d.retryAttempt = 0;
         d.isMediationRewardedAdLoaded = true;
     });
-    handlers.loadFailed = onMainWithError([](MediationAdsListener& d, const adsdk::AdError&) {
-        d.scheduleFullScreenRetry("RequestRewardedAd");
-    });
+    handlers.loadFailed = onMainWithError(
+        [](MediationAdsListener& d, const adsdk::AdError&) { d.scheduleFullScreenRetry("RequestRewardedAd"); });
     handlers.opened = onMain([](MediationAdsListener&) { MConstants::adViewed = true; });
-    handlers.openFailed = onMainWithError([](MediationAdsListener& d, const adsdk::AdError&) { d.RequestRewardedAd(); });
+    handlers.openFailed =
+        onMainWithError([](MediationAdsListener& d, const adsdk::AdError&) { d.RequestRewardedAd(); });
     handlers.closed = onMain([](MediationAdsListener& d) { d.RequestRewardedAd(); });
     handlers.rewardEarned = onMain([](MediationAdsListener& d) { d.GaveReward(); });
     rewardedListener_ = ad.addListener(std::move(handlers));

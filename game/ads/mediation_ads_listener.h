@@ -82,7 +82,7 @@ private:
     void scheduleFullScreenRetry(const char* operation);
 
     std::shared_ptr<engine::MainThreadDispatcher> dispatcher_;
-    bool networkStarted_ = false;  // set by loadAds, which only a successful start calls
+    bool networkStarted_ = false;              // set by loadAds, which only a successful start calls
     adsdk::AdSdk* interstitialSdk_ = nullptr;  // where the listeners below are registered
     adsdk::AdSdk* rewardedSdk_ = nullptr;
     adsdk::FullScreenAd::ListenerId interstitialListener_ = 0;

@@ -31,7 +31,8 @@ void MediationInitialization::InitializeMediation() {
     engine::Handle<MediationInitialization> self(this);
     sdk->setInitializationHandler([dispatcher, self](bool success, const adsdk::AdError& error) {
         dispatcher->post([self, success, error] {
-            if (MediationInitialization* initialization = self.get()) initialization->OnSdkInitializedEvent(success, error);
+            if (MediationInitialization* initialization = self.get())
+                initialization->OnSdkInitializedEvent(success, error);
         });
     });
     engine::Log::write("------initializeMediation false------");
@@ -45,7 +46,8 @@ void MediationInitialization::OnSdkInitializedEvent(bool success, const adsdk::A
     const std::string tag = adsdk::AdSdk::logTag();
     adsdk::AdSdk* sdk = adsdk::AdSdk::current();
     engine::Log::write(tag + "OnSdkInitializedEvent");
-    engine::Log::write(tag + "OnSdkInitializedEvent, success:" + (success ? "True" : "False") + ", error: " + error.text());
+    engine::Log::write(tag + "OnSdkInitializedEvent, success:" + (success ? "True" : "False") +
+                       ", error: " + error.text());
     engine::Log::write(tag + "OnSdkInitializedEvent, age:" + std::to_string(sdk ? sdk->userAge() : 0));
     if (!success) return;
     engine::Log::write(tag + "Mediation is available");

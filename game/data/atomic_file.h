@@ -11,7 +11,7 @@
 namespace game {
 
 struct FileError {
-  std::string message;  // names the path and the failing step, with the system's reason
+    std::string message;  // names the path and the failing step, with the system's reason
 };
 
 // Empty optional on success.

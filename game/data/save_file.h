@@ -26,20 +26,20 @@ inline constexpr int keptUnreadableCopies = 5;
 std::string unreadableCopyPath(const std::string& savePath, int n = 1);
 
 struct SaveFileLoad {
-  // Unreadable: the bytes were read and do not decode. Inaccessible: the bytes could not be read
-  // at all (no permission, an I/O error, not a regular file); the file may be a good save.
-  enum class Status { Loaded, Missing, Unreadable, Inaccessible };
-  Status status = Status::Missing;
-  PlayerDataSerializeable record;  // the file's record when Loaded
-  std::string error;               // otherwise why, with the byte offset where the stream has one
+    // Unreadable: the bytes were read and do not decode. Inaccessible: the bytes could not be read
+    // at all (no permission, an I/O error, not a regular file); the file may be a good save.
+    enum class Status { Loaded, Missing, Unreadable, Inaccessible };
+    Status status = Status::Missing;
+    PlayerDataSerializeable record;  // the file's record when Loaded
+    std::string error;               // otherwise why, with the byte offset where the stream has one
 };
 
 // Reads and decodes the save file; never writes anything.
 SaveFileLoad loadSaveFile(const std::string& path);
 
 struct KeptAside {
-  std::string copy;                // where the file now is
-  std::optional<FileError> error;  // why it could not be moved; it is then where it was
+    std::string copy;                // where the file now is
+    std::optional<FileError> error;  // why it could not be moved; it is then where it was
 };
 
 // Moves an unreadable save file to the first free place of unreadableCopyPath, never over

@@ -33,8 +33,10 @@ void InternetChecker::update() {
     if (ping->isDone()) {
         const int roundTrip = ping->roundTripMilliseconds();
         engine::Log::write("Ping Time: " + std::to_string(roundTrip));
-        if (roundTrip >= 0) InternetAvailable();
-        else InternetIsNotAvailable();
+        if (roundTrip >= 0)
+            InternetAvailable();
+        else
+            InternetIsNotAvailable();
         ping.reset();
     } else if (elapsed >= waitingTime) {
         InternetIsNotAvailable();

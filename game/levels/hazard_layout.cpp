@@ -9,7 +9,8 @@ const char* const kLanes[kLaneCount] = {"lane1", "player", "lane2"};
 constexpr double kMinFireInterval = 0.1, kMaxFireInterval = 60;  // seconds
 
 template <class Kind, size_t N>
-Kind named(LevelFileReader& r, const engine::Json& v, const std::pair<const char*, Kind> (&names)[N], const char* what) {
+Kind named(LevelFileReader& r, const engine::Json& v, const std::pair<const char*, Kind> (&names)[N],
+           const char* what) {
     std::string name = r.text(v);
     for (const auto& [key, kind] : names)
         if (name == key) return kind;
@@ -18,8 +19,10 @@ Kind named(LevelFileReader& r, const engine::Json& v, const std::pair<const char
 
 constexpr std::pair<const char*, ObstacleKind> kObstacleNames[] = {
     {"breakable", ObstacleKind::Breakable}, {"fire", ObstacleKind::FireHurdle}, {"trap", ObstacleKind::Trap}};
-constexpr std::pair<const char*, ShooterAim> kAimNames[] = {
-    {"none", ShooterAim::None}, {"player", ShooterAim::Player}, {"lane1", ShooterAim::Lane1}, {"lane2", ShooterAim::Lane2}};
+constexpr std::pair<const char*, ShooterAim> kAimNames[] = {{"none", ShooterAim::None},
+                                                            {"player", ShooterAim::Player},
+                                                            {"lane1", ShooterAim::Lane1},
+                                                            {"lane2", ShooterAim::Lane2}};
 constexpr std::pair<const char*, SceneryKind> kSceneryNames[] = {
     {"billboard", SceneryKind::Billboard}, {"scroller", SceneryKind::Scroller}, {"sign", SceneryKind::Sign}};
 constexpr std::pair<const char*, int> kSideNames[] = {{"left", -1}, {"right", 1}};

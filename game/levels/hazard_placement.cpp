@@ -16,7 +16,8 @@ constexpr float kPitFloorDepth = -6.8f;  // just above the gap's pit floor
 const char* obstacleTemplate(ObstacleKind kind, SectionKind standsOn) {
     switch (kind) {
         case ObstacleKind::Breakable:
-            return standsOn == SectionKind::Police ? "templates/hazards/barricade.json" : "templates/hazards/rubble_heap.json";
+            return standsOn == SectionKind::Police ? "templates/hazards/barricade.json"
+                                                   : "templates/hazards/rubble_heap.json";
         case ObstacleKind::FireHurdle: return "templates/hazards/fire_hurdle.json";
         case ObstacleKind::Trap: return "templates/hazards/pit_trap.json";
     }
@@ -75,7 +76,8 @@ void placeHazards(engine::GameObject& level, const HazardLayout& hazards, const 
 
     for (int lane = 0; lane < kLaneCount; ++lane)
         for (const ObstaclePlan& plan : hazards.obstacles[static_cast<size_t>(lane)]) {
-            engine::GameObject& obstacle = loader.instantiateTemplate(obstacleTemplate(plan.kind, plan.standsOn), &level);
+            engine::GameObject& obstacle =
+                loader.instantiateTemplate(obstacleTemplate(plan.kind, plan.standsOn), &level);
             obstacle.transform().setLocalPosition({laneX(lane, laneSpacing), 0, plan.at});
             if (plan.kind == ObstacleKind::Trap) fitTrapToGap(obstacle, track, lane, plan.at);
         }
@@ -105,7 +107,8 @@ void placeHazards(engine::GameObject& level, const HazardLayout& hazards, const 
         piece.transform().setLocalEulerAngles({0, 180 - static_cast<float>(plan.side) * 20, 0});
         if (plan.kind == SceneryKind::Scroller) piece.transform().setLocalEulerAngles({0, 0, 0});
         if (!cameras.empty())
-            for (auto* facer : piece.getComponentsInChildren<LookAtCamera>(true)) facer->target = &cameras.front()->gameObject();
+            for (auto* facer : piece.getComponentsInChildren<LookAtCamera>(true))
+                facer->target = &cameras.front()->gameObject();
     }
 }
 

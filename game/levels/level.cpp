@@ -65,7 +65,8 @@ void Level::start() {
             paint(catalogue->RoadTrack, RoadTrack);
             paint(catalogue->RoadTrackBorder, RoadTrackBorder);
         } else if (!catalogue->RoadColor.empty()) {
-            size_t p = static_cast<size_t>(engine::Random::global().range(0, static_cast<int>(catalogue->RoadColor.size())));
+            size_t p =
+                static_cast<size_t>(engine::Random::global().range(0, static_cast<int>(catalogue->RoadColor.size())));
             paint(catalogue->RoadTrack, catalogue->RoadColor[p]);
             // A border list shorter than the colour list leaves the border as it is.
             if (p < catalogue->RoadBorder.size()) paint(catalogue->RoadTrackBorder, catalogue->RoadBorder[p]);

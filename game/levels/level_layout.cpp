@@ -13,16 +13,11 @@ struct KindEntry {
     VehicleType form;
 };
 constexpr KindEntry kKinds[] = {
-    {SectionKind::Road, "road", VehicleType::Car},
-    {SectionKind::Water, "water", VehicleType::Boat},
-    {SectionKind::River, "river", VehicleType::Boat},
-    {SectionKind::BikeTrack, "bike", VehicleType::Bike},
-    {SectionKind::Snow, "snow", VehicleType::Snowblower},
-    {SectionKind::Air, "air", VehicleType::Airplan},
-    {SectionKind::Fire, "fire", VehicleType::Firebrigade},
-    {SectionKind::Police, "police", VehicleType::Policevan},
-    {SectionKind::Rubble, "rubble", VehicleType::Tank},
-    {SectionKind::Gap, "gap", VehicleType::Airplan},
+    {SectionKind::Road, "road", VehicleType::Car},         {SectionKind::Water, "water", VehicleType::Boat},
+    {SectionKind::River, "river", VehicleType::Boat},      {SectionKind::BikeTrack, "bike", VehicleType::Bike},
+    {SectionKind::Snow, "snow", VehicleType::Snowblower},  {SectionKind::Air, "air", VehicleType::Airplan},
+    {SectionKind::Fire, "fire", VehicleType::Firebrigade}, {SectionKind::Police, "police", VehicleType::Policevan},
+    {SectionKind::Rubble, "rubble", VehicleType::Tank},    {SectionKind::Gap, "gap", VehicleType::Airplan},
 };
 
 const KindEntry& entryOf(SectionKind kind) {
@@ -61,8 +56,8 @@ void readColours(LevelFileReader& r, const engine::Json& v, LevelLayout& layout)
         std::string LevelLayout::*field;
     };
     static const Colour kColours[] = {
-        {"road", &LevelLayout::roadColour},       {"roadBorder", &LevelLayout::roadBorderColour},
-        {"water", &LevelLayout::waterColour},     {"waterBorder", &LevelLayout::waterBorderColour},
+        {"road", &LevelLayout::roadColour},           {"roadBorder", &LevelLayout::roadBorderColour},
+        {"water", &LevelLayout::waterColour},         {"waterBorder", &LevelLayout::waterBorderColour},
         {"bikeTrack", &LevelLayout::bikeTrackColour},
     };
     r.object(v, {"road", "roadBorder", "water", "waterBorder", "bikeTrack"},
@@ -148,10 +143,10 @@ void readBuilding(LevelFileReader& r, const engine::Json& v, LevelLayout& layout
     {
         auto at = r.at("template");
         plan.templateName = r.text(v["template"]);
-        const bool plainName = !plan.templateName.empty() &&
-                               std::all_of(plan.templateName.begin(), plan.templateName.end(), [](char c) {
-                                   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-                               });
+        const bool plainName =
+            !plan.templateName.empty() && std::all_of(plan.templateName.begin(), plan.templateName.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            });
         if (!plainName) r.fail("a building template is named by lower-case letters, digits and _");
     }
     auto at = r.at("at");

@@ -27,8 +27,8 @@ namespace game {
 
 enum class SectionKind { Road, Water, River, BikeTrack, Snow, Air, Fire, Police, Rubble, Gap };
 inline constexpr SectionKind kAllSectionKinds[] = {
-    SectionKind::Road, SectionKind::Water,  SectionKind::River,  SectionKind::BikeTrack, SectionKind::Snow,
-    SectionKind::Air,  SectionKind::Fire,   SectionKind::Police, SectionKind::Rubble,    SectionKind::Gap,
+    SectionKind::Road, SectionKind::Water, SectionKind::River,  SectionKind::BikeTrack, SectionKind::Snow,
+    SectionKind::Air,  SectionKind::Fire,  SectionKind::Police, SectionKind::Rubble,    SectionKind::Gap,
 };
 
 // The name a level file uses for a kind, and back.
@@ -75,7 +75,7 @@ struct LevelLayout {
     std::vector<VehicleType> buttons;  // the form buttons the level shows
     std::vector<TutorialPlan> tutorials;
     std::array<std::vector<SectionPlan>, kLaneCount> lanes;  // lane 1, player, lane 2
-    HazardLayout hazards;  // obstacles, shooters and scenery (hazard_layout.h)
+    HazardLayout hazards;                                    // obstacles, shooters and scenery (hazard_layout.h)
     std::optional<BuildingPlan> building;
 
     float length() const;  // where every lane ends

@@ -61,7 +61,8 @@ void TrackLayout::onFieldsLoaded() { readLayout(); }
 
 void TrackLayout::readLayout() {
     read_ = false;
-    if (layoutFile.empty()) throw engine::DataError(gameObject().name() + ": TrackLayout", "no \"layoutFile\" is given");
+    if (layoutFile.empty())
+        throw engine::DataError(gameObject().name() + ": TrackLayout", "no \"layoutFile\" is given");
     LevelLayout layout = parseLevelLayout(engine::cachedDesignerFile(layoutFile), layoutFile);
     std::array<bool, std::size(kAllSectionKinds)> used{};
     for (const auto& lane : layout.lanes)

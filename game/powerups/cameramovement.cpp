@@ -30,7 +30,8 @@ void Cameramovement::StartAction(int camId) {
     GameManager* hub = GameManager::Instance.get();
     Playercamera* chase = hub ? hub->Currentplycam.get() : nullptr;
     if (engine::GameObject* rig = Camera.get()) {
-        if (chase) rig->transform().setPositionAndRotation(chase->transform().position(), chase->transform().rotation());
+        if (chase)
+            rig->transform().setPositionAndRotation(chase->transform().position(), chase->transform().rotation());
         rig->setActive(true);
     }
     if (chase) chase->gameObject().setActive(false);

@@ -39,7 +39,8 @@ bool FractureControoler::intact() const {
 void FractureControoler::start() {
     index = 0;
     if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->TotalObjectToFractre += 1;
-    if (ColapsController* collapse = ColapsController::current()) collapse->allObjectsToDestroy.emplace_back(&gameObject());
+    if (ColapsController* collapse = ColapsController::current())
+        collapse->allObjectsToDestroy.emplace_back(&gameObject());
     // A mesh collider stands in as a box of the same size.
     if (auto* mesh = gameObject().getComponent<engine::MeshCollider>()) {
         const bool trigger = mesh->isTrigger();
@@ -87,7 +88,9 @@ void FractureControoler::OnFractureObject() {
     }
     if (rb) rb->setKinematic(false);
     if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setTrigger(false);
-    if (!frozen()) invoke("DeActiveSelf", static_cast<float>(engine::Random::global().range(kVanishAfterMin, kVanishAfterMax + 1)));
+    if (!frozen())
+        invoke("DeActiveSelf",
+               static_cast<float>(engine::Random::global().range(kVanishAfterMin, kVanishAfterMax + 1)));
 }
 
 void FractureControoler::DeActiveSelf() { gameObject().setActive(false); }

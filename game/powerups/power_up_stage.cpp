@@ -5,7 +5,9 @@
 
 namespace game {
 
-void PowerUpStage::reflect(engine::TypeBuilder<PowerUpStage>& type) { type.field("faceTrack", &PowerUpStage::faceTrack); }
+void PowerUpStage::reflect(engine::TypeBuilder<PowerUpStage>& type) {
+    type.field("faceTrack", &PowerUpStage::faceTrack);
+}
 
 void PowerUpStage::onEnable() {
     ColapsController* collapse = ColapsController::current();

@@ -6,9 +6,9 @@
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
-#include "game/race/racer_drive.h"
 #include "game/race/player_controller.h"
 #include "game/race/race_level.h"
+#include "game/race/racer_drive.h"
 #include "game/race/vehicle_area_manger.h"
 
 namespace game {
@@ -58,8 +58,10 @@ void AiController::fixedUpdate() {
     const float step = world().time().deltaTime();
     if (rb && driveRacer(*rb, transform(), Ismove, Falldawn, VehicleType, speed, step)) {
         if (auto progress = progressToFinish(transform())) {
-            if (AINumber == 1) setProgress(&HudMenuManager::AI1Position, *progress);
-            else if (AINumber == 2) setProgress(&HudMenuManager::AI2Position, *progress);
+            if (AINumber == 1)
+                setProgress(&HudMenuManager::AI1Position, *progress);
+            else if (AINumber == 2)
+                setProgress(&HudMenuManager::AI2Position, *progress);
         }
     }
     engine::Vector3 at = transform().position();

@@ -52,8 +52,10 @@ void BasicMovement::onTriggerEnter(engine::Collider& other) {
 
 void BasicMovement::returnToPool() {
     returned_ = true;
-    if (engine::ObjectPool* pool = engine::ObjectPool::instance()) pool->giveBack(gameObject());
-    else gameObject().setActive(false);
+    if (engine::ObjectPool* pool = engine::ObjectPool::instance())
+        pool->giveBack(gameObject());
+    else
+        gameObject().setActive(false);
 }
 
 }  // namespace game

@@ -131,8 +131,10 @@ void GameManager::Transformation(int playerindex) {
     for (auto& form : Playerlist)
         if (form) form->setActive(false);
     MConstants::CurrentSelectedPlayer = next;
-    if (next->VehicleType == VehicleType::Airplan) p.y += 2;
-    else if (next->VehicleType == VehicleType::Boat || next->VehicleType == VehicleType::Snowblower) p.z += 1;
+    if (next->VehicleType == VehicleType::Airplan)
+        p.y += 2;
+    else if (next->VehicleType == VehicleType::Boat || next->VehicleType == VehicleType::Snowblower)
+        p.z += 1;
     wanted->transform().setPosition(p);
     // Before the start the new form waits with the rivals; after it, every form drives, the
     // starting one too (set-up stopped it).
@@ -159,8 +161,10 @@ void GameManager::AiTransformation(int AiVehilesindex, engine::Vector3 Aipossiti
     (laneOne ? MConstants::Ai1 : MConstants::Ai2) = next;
     if (!next) return;
     float lift = laneOne ? 0.3f : 0.5f;
-    if (next->VehicleType == VehicleType::Airplan) lift = 2;
-    else if (next->VehicleType == VehicleType::Tank) lift = 1;
+    if (next->VehicleType == VehicleType::Airplan)
+        lift = 2;
+    else if (next->VehicleType == VehicleType::Tank)
+        lift = 1;
     next->transform().setPosition({Aipossition.x, Aipossition.y + lift, Aipossition.z});
     next->gameObject().setActive(true);
 }

@@ -41,8 +41,10 @@ PlayerDataSerializeable* saveRecord() {
 // Snaps the coin counter to `value`.
 void snapCounter(engine::Component* counter, float value) {
     if (!counter) return;
-    if (auto* rolling = dynamic_cast<RollingCounter*>(counter)) rolling->SetDefault(value);
-    else engine::Log::write("goldValueSlider: " + counter->typeName() + " is not a rolling counter");
+    if (auto* rolling = dynamic_cast<RollingCounter*>(counter))
+        rolling->SetDefault(value);
+    else
+        engine::Log::write("goldValueSlider: " + counter->typeName() + " is not a rolling counter");
 }
 
 engine::Vector3 positionOf(const engine::GameObject& point) { return point.transform().position(); }
@@ -88,8 +90,10 @@ void GameManager::awake() {
         world().dontDestroyOnLoad(ads);
     }
     if (!PlayerDataController::Instance) {
-        if (playerDataTemplate) playerDataTemplate->instantiate(world());
-        else engine::Log::write("GameManager: there is no save store and no playerDataTemplate to make one");
+        if (playerDataTemplate)
+            playerDataTemplate->instantiate(world());
+        else
+            engine::Log::write("GameManager: there is no save store and no playerDataTemplate to make one");
     }
 }
 
@@ -217,7 +221,8 @@ void GameManager::OnLevelStarted(const std::vector<engine::Handle<engine::Button
     for (auto& button : levelButtons) setShown(button.get(), true);
     if (gameplaybtn.size() > 3) Resetbtn(gameplaybtn[3].get());
     if (engine::AudioSource* music = gameEffectAudioSource.get(); music && !BgSounds.empty()) {
-        music->clip = BgSounds[static_cast<size_t>(engine::Random::global().range(0, static_cast<int>(BgSounds.size())))];
+        music->clip =
+            BgSounds[static_cast<size_t>(engine::Random::global().range(0, static_cast<int>(BgSounds.size())))];
         music->Play();
     }
 }

@@ -13,19 +13,20 @@ int MConstants::GetMTEntryFee(int lvlNo) {
 
 int MConstants::GetLevelReward(int lvlNo, int stars) {
     int rate = 250;
-    if (lvlNo < 6) rate = 100;
-    else if (lvlNo <= 10) rate = 150;
-    else if (lvlNo <= 15) rate = 200;
+    if (lvlNo < 6)
+        rate = 100;
+    else if (lvlNo <= 10)
+        rate = 150;
+    else if (lvlNo <= 15)
+        rate = 200;
     return stars * rate + 300;
 }
 
 bool MConstants::IsInternetConnection() {
     switch (engine::networkReachability()) {
         case engine::NetworkReachability::CarrierDataNetwork:
-        case engine::NetworkReachability::LocalAreaNetwork:
-            return true;
-        case engine::NetworkReachability::None:
-            break;
+        case engine::NetworkReachability::LocalAreaNetwork: return true;
+        case engine::NetworkReachability::None: break;
     }
     return false;
 }

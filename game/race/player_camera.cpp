@@ -50,8 +50,10 @@ void Playercamera::lateUpdate() {
     if (current && current->VehicleType != VehicleType::Boat) {
         auto* body = followed->getComponentInParent<engine::Rigidbody>();
         float vz = body ? body->velocity().z : 0;
-        if (vz > 0.1f && OffsetCam.z > tempoffset.z) OffsetCam.z -= frame;
-        else if (vz < 0.1f && tempoffset.z > OffsetCam.z - 5) OffsetCam.z += 1.5f * frame;
+        if (vz > 0.1f && OffsetCam.z > tempoffset.z)
+            OffsetCam.z -= frame;
+        else if (vz < 0.1f && tempoffset.z > OffsetCam.z - 5)
+            OffsetCam.z += 1.5f * frame;
     }
     engine::Vector3 desired = followed->transform().transformPoint(OffsetCam);
     transform().setPosition(smoothDamp(transform().position(), desired, velocity, smoothTime, frame));

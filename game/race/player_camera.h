@@ -30,7 +30,7 @@ private:
 
 // Moves `current` toward `goal` like a critically damped spring that settles in about
 // `smoothTime`; `velocity` carries the spring's state between calls.
-engine::Vector3 smoothDamp(engine::Vector3 current, engine::Vector3 goal, engine::Vector3& velocity,
-                           float smoothTime, float deltaTime);
+engine::Vector3 smoothDamp(engine::Vector3 current, engine::Vector3 goal, engine::Vector3& velocity, float smoothTime,
+                           float deltaTime);
 
 }  // namespace game

@@ -104,8 +104,7 @@ void PlayerController::touchSection(VehicleArea_Manger& section) {
         }
         return;
     }
-    if ((section.IsbikeTrack || section.isSnowTrack) && section.PreviousTrack)
-        section.sharePreviousTrack();
+    if ((section.IsbikeTrack || section.isSnowTrack) && section.PreviousTrack) section.sharePreviousTrack();
     speed = catalogueSpeed();
     if (current && current->VehicleType == VehicleType::Boat) {
         playState(currentAnimator, "Run");

@@ -19,8 +19,10 @@ void SelfDeactivator::onEnable() {
 
 void SelfDeactivator::DeactiveSelf() {
     engine::ObjectPool* pool = engine::ObjectPool::instance();
-    if (isDeactiveByPooling && pool) pool->giveBack(gameObject());
-    else gameObject().setActive(false);
+    if (isDeactiveByPooling && pool)
+        pool->giveBack(gameObject());
+    else
+        gameObject().setActive(false);
 }
 
 }  // namespace game

@@ -32,7 +32,8 @@ void VehicleArea_Manger::sharePreviousTrack() {
 
 void VehicleArea_Manger::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& racer = other.gameObject();
-    if (auto* player = racer.getComponent<PlayerController>(); player && IsbikeTrack && player->VehicleType != VehicleType::Bike)
+    if (auto* player = racer.getComponent<PlayerController>();
+        player && IsbikeTrack && player->VehicleType != VehicleType::Bike)
         startRoutine(bikeTrackSlowDown(player));
     auto* rival = racer.getComponent<AiController>();
     if (!rival) return;
@@ -47,7 +48,8 @@ void VehicleArea_Manger::onTriggerEnter(engine::Collider& other) {
     if (engine::BoxCollider* trigger = TriggerCollider.get()) trigger->setEnabled(false);
 }
 
-engine::Routine VehicleArea_Manger::aiFormChange(float delay, engine::Handle<engine::GameObject> Currentvehicle, int lane) {
+engine::Routine VehicleArea_Manger::aiFormChange(float delay, engine::Handle<engine::GameObject> Currentvehicle,
+                                                 int lane) {
     if (TransformatinTime > 0) delay = TransformatinTime;
     co_await engine::WaitForSeconds{delay};
     sharePreviousTrack();

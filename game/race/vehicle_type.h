@@ -39,7 +39,7 @@ template <>
 struct engine::EnumNames<game::VehicleType> {
     static constexpr bool available = true;
     static const std::vector<std::string>& names() {
-        static const std::vector<std::string> n{"Defualt", "Airplan",     "Bike",       "Boat", "Car",
+        static const std::vector<std::string> n{"Defualt",     "Airplan",   "Bike",       "Boat", "Car",
                                                 "Firebrigade", "Policevan", "Snowblower", "Tank"};
         return n;
     }

@@ -65,7 +65,8 @@ void NumberAnimatorScript::reflect(engine::TypeBuilder<NumberAnimatorScript>& ty
         .operation("AddRemoveGold", &NumberAnimatorScript::AddRemoveGold);
 }
 void NumberAnimatorScript::AddRemoveGold(int amountToAdd, int initialAmount) {
-    startFrom(static_cast<float>(initialAmount), static_cast<float>(static_cast<long long>(amountToAdd) + initialAmount));
+    startFrom(static_cast<float>(initialAmount),
+              static_cast<float>(static_cast<long long>(amountToAdd) + initialAmount));
 }
 
 }  // namespace game

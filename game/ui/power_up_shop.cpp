@@ -1,5 +1,5 @@
-#include "game/shared/menu_hub.h"
 #include "game/ui/power_up_shop.h"
+#include "game/shared/menu_hub.h"
 
 #include <string>
 
@@ -7,10 +7,10 @@
 #include "game/data/record/saturating.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/shared/menu_adverts.h"
+#include "game/shared/menu_names.h"
 #include "game/shared/shown.h"
 #include "game/ui/save_record.h"
 #include "game/ui/sliding_number.h"
-#include "game/shared/menu_names.h"
 
 namespace game {
 namespace {
@@ -24,7 +24,8 @@ int congratulationsOf(PowerUp powerUp) {
 }
 
 bool isOffer(int menu) {
-    return menu == toIndex(SubMenuNames::CONVERT_TO_TORNADO) || menu == toIndex(SubMenuNames::CONVERT_TO_LIGHTBOMB) || menu == toIndex(SubMenuNames::GORILLA_POWER);
+    return menu == toIndex(SubMenuNames::CONVERT_TO_TORNADO) || menu == toIndex(SubMenuNames::CONVERT_TO_LIGHTBOMB) ||
+           menu == toIndex(SubMenuNames::GORILLA_POWER);
 }
 
 void showSubMenu(int menu) {

@@ -1,5 +1,5 @@
-#include "game/shared/menu_hub.h"
 #include "game/ui/reward_gage_system.h"
+#include "game/shared/menu_hub.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,11 +14,11 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/shared/menu_adverts.h"
+#include "game/shared/shown.h"
 #include "game/ui/coin_handler.h"
 #include "game/ui/game_over_menu_manager.h"
 #include "game/ui/gated_counter.h"
-#include "game/shared/menu_adverts.h"
-#include "game/shared/shown.h"
 
 namespace game {
 

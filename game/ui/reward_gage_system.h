@@ -31,7 +31,7 @@ public:
     engine::Handle<Needle> needle;
     int resolution = 10;  // vertices per segment; at least 3 are made
     float radius = 1;
-    float multiplierTextScaleFactor = 1;   // kept for the designer; not used
+    float multiplierTextScaleFactor = 1;    // kept for the designer; not used
     float multiplierTextDistanceRatio = 1;  // kept for the designer; not used
     float totalAngle = 180;
     std::vector<TriangleData> rewardTrianglesData;

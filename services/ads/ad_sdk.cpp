@@ -5,11 +5,21 @@ namespace adsdk {
 // ---- views ----
 
 bool AdView::exists() const { return sdk_ && sdk_->viewExists(id_); }
-void AdView::setHandlers(ViewHandlers handlers) { if (sdk_) sdk_->viewHandlers(id_, std::move(handlers)); }
-void AdView::setBackgroundColor(RgbaColor color) { if (sdk_) sdk_->viewBackground(id_, color); }
-void AdView::load() { if (sdk_) sdk_->viewLoad(id_); }
-void AdView::show() { if (sdk_) sdk_->viewHidden(id_, false); }
-void AdView::hide() { if (sdk_) sdk_->viewHidden(id_, true); }
+void AdView::setHandlers(ViewHandlers handlers) {
+    if (sdk_) sdk_->viewHandlers(id_, std::move(handlers));
+}
+void AdView::setBackgroundColor(RgbaColor color) {
+    if (sdk_) sdk_->viewBackground(id_, color);
+}
+void AdView::load() {
+    if (sdk_) sdk_->viewLoad(id_);
+}
+void AdView::show() {
+    if (sdk_) sdk_->viewHidden(id_, false);
+}
+void AdView::hide() {
+    if (sdk_) sdk_->viewHidden(id_, true);
+}
 void AdView::destroy() {
     if (sdk_) sdk_->viewDestroy(id_);
     sdk_ = nullptr;
@@ -38,10 +48,22 @@ void AdSdk::setInitializationHandler(std::function<void(bool, const AdError&)> h
     std::lock_guard lock(mutex_);
     initializationHandler_ = std::move(handler);
 }
-void AdSdk::setCoppa(bool value) { std::lock_guard lock(mutex_); privacy_.coppa = value; }
-void AdSdk::setGdpr(bool value) { std::lock_guard lock(mutex_); privacy_.gdpr = value; }
-void AdSdk::setCcpa(bool value) { std::lock_guard lock(mutex_); privacy_.ccpa = value; }
-PrivacyFlags AdSdk::privacyFlags() const { std::lock_guard lock(mutex_); return privacy_; }
+void AdSdk::setCoppa(bool value) {
+    std::lock_guard lock(mutex_);
+    privacy_.coppa = value;
+}
+void AdSdk::setGdpr(bool value) {
+    std::lock_guard lock(mutex_);
+    privacy_.gdpr = value;
+}
+void AdSdk::setCcpa(bool value) {
+    std::lock_guard lock(mutex_);
+    privacy_.ccpa = value;
+}
+PrivacyFlags AdSdk::privacyFlags() const {
+    std::lock_guard lock(mutex_);
+    return privacy_;
+}
 
 void AdSdk::start() {
     {
@@ -63,7 +85,10 @@ void AdSdk::start() {
     });
 }
 
-bool AdSdk::started() const { std::lock_guard lock(mutex_); return started_; }
+bool AdSdk::started() const {
+    std::lock_guard lock(mutex_);
+    return started_;
+}
 
 LoadOutcome AdSdk::nextOutcome(AdKind kind) {
     const auto& outcomes = script_.of(kind).outcomes;
@@ -237,15 +262,18 @@ void AdSdk::sharedShow(AdKind kind) {
     }
     if (refusal) {
         events_.post(script_.eventSeconds, [this, kind, error = *refusal] {
-            deliverToListeners(kind, [&](const FullScreenHandlers& h) { if (h.openFailed) h.openFailed(error); });
+            deliverToListeners(kind, [&](const FullScreenHandlers& h) {
+                if (h.openFailed) h.openFailed(error);
+            });
         });
         return;
     }
     events_.post(script_.eventSeconds, [this, kind] {
-        deliverToListeners(kind, [](const FullScreenHandlers& h) { if (h.opened) h.opened(); });
+        deliverToListeners(kind, [](const FullScreenHandlers& h) {
+            if (h.opened) h.opened();
+        });
     });
-    if (endsByItself)
-        events_.post(script_.of(kind).showSeconds, [this, sessionId] { endSession(sessionId, true); });
+    if (endsByItself) events_.post(script_.of(kind).showSeconds, [this, sessionId] { endSession(sessionId, true); });
 }
 
 void AdSdk::endSession(std::uint64_t id, bool completed) {
@@ -262,7 +290,9 @@ void AdSdk::endSessionLocked(bool completed) {
         deliverToListeners(kind, [rewarded](const FullScreenHandlers& h) {
             if (rewarded && h.rewardEarned) h.rewardEarned();
         });
-        deliverToListeners(kind, [](const FullScreenHandlers& h) { if (h.closed) h.closed(); });
+        deliverToListeners(kind, [](const FullScreenHandlers& h) {
+            if (h.closed) h.closed();
+        });
     });
 }
 
@@ -342,10 +372,14 @@ void AdSdk::clickBanner() {
         if (it == views_.end() || !it->second.loaded || it->second.hidden) return;
     }
     events_.post(script_.eventSeconds, [this, id] {
-        deliverToView(id, [](const ViewHandlers& h) { if (h.opened) h.opened(); });
+        deliverToView(id, [](const ViewHandlers& h) {
+            if (h.opened) h.opened();
+        });
     });
     events_.post(script_.eventSeconds + 1.0, [this, id] {
-        deliverToView(id, [](const ViewHandlers& h) { if (h.closed) h.closed(); });
+        deliverToView(id, [](const ViewHandlers& h) {
+            if (h.closed) h.closed();
+        });
     });
 }
 

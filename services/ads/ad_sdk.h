@@ -181,7 +181,9 @@ private:
     LoadOutcome nextOutcome(AdKind kind);
     static AdError errorFor(LoadOutcome outcome);
     SharedState& shared(AdKind kind) { return kind == AdKind::Rewarded ? rewardedState_ : interstitialState_; }
-    const SharedState& shared(AdKind kind) const { return kind == AdKind::Rewarded ? rewardedState_ : interstitialState_; }
+    const SharedState& shared(AdKind kind) const {
+        return kind == AdKind::Rewarded ? rewardedState_ : interstitialState_;
+    }
 
     // View operations.
     bool viewExists(std::uint64_t id) const;

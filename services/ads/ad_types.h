@@ -16,7 +16,9 @@ struct AdError {
     int code = 0;
     std::string message;
 
-    std::string text() const { return code == 0 && message.empty() ? std::string() : std::to_string(code) + " " + message; }
+    std::string text() const {
+        return code == 0 && message.empty() ? std::string() : std::to_string(code) + " " + message;
+    }
 };
 
 // Error codes the network reports.

@@ -10,10 +10,10 @@ namespace adsdk {
 
 const char* kindName(AdKind kind) {
     switch (kind) {
-    case AdKind::Banner: return "banner";
-    case AdKind::Native: return "native";
-    case AdKind::Interstitial: return "interstitial";
-    case AdKind::Rewarded: return "rewarded";
+        case AdKind::Banner: return "banner";
+        case AdKind::Native: return "native";
+        case AdKind::Interstitial: return "interstitial";
+        case AdKind::Rewarded: return "rewarded";
     }
     return "?";
 }
@@ -57,7 +57,8 @@ KindScript kindScript(const Json& object, const std::string& source, const std::
     script.closableAfterSeconds = seconds(object, "closableAfterSeconds", script.closableAfterSeconds, source, where);
     if (object.contains("outcomes")) {
         const Json& list = object["outcomes"];
-        if (!list.is_array() || list.empty()) refuse(source, where + ".outcomes", "must be a list of one or more outcomes");
+        if (!list.is_array() || list.empty())
+            refuse(source, where + ".outcomes", "must be a list of one or more outcomes");
         script.outcomes.clear();
         for (std::size_t i = 0; i < list.size(); ++i)
             script.outcomes.push_back(outcomeNamed(list[i], source, where + ".outcomes[" + std::to_string(i) + "]"));

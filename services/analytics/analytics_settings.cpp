@@ -12,8 +12,7 @@ namespace {
 
 std::size_t count(const nlohmann::ordered_json& value, const std::string& key, std::size_t least) {
     if (!value.is_number_unsigned() || value.get<std::uint64_t>() < least || value.get<std::uint64_t>() > 100000000)
-        throw std::invalid_argument(key + ": expected a whole number from " + std::to_string(least) +
-                                    " to 100000000");
+        throw std::invalid_argument(key + ": expected a whole number from " + std::to_string(least) + " to 100000000");
     return static_cast<std::size_t>(value.get<std::uint64_t>());
 }
 
@@ -38,14 +37,22 @@ AnalyticsSettings readAnalyticsSettings(const nlohmann::ordered_json& settings) 
                  throw std::invalid_argument(key + ": expected an http:// or https:// address, or \"\" for none");
              out.collectorUrl = url;
          }},
-        {"queueCapEvents", [&](const nlohmann::ordered_json& v, const std::string& key) { out.queueCapEvents = count(v, key, 10); }},
-        {"batchEvents", [&](const nlohmann::ordered_json& v, const std::string& key) { out.batchEvents = count(v, key, 1); }},
-        {"batchBytes", [&](const nlohmann::ordered_json& v, const std::string& key) { out.batchBytes = count(v, key, 1024); }},
-        {"requestTimeoutSeconds", [&](const nlohmann::ordered_json& v, const std::string& key) { out.requestTimeout = seconds(v, key); }},
-        {"firstRetryDelaySeconds", [&](const nlohmann::ordered_json& v, const std::string& key) { out.firstRetryDelay = seconds(v, key); }},
-        {"longestRetryDelaySeconds", [&](const nlohmann::ordered_json& v, const std::string& key) { out.longestRetryDelay = seconds(v, key); }},
-        {"exitDeadlineSeconds", [&](const nlohmann::ordered_json& v, const std::string& key) { out.exitDeadline = seconds(v, key); }},
-        {"gatherIntervalSeconds", [&](const nlohmann::ordered_json& v, const std::string& key) { out.gatherInterval = seconds(v, key); }},
+        {"queueCapEvents",
+         [&](const nlohmann::ordered_json& v, const std::string& key) { out.queueCapEvents = count(v, key, 10); }},
+        {"batchEvents",
+         [&](const nlohmann::ordered_json& v, const std::string& key) { out.batchEvents = count(v, key, 1); }},
+        {"batchBytes",
+         [&](const nlohmann::ordered_json& v, const std::string& key) { out.batchBytes = count(v, key, 1024); }},
+        {"requestTimeoutSeconds",
+         [&](const nlohmann::ordered_json& v, const std::string& key) { out.requestTimeout = seconds(v, key); }},
+        {"firstRetryDelaySeconds",
+         [&](const nlohmann::ordered_json& v, const std::string& key) { out.firstRetryDelay = seconds(v, key); }},
+        {"longestRetryDelaySeconds",
+         [&](const nlohmann::ordered_json& v, const std::string& key) { out.longestRetryDelay = seconds(v, key); }},
+        {"exitDeadlineSeconds",
+         [&](const nlohmann::ordered_json& v, const std::string& key) { out.exitDeadline = seconds(v, key); }},
+        {"gatherIntervalSeconds",
+         [&](const nlohmann::ordered_json& v, const std::string& key) { out.gatherInterval = seconds(v, key); }},
     };
     for (const auto& [key, value] : settings.items()) {
         auto reader = readers.find(key);

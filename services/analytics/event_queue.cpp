@@ -71,8 +71,7 @@ bool readRange(const std::string& path, std::uint64_t offset, std::uint64_t leng
 
 EventQueue::EventQueue(std::string folder, std::size_t eventsPerSegment, engine::ErrorSink log)
     : folder_(engine::withoutTrailingSlash(std::move(folder))),
-      eventsPerSegment_(std::max<std::size_t>(1, eventsPerSegment)),
-      log_(std::move(log)) {
+      eventsPerSegment_(std::max<std::size_t>(1, eventsPerSegment)), log_(std::move(log)) {
     open();
 }
 
@@ -153,8 +152,8 @@ void EventQueue::open() {
     if (writeFd_ < 0) report("analytics: cannot open " + pathOf(currentNumber_) + ": " + std::strerror(errno));
 
     // A cursor whose segment is gone starts at the oldest segment still there.
-    bool cursorSegmentKept = std::any_of(closed_.begin(), closed_.end(),
-                                         [&](const Segment& s) { return s.number == cursor_.segment; });
+    bool cursorSegmentKept =
+        std::any_of(closed_.begin(), closed_.end(), [&](const Segment& s) { return s.number == cursor_.segment; });
     if (!cursorSegmentKept) cursor_ = {closed_.empty() ? currentNumber_.load() : closed_.front().number, 0, 0};
     moveCursor(cursor_);
 }

@@ -39,7 +39,7 @@ struct QueuePosition {
 struct QueueBatch {
     std::string events;  // the events' lines joined by commas: the elements of a JSON array
     std::size_t count = 0;
-    QueuePosition end;   // just after the last line taken
+    QueuePosition end;  // just after the last line taken
 };
 
 class EventQueue {

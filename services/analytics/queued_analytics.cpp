@@ -23,9 +23,7 @@ std::string seconds(milliseconds delay) {
 
 QueuedAnalytics::QueuedAnalytics(std::string folder, AnalyticsSettings settings, engine::ErrorSink log,
                                  EventLog eventLog)
-    : settings_(std::move(settings)),
-      log_(std::move(log)),
-      eventLog_(std::move(eventLog)),
+    : settings_(std::move(settings)), log_(std::move(log)), eventLog_(std::move(eventLog)),
       queue_(std::move(folder), eventsPerSegment(settings_.queueCapEvents),
              [this](const std::string& line) { report(line); }) {
     worker_ = std::thread([this] { run(); });
@@ -60,8 +58,8 @@ std::optional<std::string> QueuedAnalytics::deliverBatch(milliseconds timeout) {
         queue_.acknowledge(batch);
         return std::nullopt;
     }
-    engine::HttpResponse response =
-        engine::httpPost(settings_.collectorUrl, "{\"events\":[" + batch.events + "]}", "application/json", timeout, &abort_);
+    engine::HttpResponse response = engine::httpPost(settings_.collectorUrl, "{\"events\":[" + batch.events + "]}",
+                                                     "application/json", timeout, &abort_);
     if (response.succeeded()) {
         queue_.acknowledge(batch);
         return std::nullopt;
@@ -87,7 +85,8 @@ void QueuedAnalytics::run() {
         const bool sending = !settings_.collectorUrl.empty() && queue_.pendingCount() > 0;
         if (sending) {
             milliseconds timeout = settings_.requestTimeout;
-            if (flushing) timeout = std::min(timeout, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+            if (flushing)
+                timeout = std::min(timeout, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
             if (timeout.count() > 0) {
                 failure = deliverBatch(timeout);
                 delivered = !failure;

@@ -47,10 +47,8 @@ TEST(CommandLine, SeedsTakeTheWholeSixtyFourBitRangeNegativeOnesIncluded) {
         const char* text;
         uint64_t seed;
     } cases[] = {
-        {"0", 0},
-        {"18446744073709551615", UINT64_MAX},
-        {"-1", UINT64_MAX},
-        {"-9223372036854775808", uint64_t{1} << 63},
+        {"0", 0},           {"18446744073709551615", UINT64_MAX},
+        {"-1", UINT64_MAX}, {"-9223372036854775808", uint64_t{1} << 63},
         {"42", 42},
     };
     for (const Case& c : cases) {
@@ -85,9 +83,9 @@ TEST(QueryOptions, QueryBecomesCommandLineArguments) {
         {"?&&races=1&", {"--races", "1"}},                      // empty pieces are skipped
         {"?=5&races=1", {"--races", "1"}},                      // so is a value without a name
         {"?data-dir=%2Ftmp%2Fmy+saves", {"--data-dir", "/tmp/my saves"}},
-        {"?scene=a%2", {"--scene", "a%2"}},                     // a broken escape stays as written
+        {"?scene=a%2", {"--scene", "a%2"}},  // a broken escape stays as written
         {"?scene=%zz", {"--scene", "%zz"}},
-        {"?seed=1=2", {"--seed", "1=2"}},                       // only the first '=' splits
+        {"?seed=1=2", {"--seed", "1=2"}},  // only the first '=' splits
     };
     for (const Case& c : cases) EXPECT_EQ(argumentsFromQuery(c.query), c.arguments) << c.query;
 }

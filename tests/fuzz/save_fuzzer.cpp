@@ -10,16 +10,16 @@
 #include "tests/interop/record_dump.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::span<const std::uint8_t> bytes(data, size);
-  (void)game::nrbf::readGraph(bytes);
-  if (const auto fast = game::readPlayerDataFast(bytes)) {
-    const auto general = game::readPlayerDataGeneral(bytes);
-    if (!general || interop::dump(*fast) != interop::dump(general.value())) std::abort();
-  }
-  const auto record = game::readPlayerData(bytes);
-  if (!record) return 0;
-  const auto written = game::writePlayerData(record.value());
-  const auto again = game::readPlayerData(written);
-  if (!again || game::writePlayerData(again.value()) != written) std::abort();
-  return 0;
+    const std::span<const std::uint8_t> bytes(data, size);
+    (void)game::nrbf::readGraph(bytes);
+    if (const auto fast = game::readPlayerDataFast(bytes)) {
+        const auto general = game::readPlayerDataGeneral(bytes);
+        if (!general || interop::dump(*fast) != interop::dump(general.value())) std::abort();
+    }
+    const auto record = game::readPlayerData(bytes);
+    if (!record) return 0;
+    const auto written = game::writePlayerData(record.value());
+    const auto again = game::readPlayerData(written);
+    if (!again || game::writePlayerData(again.value()) != written) std::abort();
+    return 0;
 }

@@ -3,12 +3,12 @@
 // damages a copy of the real assets folder and starts the game as the executable does.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/asset_directory.h"
 #include "engine/core/world.h"
@@ -92,7 +92,8 @@ const Damage kDamages[] = {
     {"delay beyond a minute", "levels/level_01.json",
      [](const std::string& t) { return replaced(t, "[2.5, 3.5]", "[2.5, 1e6]"); },
      "levels/level_01.json:/difficultyDelay/1: expected seconds from 0 to 60, found 1e+06"},
-    {"negative delay", "levels/level_01.json", [](const std::string& t) { return replaced(t, "[2.5, 3.5]", "[-1, 3.5]"); },
+    {"negative delay", "levels/level_01.json",
+     [](const std::string& t) { return replaced(t, "[2.5, 3.5]", "[-1, 3.5]"); },
      "levels/level_01.json:/difficultyDelay/0: expected seconds from 0 to 60, found -1"},
     {"level file the catalogue names is missing", "levels/level_20.json", nullptr,
      "levels/level_20.json: cannot open the file"},

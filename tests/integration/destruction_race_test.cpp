@@ -15,7 +15,10 @@ using integration::HeadlessGame;
 using PowerUps = app::AutoplayBot::PowerUps;
 
 TEST(DestructionRace, EachPowerUpCompletesLevelFourByDestructionAndTheSaveHoldsLevelFive) {
-    struct Case { PowerUps powerUp; const char* scene; };
+    struct Case {
+        PowerUps powerUp;
+        const char* scene;
+    };
     for (Case c : {Case{PowerUps::Tornado, "Tornado"}, Case{PowerUps::Lightning, "Lightning"},
                    Case{PowerUps::Gorilla, "Gorilla"}}) {
         SCOPED_TRACE(c.scene);

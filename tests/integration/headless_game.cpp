@@ -1,9 +1,9 @@
 #include "tests/integration/headless_game.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 #include "app/brannock/component_libraries.h"
 #include "engine/core/random.h"

@@ -57,8 +57,10 @@ TEST(LevelFiles, EveryLevelExpandsIntoThreeChainedLanesWithStartAndFinish) {
                 EXPECT_EQ(placed[i].object->layer(), 12);
                 // Chained to the section before it, except right after a gap.
                 bool afterGap = i > 0 && placed[i - 1].kind == SectionKind::Gap;
-                if (i == 0 || afterGap) EXPECT_FALSE(placed[i].area->PreviousTrack);
-                else EXPECT_EQ(placed[i].area->PreviousTrack.get(), placed[i - 1].area.get());
+                if (i == 0 || afterGap)
+                    EXPECT_FALSE(placed[i].area->PreviousTrack);
+                else
+                    EXPECT_EQ(placed[i].area->PreviousTrack.get(), placed[i - 1].area.get());
             }
             EXPECT_NEAR(z, plan.length(), 0.01f);
         }
@@ -105,7 +107,8 @@ TEST(LevelFiles, BadLevelDataIsRefusedWithTheEntryNamed) {
     auto level = [&](const std::string& delay, const std::string& buttons, const std::string& lanes) {
         return R"({"difficultyDelay": )" + delay +
                R"(, "colours": {"road": "#111", "roadBorder": "#222", "water": "#333", "waterBorder": "#444", "bikeTrack": "#555"},
-                  "buttons": )" + buttons + R"(, "lanes": )" + lanes + "}";
+                  "buttons": )" +
+               buttons + R"(, "lanes": )" + lanes + "}";
     };
     const std::string lanes = R"({"lane1": )" + lane + R"(, "player": )" + lane + R"(, "lane2": )" + lane + "}";
     struct Case {
@@ -117,17 +120,21 @@ TEST(LevelFiles, BadLevelDataIsRefusedWithTheEntryNamed) {
         {"delays the wrong way round", level("[3, 2]", R"(["Car", "Boat"])", lanes), "difficultyDelay", "min <= max"},
         {"no button for water", level("[1, 2]", R"(["Car"])", lanes), "lanes/lane1/1", "Boat"},
         {"no car button", level("[1, 2]", R"(["Boat"])", lanes), "buttons", "car"},
-        {"unknown kind", level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 5], ["lava", 5]], "player": [], "lane2": []})"),
+        {"unknown kind",
+         level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 5], ["lava", 5]], "player": [], "lane2": []})"),
          "lanes/lane1/1/0", "lava"},
         {"lane starts off-road",
-         level("[1, 2]", R"(["Car", "Boat"])", R"({"lane1": [["water", 15]], "player": [["road", 15]], "lane2": [["road", 15]]})"),
+         level("[1, 2]", R"(["Car", "Boat"])",
+               R"({"lane1": [["water", 15]], "player": [["road", 15]], "lane2": [["road", 15]]})"),
          "lanes/lane1/0", "road"},
         {"lanes of different length",
-         level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 15]], "player": [["road", 16]], "lane2": [["road", 16]]})"),
+         level("[1, 2]", R"(["Car"])",
+               R"({"lane1": [["road", 15]], "player": [["road", 16]], "lane2": [["road", 16]]})"),
          "lanes/lane1", "finish"},
         {"missing lane", level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 5]], "player": [["road", 5]]})"), "lanes",
          "lane2"},
-        {"zero length", level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 0]], "player": [["road", 0]], "lane2": [["road", 0]]})"),
+        {"zero length",
+         level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 0]], "player": [["road", 0]], "lane2": [["road", 0]]})"),
          "lanes/lane1/0/1", "from 1 to 1000, found 0"},
         {"track too short to start on",
          level("[1, 2]", R"(["Car"])", R"({"lane1": [["road", 5]], "player": [["road", 5]], "lane2": [["road", 5]]})"),
@@ -177,14 +184,19 @@ TEST(LevelFiles, ObstaclesShootersAndSceneryStandWhereTheTrackAsksAndAreBuiltInt
         for (int lane = 0; lane < game::kLaneCount; ++lane)
             for (const auto& section : track.lane(lane)) {
                 ObstacleKind wanted;
-                if (section.kind == SectionKind::Rubble || section.kind == SectionKind::Police) wanted = ObstacleKind::Breakable;
-                else if (section.kind == SectionKind::Fire) wanted = ObstacleKind::FireHurdle;
-                else if (section.kind == SectionKind::Gap) wanted = ObstacleKind::Trap;
-                else continue;
+                if (section.kind == SectionKind::Rubble || section.kind == SectionKind::Police)
+                    wanted = ObstacleKind::Breakable;
+                else if (section.kind == SectionKind::Fire)
+                    wanted = ObstacleKind::FireHurdle;
+                else if (section.kind == SectionKind::Gap)
+                    wanted = ObstacleKind::Trap;
+                else
+                    continue;
                 bool found = false;
                 for (const auto& o : hazards.obstacles[static_cast<size_t>(lane)])
                     found = found || (o.kind == wanted && o.at > section.startZ && o.at < section.endZ);
-                EXPECT_TRUE(found) << "lane " << lane << ", " << game::sectionKindName(section.kind) << " at " << section.startZ;
+                EXPECT_TRUE(found) << "lane " << lane << ", " << game::sectionKindName(section.kind) << " at "
+                                   << section.startZ;
                 (wanted == ObstacleKind::Trap ? traps : obstacles) += 1;
             }
 
@@ -192,8 +204,9 @@ TEST(LevelFiles, ObstaclesShootersAndSceneryStandWhereTheTrackAsksAndAreBuiltInt
         auto breakables = root.getComponentsInChildren<game::BreakableObject>();
         EXPECT_EQ(breakables.size(), obstacles);
         for (game::BreakableObject* b : breakables) {
-            const auto* section = track.sectionAt(static_cast<int>(std::lround(b->transform().position().x / track.laneSpacing)) + 1,
-                                                  b->transform().position());
+            const auto* section =
+                track.sectionAt(static_cast<int>(std::lround(b->transform().position().x / track.laneSpacing)) + 1,
+                                b->transform().position());
             ASSERT_TRUE(section);
             ASSERT_EQ(b->Objectype.size(), 1u);
             EXPECT_EQ(b->Objectype[0], game::formOfKind(section->kind));
@@ -244,10 +257,13 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
         const char* where;
         const char* message;
     } cases[] = {
-        {"breakable on a road", R"("obstacles": {"player": [["breakable", 5]]})", "obstacles/player/0", "rubble or police"},
-        {"fire hurdle on rubble", R"("obstacles": {"lane2": [["breakable", 25], ["fire", 30]]})", "obstacles/lane2/1", "fire section"},
+        {"breakable on a road", R"("obstacles": {"player": [["breakable", 5]]})", "obstacles/player/0",
+         "rubble or police"},
+        {"fire hurdle on rubble", R"("obstacles": {"lane2": [["breakable", 25], ["fire", 30]]})", "obstacles/lane2/1",
+         "fire section"},
         {"trap on the road", R"("obstacles": {"lane1": [["trap", 75]]})", "obstacles/lane1/0", "gap"},
-        {"past the finish", R"("obstacles": {"lane1": [["fire", 95]]})", "obstacles/lane1/0/1", "from 0 to 90, found 95"},
+        {"past the finish", R"("obstacles": {"lane1": [["fire", 95]]})", "obstacles/lane1/0/1",
+         "from 0 to 90, found 95"},
         {"unknown obstacle", R"("obstacles": {"lane1": [["lava", 30]]})", "obstacles/lane1/0/0", "lava"},
         {"unknown lane", R"("obstacles": {"middle": []})", "obstacles/middle", "unknown key \"middle\""},
         {"no position", R"("obstacles": {"player": [["fire"]]})", "obstacles/player/0", "[kind, position]"},
@@ -255,14 +271,16 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
          "shooters/0/lane1/0/0", "past its group's zone"},
         {"shooter over a gap", R"("shooters": [{"zone": 30, "fireRate": [1, 2], "lane1": [[65, "player"]]}])",
          "shooters/0/lane1/0/0", "gap"},
-        {"fire rate the wrong way round", R"("shooters": [{"zone": 10, "fireRate": [2, 1], "player": [[15, "player"]]}])",
-         "shooters/0/fireRate", "min <= max"},
+        {"fire rate the wrong way round",
+         R"("shooters": [{"zone": 10, "fireRate": [2, 1], "player": [[15, "player"]]}])", "shooters/0/fireRate",
+         "min <= max"},
         {"fire rate of zero", R"("shooters": [{"zone": 10, "fireRate": [0, 1], "player": [[15, "player"]]}])",
          "shooters/0/fireRate/0", "from 0.1 to 60, found 0"},
         {"unknown target", R"("shooters": [{"zone": 10, "fireRate": [1, 2], "player": [[15, "everyone"]]}])",
          "shooters/0/player/0/1", "everyone"},
         {"a group without shooters", R"("shooters": [{"zone": 10, "fireRate": [1, 2]}])", "shooters/0", "at least one"},
-        {"a group without a zone", R"("shooters": [{"fireRate": [1, 2], "player": [[15, "player"]]}])", "shooters/0", "missing \"zone\""},
+        {"a group without a zone", R"("shooters": [{"fireRate": [1, 2], "player": [[15, "player"]]}])", "shooters/0",
+         "missing \"zone\""},
         {"unknown side", R"("scenery": [["billboard", 30, "above"]])", "scenery/0/2", "above"},
         {"unknown scenery", R"("scenery": [["statue", 30, "left"]])", "scenery/0/0", "statue"},
     };
@@ -279,7 +297,9 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
     }
     // The same track with sound placements reads.
     const engine::Json good = engine::parseDesignerJson(
-        level(group + R"(, "obstacles": {"lane1": [["breakable", 30], ["fire", 50], ["trap", 65]]}, "scenery": [["sign", 5, "right"]])"),
+        level(
+            group +
+            R"(, "obstacles": {"lane1": [["breakable", 30], ["fire", 50], ["trap", 65]]}, "scenery": [["sign", 5, "right"]])"),
         "good.json");
     const HazardLayout read = game::parseLevelLayout(good, "good.json").hazards;
     EXPECT_EQ(read.obstacles[game::kLane1].size(), 3u);
@@ -288,4 +308,3 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
 }
 
 }  // namespace
-

@@ -25,8 +25,7 @@ game::SaveFileLoad savedRecord(const HeadlessGame& game) {
 }
 
 // Standing on the point: the same spot across the track, settled onto the road at most a little.
-void expectStandsOn(const engine::Component* racer, const engine::Handle<engine::GameObject>& point,
-                    const char* what) {
+void expectStandsOn(const engine::Component* racer, const engine::Handle<engine::GameObject>& point, const char* what) {
     SCOPED_TRACE(what);
     ASSERT_TRUE(racer);
     ASSERT_TRUE(point);

@@ -27,13 +27,13 @@
 
 namespace {
 
-using integration::RaceSceneWorld;
 using integration::child;
+using integration::RaceSceneWorld;
 using integration::tap;
 
-
 // Plays races with the bot until `races` are reported or `maxFrames` pass.
-std::vector<app::RaceReport> playRaces(engine::World& world, float reactionSeconds, int races, int maxFrames = 60 * 60 * 4) {
+std::vector<app::RaceReport> playRaces(engine::World& world, float reactionSeconds, int races,
+                                       int maxFrames = 60 * 60 * 4) {
     app::AutoplayBot bot({.reactionSeconds = reactionSeconds});
     std::vector<app::RaceReport> reports;
     bot.onRace = [&](const app::RaceReport& report) { reports.push_back(report); };
@@ -103,7 +103,6 @@ TEST_F(RaceSceneWorld, AfterALostRaceTheSceneReloadsWithTheLevelUnchanged) {
     EXPECT_EQ(reports[0].balance, balanceBefore + 100);
     EXPECT_EQ(savedRecord().TotalCoin, balanceBefore + 100);
 }
-
 
 // Without a video to show, WATCH VIDEO opens the notice; its OK closes it, and it opens again.
 TEST_F(RaceSceneWorld, TheNoVideoNoticeClosesAndOpensAgainEveryTime) {
@@ -175,11 +174,14 @@ TEST_F(RaceSceneWorld, EveryPopUpOpensThroughItsControlAndClosingReturnsToTheRac
         {S::GORILLA_POWER, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "GorillaItem"}}, x},
         {S::NOT_ENOUGH_STARS, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "TornadoItem"}}, ok, 9},
         {S::WATCHING_VIDEO_AD_TORNADO,
-         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "TornadoItem"}, {"Offer", "WatchVideoButton"}}, x},
+         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "TornadoItem"}, {"Offer", "WatchVideoButton"}},
+         x},
         {S::WATCHING_VIDEO_AD,
-         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "LightBombItem"}, {"Offer", "WatchVideoButton"}}, x},
+         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "LightBombItem"}, {"Offer", "WatchVideoButton"}},
+         x},
         {S::WATCHING_VIDEO_AD_GORILLA,
-         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "GorillaItem"}, {"Offer", "WatchVideoButton"}}, x},
+         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "GorillaItem"}, {"Offer", "WatchVideoButton"}},
+         x},
         {S::TORNADO_CONGRATS_POPUP, {}, ok},
         {S::LIGHTBOMB_CONGRATS_POPUP, {}, ok},
         {S::GORILLA_POWER_CONGRATS_POPUP, {}, ok},

@@ -23,7 +23,8 @@ double sineTurns(double turns) {
     if (t > 0.25) t = 0.5 - t;
     const double x = 2.0 * kPi * t;
     const double x2 = x * x;
-    const double s = x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0 * (1.0 - x2 / 72.0 * (1.0 - x2 / 110.0)))));
+    const double s =
+        x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0 * (1.0 - x2 / 72.0 * (1.0 - x2 / 110.0)))));
     return sign * s;
 }
 
@@ -49,9 +50,7 @@ double envelope(std::size_t i, std::size_t length, double attackSeconds) {
 }
 
 // A soft square-ish tone: fundamental plus odd harmonics.
-double reedy(double turns) {
-    return sineTurns(turns) + sineTurns(3 * turns) / 4.0 + sineTurns(5 * turns) / 9.0;
-}
+double reedy(double turns) { return sineTurns(turns) + sineTurns(3 * turns) / 4.0 + sineTurns(5 * turns) / 9.0; }
 
 // Adds a note into `mix` starting at `start`.
 void addNote(std::vector<double>& mix, std::size_t start, std::size_t length, double frequency, double gain,
@@ -106,7 +105,8 @@ std::vector<double> win() {
     const std::size_t step = framesFor(0.13);
     for (int n = 0; n < 4; ++n) addNote(mix, n * step, framesFor(0.3), pitch(arpeggio[n]), 0.25, true);
     const std::size_t chordStart = 4 * step;
-    for (int semitones : {3, 7, 10, 15}) addNote(mix, chordStart, mix.size() - chordStart, pitch(semitones), 0.12, true, 0.02);
+    for (int semitones : {3, 7, 10, 15})
+        addNote(mix, chordStart, mix.size() - chordStart, pitch(semitones), 0.12, true, 0.02);
     return mix;
 }
 
@@ -133,7 +133,7 @@ std::vector<double> coins() {
     std::vector<double> mix(framesFor(1.2));
     const std::size_t step = framesFor(0.15);
     for (std::size_t n = 0; n * step + framesFor(0.25) <= mix.size(); ++n) {
-        addNote(mix, n * step, framesFor(0.06), pitch(14), 0.22, false, 0.002);                  // B5
+        addNote(mix, n * step, framesFor(0.06), pitch(14), 0.22, false, 0.002);                    // B5
         addNote(mix, n * step + framesFor(0.06), framesFor(0.19), pitch(19), 0.22, false, 0.002);  // E6
     }
     return mix;
@@ -165,19 +165,13 @@ std::vector<GeneratedSound> makeGameSounds() {
         {"coins.wav", toPcm(coins()), false},
         // C major, bright and bouncy.
         {"tune_sunny_road.wav",
-         toPcm(tune({3, 7, 10, 7, 8, 12, 15, 12, 10, 7, 5, 7, 3, R, 3, R},
-                    {-21, -16, -19, -14}, 0.36)),
-         true},
+         toPcm(tune({3, 7, 10, 7, 8, 12, 15, 12, 10, 7, 5, 7, 3, R, 3, R}, {-21, -16, -19, -14}, 0.36)), true},
         // A minor, driving.
         {"tune_river_run.wav",
-         toPcm(tune({0, 3, 7, 3, 5, 3, 0, -2, -5, -2, 0, 3, 2, 0, -2, R},
-                    {-24, -19, -26, -21}, 0.33)),
-         true},
+         toPcm(tune({0, 3, 7, 3, 5, 3, 0, -2, -5, -2, 0, 3, 2, 0, -2, R}, {-24, -19, -26, -21}, 0.33)), true},
         // G major, swinging.
         {"tune_snow_peak.wav",
-         toPcm(tune({-2, 2, 5, 10, 9, 5, 2, 5, 7, 3, 0, 3, 5, R, -2, R},
-                    {-26, -21, -19, -14}, 0.38)),
-         true},
+         toPcm(tune({-2, 2, 5, 10, 9, 5, 2, 5, 7, 3, 0, 3, 5, R, -2, R}, {-26, -21, -19, -14}, 0.38)), true},
     };
 }
 

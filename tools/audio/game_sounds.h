@@ -13,7 +13,7 @@ namespace tools::audio {
 inline constexpr int kSoundSampleRate = 22050;
 
 struct GeneratedSound {
-    std::string fileName;  // inside assets/audio
+    std::string fileName;               // inside assets/audio
     std::vector<std::int16_t> samples;  // mono
     bool loopable = false;
 };

@@ -18,7 +18,8 @@
 namespace {
 nlohmann::json rectOf(const engine::GameObject& object, engine::Vector2 screen) {
     engine::ScreenRect rect = engine::layoutOf(object, screen).rect;
-    return {{"x", rect.min.x}, {"y", rect.min.y}, {"width", rect.max.x - rect.min.x}, {"height", rect.max.y - rect.min.y}};
+    return {
+        {"x", rect.min.x}, {"y", rect.min.y}, {"width", rect.max.x - rect.min.x}, {"height", rect.max.y - rect.min.y}};
 }
 
 bool pressable(const engine::Button* button) { return button && button->interactable && button->isActiveAndEnabled(); }
@@ -40,7 +41,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brannock_page_state() {
     nlohmann::json controls = nlohmann::json::array();
     for (engine::Button* button : hub->world().findObjectsOfType<engine::Button>(true)) {
         if (!pressable(button) || button->onClick.empty()) continue;
-        controls.push_back({{"operation", button->onClick.front().operation}, {"rect", rectOf(button->gameObject(), screen)}});
+        controls.push_back(
+            {{"operation", button->onClick.front().operation}, {"rect", rectOf(button->gameObject(), screen)}});
     }
     state["controls"] = controls;
 

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void registerAudioComponents(engine::TypeRegistry& types) {
-    types.add<AudioSource>("AudioSource");
-}
+void registerAudioComponents(engine::TypeRegistry& types) { types.add<AudioSource>("AudioSource"); }
 
 }  // namespace engine

@@ -84,8 +84,7 @@ void WebAudioOutput::queue(const float* frames, int count) {
     ALuint buffer = freeBuffers_.back();
     freeBuffers_.pop_back();
     std::vector<short> pcm(static_cast<size_t>(count) * Mixer::kOutputChannels);
-    for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<short>(std::clamp(frames[i], -1.0f, 1.0f) * 32767.0f);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<short>(std::clamp(frames[i], -1.0f, 1.0f) * 32767.0f);
     alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(short)), sampleRate_);
     alSourceQueueBuffers(source_, 1, &buffer);
 }

@@ -31,13 +31,16 @@ struct ManifoldSide {
         }
         const BodyRecord* body = tag->body;
         if (!body || body->solids.empty()) return;
-        if (body->compound) compound = body;
-        else only = body->solids[0];
+        if (body->compound)
+            compound = body;
+        else
+            only = body->solids[0];
     }
     bool empty() const { return !only && !compound; }
     ColliderRecord* at(int childIndex) const {
         if (!compound) return only;
-        if (childIndex >= 0 && childIndex < static_cast<int>(compound->solids.size())) return compound->solids[childIndex];
+        if (childIndex >= 0 && childIndex < static_cast<int>(compound->solids.size()))
+            return compound->solids[childIndex];
         return compound->solids[0];
     }
 };
@@ -63,7 +66,8 @@ uint32_t gatherListeners(const Collider& self) {
     };
     const GameObject& own = self.gameObject();
     gather(own);
-    if (const Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &own) gather(body->gameObject());
+    if (const Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &own)
+        gather(body->gameObject());
     return bits;
 }
 
@@ -124,9 +128,9 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
     for (uint32_t i = 0; i < runs_.size(); ++i) {
         const Run& r = runs_[i];
         if (current_.empty() || current_.back().serialA != r.serialA || current_.back().serialB != r.serialB) {
-            current_.push_back(Pair{r.serialA, r.serialB, Handle<Collider>(r.a->collider), Handle<Collider>(r.b->collider),
-                                    r.a->tag.trigger || r.b->tag.trigger, i, 0, kNotRead, 0, velocityOf(r.a),
-                                    velocityOf(r.b)});
+            current_.push_back(Pair{r.serialA, r.serialB, Handle<Collider>(r.a->collider),
+                                    Handle<Collider>(r.b->collider), r.a->tag.trigger || r.b->tag.trigger, i, 0,
+                                    kNotRead, 0, velocityOf(r.a), velocityOf(r.b)});
         }
         ++current_.back().runCount;
     }

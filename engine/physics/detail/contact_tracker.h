@@ -18,7 +18,7 @@ class btPersistentManifold;
 namespace engine {
 class Component;
 class GameObject;
-}
+}  // namespace engine
 
 namespace engine::detail {
 
@@ -55,7 +55,7 @@ private:
         uint64_t serialA, serialB;
         Handle<Collider> a, b;
         bool trigger;
-        uint32_t firstRun, runCount;  // in runs_
+        uint32_t firstRun, runCount;                     // in runs_
         uint32_t firstPoint = kNotRead, pointCount = 0;  // in points_ once read
         Vector3 velocityA, velocityB;
     };

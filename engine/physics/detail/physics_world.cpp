@@ -36,14 +36,14 @@ std::unique_ptr<btCollisionShape> buildShape(const ShapeDescription& d) {
     constexpr float kMin = 1e-4f;
     switch (d.kind) {
         case ShapeKind::Box: {
-            btVector3 half(std::max(d.halfExtents.x, kMin), std::max(d.halfExtents.y, kMin), std::max(d.halfExtents.z, kMin));
+            btVector3 half(std::max(d.halfExtents.x, kMin), std::max(d.halfExtents.y, kMin),
+                           std::max(d.halfExtents.z, kMin));
             auto box = std::make_unique<btBoxShape>(half);
             // Bullet keeps the margin inside the box; small boxes need a smaller one.
             box->setMargin(std::min(0.04f, 0.5f * std::min({half.x(), half.y(), half.z()})));
             return box;
         }
-        case ShapeKind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(d.radius, kMin));
+        case ShapeKind::Sphere: return std::make_unique<btSphereShape>(std::max(d.radius, kMin));
         case ShapeKind::Capsule: {
             float radius = std::max(d.radius, kMin);
             float straight = d.height - 2 * radius;
@@ -231,7 +231,8 @@ void PhysicsWorld::makeOwnObject(ColliderRecord& r) {
     r.object = std::make_unique<btCollisionObject>();
     r.object->setCollisionShape(r.shape.get());
     r.object->setUserPointer(&r.tag);
-    int flags = r.tag.motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    int flags =
+        r.tag.motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
     if (r.tag.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.object->setCollisionFlags(flags);
     if (r.tag.motion != Motion::Static) r.object->forceActivationState(DISABLE_DEACTIVATION);
@@ -336,7 +337,8 @@ void PhysicsWorld::rebuildBody(BodyRecord& b) {
         shape = b.solids[0]->shape.get();
     } else if (!b.solids.empty()) {
         compound = std::make_unique<btCompoundShape>(b.solids.size() > 8);
-        for (ColliderRecord* s : b.solids) compound->addChildShape(toBullet(s->localPosition, s->localRotation), s->shape.get());
+        for (ColliderRecord* s : b.solids)
+            compound->addChildShape(toBullet(s->localPosition, s->localRotation), s->shape.get());
         shape = compound.get();
     }
     b.body->setCollisionShape(shape);
@@ -359,7 +361,8 @@ void PhysicsWorld::configureBody(BodyRecord& b) {
     if (mass > 0) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
     body.setMassProps(mass, inertia);
     // setMassProps marks a massless body static; a kinematic one must stay in the moving list.
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
@@ -370,9 +373,11 @@ void PhysicsWorld::configureBody(BodyRecord& b) {
     body.setDamping(0, 0);  // drag is ours
     const RigidbodyConstraints c = rb.constraints_;
     using RC = RigidbodyConstraints;
-    body.setLinearFactor(btVector3(hasConstraint(c, RC::FreezePositionX) ? 0 : 1, hasConstraint(c, RC::FreezePositionY) ? 0 : 1,
+    body.setLinearFactor(btVector3(hasConstraint(c, RC::FreezePositionX) ? 0 : 1,
+                                   hasConstraint(c, RC::FreezePositionY) ? 0 : 1,
                                    hasConstraint(c, RC::FreezePositionZ) ? 0 : 1));
-    body.setAngularFactor(btVector3(hasConstraint(c, RC::FreezeRotationX) ? 0 : 1, hasConstraint(c, RC::FreezeRotationY) ? 0 : 1,
+    body.setAngularFactor(btVector3(hasConstraint(c, RC::FreezeRotationX) ? 0 : 1,
+                                    hasConstraint(c, RC::FreezeRotationY) ? 0 : 1,
                                     hasConstraint(c, RC::FreezeRotationZ) ? 0 : 1));
     body.setSleepingThresholds(kSleepLinear, kSleepAngular);
     if (kinematic) {
@@ -432,8 +437,12 @@ void PhysicsWorld::setMatrix(const CollisionMatrix& m) {
 
 Vector3 PhysicsWorld::velocity(const BodyRecord& r) const { return fromBullet(r.body->getLinearVelocity()); }
 Vector3 PhysicsWorld::angularVelocity(const BodyRecord& r) const { return fromBullet(r.body->getAngularVelocity()); }
-Vector3 PhysicsWorld::position(const BodyRecord& r) const { return fromBullet(r.body->getWorldTransform().getOrigin()); }
-Quaternion PhysicsWorld::rotation(const BodyRecord& r) const { return fromBullet(r.body->getWorldTransform().getRotation()); }
+Vector3 PhysicsWorld::position(const BodyRecord& r) const {
+    return fromBullet(r.body->getWorldTransform().getOrigin());
+}
+Quaternion PhysicsWorld::rotation(const BodyRecord& r) const {
+    return fromBullet(r.body->getWorldTransform().getRotation());
+}
 
 void PhysicsWorld::setVelocity(BodyRecord& r, Vector3 v) {
     if (r.tag.motion == Motion::Kinematic) return;
@@ -475,8 +484,10 @@ void PhysicsWorld::addTorque(BodyRecord& r, Vector3 torque, ForceMode mode) {
         const btMatrix3x3& basis = body.getWorldTransform().getBasis();
         t = basis * (diag * (basis.transpose() * t));
     }
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) body.applyTorque(t);
-    else body.applyTorqueImpulse(t);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        body.applyTorque(t);
+    else
+        body.applyTorqueImpulse(t);
 }
 
 void PhysicsWorld::addForceAtPosition(BodyRecord& r, Vector3 force, Vector3 point, ForceMode mode) {
@@ -511,7 +522,8 @@ void PhysicsWorld::wakeUp(BodyRecord& r) {
 
 // ---- Character controllers --------------------------------------------------------------------
 
-ControllerHits PhysicsWorld::moveController(ColliderRecord& r, Vector3 displacement, float skinWidth, float slopeLimit) {
+ControllerHits PhysicsWorld::moveController(ColliderRecord& r, Vector3 displacement, float skinWidth,
+                                            float slopeLimit) {
     ControllerHits hits;
     Transform& t = r.collider->transform();
     if (r.needsResolve) resolveCollider(r);
@@ -535,9 +547,12 @@ ControllerHits PhysicsWorld::moveController(ColliderRecord& r, Vector3 displacem
         }
         const float travel = std::max(0.0f, sweep.m_closestHitFraction * length - skinWidth);
         position += direction * travel;
-        if (normal.y >= cosLimit) hits.below = true;
-        else if (normal.y <= -cosLimit) hits.above = true;
-        else hits.sides = true;
+        if (normal.y >= cosLimit)
+            hits.below = true;
+        else if (normal.y <= -cosLimit)
+            hits.above = true;
+        else
+            hits.sides = true;
         remaining = direction * (length - travel);
         remaining -= normal * Vector3::dot(remaining, normal);
     }
@@ -644,7 +659,8 @@ void PhysicsWorld::syncBeforeStep(float seconds) {
         } else {
             b.velocityBeforeStep = b.tag.motion == Motion::Kinematic && moved && seconds > 0
                                        ? (fromBullet(body.getWorldTransform().getOrigin()) -
-                                          fromBullet(body.getInterpolationWorldTransform().getOrigin())) / seconds
+                                          fromBullet(body.getInterpolationWorldTransform().getOrigin())) /
+                                             seconds
                                        : Vector3{};
         }
     }

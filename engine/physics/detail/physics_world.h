@@ -20,7 +20,7 @@
 namespace engine {
 class World;
 class GameObject;
-}
+}  // namespace engine
 
 namespace engine::detail {
 

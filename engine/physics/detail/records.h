@@ -47,10 +47,10 @@ struct ColliderRecord {
     // Own collision object: static colliders, triggers (also those riding on a body), controllers.
     std::unique_ptr<btCollisionObject> object;
     ProxyTag tag;
-    Vector3 localPosition;        // in the body's frame (colliders on a body)
+    Vector3 localPosition;  // in the body's frame (colliders on a body)
     Quaternion localRotation;
-    uint64_t seenStamp = ~0ull;   // transform stamp last synced
-    bool needsResolve = true;     // body membership or shape must be worked out again
+    uint64_t seenStamp = ~0ull;  // transform stamp last synced
+    bool needsResolve = true;    // body membership or shape must be worked out again
     // Contact CallbackBits of the components its events go to, as the contact tracker last found
     // them; good while `listenersChecked` equals the tracker's generation.
     uint32_t listeners = 0;

@@ -37,41 +37,54 @@ bool hasWebScheme(const std::string& url) {
 
 // Starts fetch(); the answer comes back through brannock_http_done with the same id.
 // A POST is not redirected (the browser then answers with an opaque response of status 0).
-EM_JS(void, startFetch, (int id, const char* method, const char* url, const char* body, int bodyLength,
-                         const char* contentType, int timeoutMs, int maximumBytes), {
-    const controller = new AbortController();
-    Module.brannockFetches = Module.brannockFetches || new Map();
-    Module.brannockFetches.set(id, controller);
-    let timedOut = false;
-    const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
-    const finish = (status, bytes, error) => {
-        clearTimeout(timer);
-        if (!Module.brannockFetches.delete(id)) return;  // cancelled
-        const body = bytes ? _malloc(bytes.length + 1) : 0;
-        if (body) HEAPU8.set(bytes, body);
-        const text = error ? allocateUTF8(error) : 0;
-        Module._brannock_http_done(id, status, body, bytes ? bytes.length : 0, text);
-        if (body) _free(body);
-        if (text) _free(text);
-    };
-    const request = {method: UTF8ToString(method), signal: controller.signal, cache: 'no-store'};
-    if (request.method === 'POST') {
-        request.body = HEAPU8.slice(body, body + bodyLength);
-        request.headers = {'Content-Type': UTF8ToString(contentType)};
-        request.redirect = 'manual';
-    }
-    fetch(UTF8ToString(url), request)
-        .then(response => response.arrayBuffer().then(buffer => {
-            if (response.type === 'opaqueredirect')
-                finish(0, null, 'the server answered with a redirect, which is not followed');
-            else if (buffer.byteLength > maximumBytes)
-                finish(response.status, null, 'the response body is larger than ' + maximumBytes + ' bytes');
-            else
-                finish(response.status, new Uint8Array(buffer), '');
-        }))
-        .catch(error => finish(0, null, timedOut ? 'no complete answer within ' + timeoutMs + ' ms'
-                                                  : 'the request failed: ' + error.message));
-});
+EM_JS(void, startFetch,
+      (int id, const char* method, const char* url, const char* body, int bodyLength, const char* contentType,
+       int timeoutMs, int maximumBytes),
+      {
+          const controller = new AbortController();
+          Module.brannockFetches = Module.brannockFetches || new Map();
+          Module.brannockFetches.set(id, controller);
+          let timedOut = false;
+          const timer = setTimeout(() = >
+                                        {
+                                            timedOut = true;
+                                            controller.abort();
+                                        },
+                                   timeoutMs);
+          const finish = (status, bytes, error) = > {
+              clearTimeout(timer);
+              if (!Module.brannockFetches.delete(id)) return;  // cancelled
+              const body = bytes ? _malloc(bytes.length + 1) : 0;
+              if (body) HEAPU8.set(bytes, body);
+              const text = error ? allocateUTF8(error) : 0;
+              Module._brannock_http_done(id, status, body, bytes ? bytes.length : 0, text);
+              if (body) _free(body);
+              if (text) _free(text);
+          };
+          const request = {method : UTF8ToString(method), signal : controller.signal, cache : 'no-store'};
+          if (request.method == = 'POST') {
+              request.body = HEAPU8.slice(body, body + bodyLength);
+              request.headers = {'Content-Type' : UTF8ToString(contentType)};
+              request.redirect = 'manual';
+          }
+          fetch(UTF8ToString(url), request)
+              .then(response =
+                        > response.arrayBuffer().then(
+                              buffer = >
+                                       {
+                                           if (response.type == = 'opaqueredirect')
+                                               finish(0, null,
+                                                      'the server answered with a redirect, which is not followed');
+                                           else if (buffer.byteLength > maximumBytes)
+                                               finish(response.status, null,
+                                                      'the response body is larger than ' + maximumBytes + ' bytes');
+                                           else
+                                               finish(response.status, new Uint8Array(buffer), '');
+                                       }))
+              .catch(error = > finish(0, null,
+                                      timedOut ? 'no complete answer within ' + timeoutMs + ' ms'
+                                               : 'the request failed: ' + error.message));
+      });
 
 // Times an opaque HEAD request; the round trip in milliseconds comes back as the status.
 EM_JS(void, startPing, (int id, const char* host, int port, int timeoutMs), {
@@ -79,21 +92,26 @@ EM_JS(void, startPing, (int id, const char* host, int port, int timeoutMs), {
     Module.brannockFetches = Module.brannockFetches || new Map();
     Module.brannockFetches.set(id, controller);
     let timedOut = false;
-    const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
-    const secure = location.protocol === 'https:' || port === 443;
-    const shownPort = secure ? (port === 80 || port === 443 ? '' : ':' + port) : (port === 80 ? '' : ':' + port);
+    const timer = setTimeout(() = >
+                                  {
+                                      timedOut = true;
+                                      controller.abort();
+                                  },
+                             timeoutMs);
+    const secure = location.protocol == = 'https:' || port == = 443;
+    const shownPort = secure ? (port == = 80 || port == = 443 ? '' : ':' + port) : (port == = 80 ? '' : ':' + port);
     const address = (secure ? 'https://' : 'http://') + UTF8ToString(host) + shownPort + '/';
     const began = performance.now();
-    const finish = (roundTrip, error) => {
+    const finish = (roundTrip, error) = > {
         clearTimeout(timer);
         if (!Module.brannockFetches.delete(id)) return;  // cancelled
         const text = error ? allocateUTF8(error) : 0;
         Module._brannock_http_done(id, roundTrip, 0, 0, text);
         if (text) _free(text);
     };
-    fetch(address, {method: 'HEAD', mode: 'no-cors', cache: 'no-store', signal: controller.signal})
-        .then(() => finish(Math.round(performance.now() - began), ''))
-        .catch(error => finish(-1, timedOut ? 'no answer within ' + timeoutMs + ' ms'
+    fetch(address, {method : 'HEAD', mode : 'no-cors', cache : 'no-store', signal : controller.signal})
+        .then(() = > finish(Math.round(performance.now() - began), ''))
+        .catch(error = > finish(-1, timedOut ? 'no answer within ' + timeoutMs + ' ms'
                                              : 'no answer from ' + address + ': ' + error.message));
 });
 
@@ -120,7 +138,7 @@ EM_JS(void, cancelFetch, (int id), {
 });
 
 // Answers a refused request on a later turn of the event loop, as a real answer would come.
-EM_JS(void, answerLater, (int id), { setTimeout(() => Module._brannock_http_done(id, 0, 0, 0, 0), 0); });
+EM_JS(void, answerLater, (int id), { setTimeout(() = > Module._brannock_http_done(id, 0, 0, 0, 0), 0); });
 
 int refuseLater(const HttpClient* client, Finish finish, std::string error) {
     int id = nextRequest++;
@@ -131,7 +149,8 @@ int refuseLater(const HttpClient* client, Finish finish, std::string error) {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void brannock_http_done(int id, int status, const char* body, int length, const char* error) {
+extern "C" EMSCRIPTEN_KEEPALIVE void brannock_http_done(int id, int status, const char* body, int length,
+                                                        const char* error) {
     auto found = pending().find(id);
     if (found == pending().end()) return;  // the client shut down
     Pending request = std::move(found->second);
@@ -189,7 +208,8 @@ void HttpClient::post(const std::string& url, std::string body, std::string cont
     request(this, "POST", url, body, contentType, timeout, std::move(done));
 }
 
-void HttpClient::ping(const std::string& host, std::chrono::milliseconds timeout, PingCallback done, std::uint16_t port) {
+void HttpClient::ping(const std::string& host, std::chrono::milliseconds timeout, PingCallback done,
+                      std::uint16_t port) {
     Finish finish = [done = std::move(done)](long roundTrip, std::string, std::string error) {
         PingResult result;
         if (error.empty()) result.roundTripMilliseconds = static_cast<int>(roundTrip);
@@ -210,11 +230,14 @@ void HttpClient::ping(const std::string& host, std::chrono::milliseconds timeout
 }
 
 void HttpClient::lookupHost(const std::string&, HostLookupCallback done) {
-    refuseLater(this, [done = std::move(done)](long, std::string, std::string error) {
-        HostLookupResult result;
-        result.error = std::move(error);
-        if (done) done(std::move(result));
-    }, "a page cannot look up host names");
+    refuseLater(
+        this,
+        [done = std::move(done)](long, std::string, std::string error) {
+            HostLookupResult result;
+            result.error = std::move(error);
+            if (done) done(std::move(result));
+        },
+        "a page cannot look up host names");
 }
 
 void HttpClient::shutdown() {

@@ -10,11 +10,11 @@ EM_JS(int, shareOnPage, (const char* subject, const char* body), {
     const title = UTF8ToString(subject);
     const text = UTF8ToString(body);
     if (navigator.share) {
-        navigator.share({title: title, text: text}).catch(() => {});
+        navigator.share({title : title, text : text}).catch(() = > {});
         return 1;
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(text).catch(() => {});
+        navigator.clipboard.writeText(text).catch(() = > {});
         return 1;
     }
     return 0;

@@ -63,8 +63,10 @@ void drawRadial(ImDrawList& list, const Image& image, const ScreenRect& r, Color
 
 void drawImage(ImDrawList& list, const Image& image, const ScreenRect& r, Color tint) {
     Color color = times(image.color, tint);
-    if (image.fillMethod == FillMethod::Radial360) drawRadial(list, image, r, color);
-    else if (image.fillAmount() > 0) drawRect(list, image.filledRect(r), color);
+    if (image.fillMethod == FillMethod::Radial360)
+        drawRadial(list, image, r, color);
+    else if (image.fillAmount() > 0)
+        drawRect(list, image.filledRect(r), color);
 }
 
 void drawSlider(ImDrawList& list, const Slider& slider, const ScreenRect& r) {
@@ -82,7 +84,8 @@ void drawSlider(ImDrawList& list, const Slider& slider, const ScreenRect& r) {
         case SliderDirection::TopToBottom: fill.max.y = r.min.y + s.y * t; break;
     }
     drawRect(list, fill, faded(slider.fillColor));
-    bool horizontal = slider.direction == SliderDirection::LeftToRight || slider.direction == SliderDirection::RightToLeft;
+    bool horizontal =
+        slider.direction == SliderDirection::LeftToRight || slider.direction == SliderDirection::RightToLeft;
     if (horizontal) {
         float x = slider.direction == SliderDirection::LeftToRight ? fill.max.x : fill.min.x;
         handleHalf = s.y * 0.5f;
@@ -161,7 +164,8 @@ void drawLabel(ImDrawList& list, const Label& label, const ScreenRect& r, float 
         for (const Piece& p : l.pieces) {
             float size = p.style.size * pixelScale;
             // Smaller runs sit on the line's baseline rather than its top.
-            list.AddText(fontFor(p.style), size, ImVec2(x, y + (l.height - size)), packed(p.style.color), p.text.c_str());
+            list.AddText(fontFor(p.style), size, ImVec2(x, y + (l.height - size)), packed(p.style.color),
+                         p.text.c_str());
             x += p.width;
         }
         y += l.height;
@@ -231,8 +235,10 @@ void drawWidget(ImDrawList& list, GameObject& object, Vector2 screenSize) {
     int firstVertex = list.VtxBuffer.Size;
     Button* button = enabledOn<Button>(object);
     Color tint = button ? button->tint() : Color::white();
-    if (Image* image = enabledOn<Image>(object)) drawImage(list, *image, r, tint);
-    else if (button) drawRect(list, r, tint);
+    if (Image* image = enabledOn<Image>(object))
+        drawImage(list, *image, r, tint);
+    else if (button)
+        drawRect(list, r, tint);
     if (UiMesh* mesh = enabledOn<UiMesh>(object)) drawMesh(list, *mesh, pivotPoint(object, layout), layout.pixelScale);
     if (Slider* slider = enabledOn<Slider>(object)) drawSlider(list, *slider, r);
     if (Toggle* toggle = enabledOn<Toggle>(object)) drawToggle(list, *toggle, r);

@@ -48,7 +48,8 @@ std::optional<Key> keyOf(const char* code) {
 
 class WebHost {
 public:
-    WebHost(World& world, WindowOptions options) : world_(world), options_(std::move(options)), message_(options_.message) {}
+    WebHost(World& world, WindowOptions options)
+        : world_(world), options_(std::move(options)), message_(options_.message) {}
 
     bool open() {
         EmscriptenWebGLContextAttributes attributes;
@@ -159,7 +160,8 @@ private:
         Vector2 at{static_cast<float>(event->targetX), static_cast<float>(event->targetY)};
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = {at.x, at.y};
-        if (event->button == 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) io.MouseDown[0] = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+        if (event->button == 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE)
+            io.MouseDown[0] = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
         UiSystem& ui = UiSystem::of(host.world_);
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && event->button == 0 && !host.inspectorHasPointer()) {
             ui.pointerDown(at, host.cssSize_);
@@ -263,7 +265,9 @@ private:
     bool inspectorOpen_ = false;
 };
 
-EM_BOOL runAnimationFrame(double now, void* host) { return static_cast<WebHost*>(host)->frame(now) ? EM_TRUE : EM_FALSE; }
+EM_BOOL runAnimationFrame(double now, void* host) {
+    return static_cast<WebHost*>(host)->frame(now) ? EM_TRUE : EM_FALSE;
+}
 
 }  // namespace
 

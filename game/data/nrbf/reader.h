@@ -12,9 +12,9 @@
 namespace game::nrbf {
 
 struct ReadLimits {
-  // Objects written inside other objects' member values (rather than referenced) nest; this bounds
-  // how deep, so that a hostile stream cannot exhaust the stack.
-  int maxNestingDepth = 64;
+    // Objects written inside other objects' member values (rather than referenced) nest; this bounds
+    // how deep, so that a hostile stream cannot exhaust the stack.
+    int maxNestingDepth = 64;
 };
 
 // The graph keeps its own copy of the stream.

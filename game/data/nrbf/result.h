@@ -9,32 +9,32 @@
 namespace game::nrbf {
 
 struct Error {
-  static constexpr std::size_t noOffset = static_cast<std::size_t>(-1);
-  std::size_t offset = noOffset;  // byte offset in the stream, when the error has one
-  std::string message;            // what was expected and what was found
+    static constexpr std::size_t noOffset = static_cast<std::size_t>(-1);
+    std::size_t offset = noOffset;  // byte offset in the stream, when the error has one
+    std::string message;            // what was expected and what was found
 
-  // "at byte 12: expected ..." or just the message when there is no offset.
-  std::string describe() const {
-    if (offset == noOffset) return message;
-    return "at byte " + std::to_string(offset) + ": " + message;
-  }
+    // "at byte 12: expected ..." or just the message when there is no offset.
+    std::string describe() const {
+        if (offset == noOffset) return message;
+        return "at byte " + std::to_string(offset) + ": " + message;
+    }
 };
 
 template <typename T>
 class Result {
- public:
-  Result(T value) : state_(std::move(value)) {}
-  Result(Error error) : state_(std::move(error)) {}
+public:
+    Result(T value) : state_(std::move(value)) {}
+    Result(Error error) : state_(std::move(error)) {}
 
-  bool ok() const { return state_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
-  const Error& error() const { return std::get<1>(state_); }
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    T& value() & { return std::get<0>(state_); }
+    const T& value() const& { return std::get<0>(state_); }
+    T&& value() && { return std::get<0>(std::move(state_)); }
+    const Error& error() const { return std::get<1>(state_); }
 
- private:
-  std::variant<T, Error> state_;
+private:
+    std::variant<T, Error> state_;
 };
 
 }  // namespace game::nrbf

@@ -16,25 +16,25 @@ inline constexpr const char* playerDataClassName = "PlayerDataSerializeable";
 inline constexpr const char* playerEntryClassName = "SCPlayerDataContainer";
 
 class PlayerDataWriter {
- public:
-  explicit PlayerDataWriter(SaveFormatOptions options = {});
+public:
+    explicit PlayerDataWriter(SaveFormatOptions options = {});
 
-  // Header, the record's library, the record with member types, its lists, their backing arrays,
-  // the entries (the first with its member layout, the later ones referring to it), message end.
-  std::vector<std::uint8_t> write(const PlayerDataSerializeable& record) const;
+    // Header, the record's library, the record with member types, its lists, their backing arrays,
+    // the entries (the first with its member layout, the later ones referring to it), message end.
+    std::vector<std::uint8_t> write(const PlayerDataSerializeable& record) const;
 
- private:
-  SaveFormatOptions options_;
-  std::string int32ListType_;
-  std::string singleListType_;
-  std::string entryListType_;
-  std::string entryArrayType_;
-  // Each class record's part after its object id, the same in every stream: encoded once here.
-  std::vector<std::uint8_t> recordLayout_;
-  std::vector<std::uint8_t> int32ListLayout_;
-  std::vector<std::uint8_t> singleListLayout_;
-  std::vector<std::uint8_t> entryListLayout_;
-  std::vector<std::uint8_t> entryLayout_;
+private:
+    SaveFormatOptions options_;
+    std::string int32ListType_;
+    std::string singleListType_;
+    std::string entryListType_;
+    std::string entryArrayType_;
+    // Each class record's part after its object id, the same in every stream: encoded once here.
+    std::vector<std::uint8_t> recordLayout_;
+    std::vector<std::uint8_t> int32ListLayout_;
+    std::vector<std::uint8_t> singleListLayout_;
+    std::vector<std::uint8_t> entryListLayout_;
+    std::vector<std::uint8_t> entryLayout_;
 };
 
 // Reads members by name: a member the stream lacks stays zero, false or absent; one the record

@@ -71,11 +71,11 @@ std::span<const Field<PlayerDataSerializeable>> playerDataFields() { return reco
 std::span<const Field<SCPlayerDataContainer>> playerEntryFields() { return entryFields; }
 
 PlayerDataSerializeable zeroedPlayerData() {
-  PlayerDataSerializeable record;
-  for (const auto& field : recordFields) {
-    std::visit([&](auto member) { record.*member = {}; }, field.member);
-  }
-  return record;
+    PlayerDataSerializeable record;
+    for (const auto& field : recordFields) {
+        std::visit([&](auto member) { record.*member = {}; }, field.member);
+    }
+    return record;
 }
 
 }  // namespace game

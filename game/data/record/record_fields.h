@@ -12,16 +12,15 @@
 namespace game {
 
 template <typename Record>
-using FieldMember = std::variant<std::int32_t Record::*, bool Record::*, float Record::*,
-                                 std::optional<std::string> Record::*,
-                                 std::optional<std::vector<std::int32_t>> Record::*,
-                                 std::optional<std::vector<float>> Record::*,
-                                 std::optional<std::vector<SCPlayerDataContainer>> Record::*>;
+using FieldMember =
+    std::variant<std::int32_t Record::*, bool Record::*, float Record::*, std::optional<std::string> Record::*,
+                 std::optional<std::vector<std::int32_t>> Record::*, std::optional<std::vector<float>> Record::*,
+                 std::optional<std::vector<SCPlayerDataContainer>> Record::*>;
 
 template <typename Record>
 struct Field {
-  std::string_view name;
-  FieldMember<Record> member;
+    std::string_view name;
+    FieldMember<Record> member;
 };
 
 std::span<const Field<PlayerDataSerializeable>> playerDataFields();  // 39 members

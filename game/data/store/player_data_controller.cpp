@@ -66,9 +66,7 @@ void PlayerDataController::Load() {
     std::string path = saveFilePath();
     SaveFileLoad loaded = loadSaveFile(path);
     switch (loaded.status) {
-        case SaveFileLoad::Status::Missing:
-            LoadSaveDeafultData();
-            return;
+        case SaveFileLoad::Status::Missing: LoadSaveDeafultData(); return;
         case SaveFileLoad::Status::Inaccessible:
             // Not damaged, only out of reach: it may be a good save, so it is left alone.
             holdSaving("the save file " + path + " could not be read (" + loaded.error + ")");
@@ -81,11 +79,12 @@ void PlayerDataController::Load() {
             KeptAside kept = keepUnreadableAside(path);
             if (kept.error) {
                 holdSaving("the unreadable save file " + path + " could not be kept aside");
-                engine::Log::write("The save file " + path + " could not be read (" + loaded.error + ") nor kept aside: " +
-                                   kept.error->message + "; it is left as it is, and this run plays on a fresh record that is not saved");
+                engine::Log::write("The save file " + path + " could not be read (" + loaded.error +
+                                   ") nor kept aside: " + kept.error->message +
+                                   "; it is left as it is, and this run plays on a fresh record that is not saved");
             } else {
-                engine::Log::write("The save file " + path + " could not be read (" + loaded.error + "); it was kept as " +
-                                   kept.copy + " and a fresh record was started");
+                engine::Log::write("The save file " + path + " could not be read (" + loaded.error +
+                                   "); it was kept as " + kept.copy + " and a fresh record was started");
             }
             LoadSaveDeafultData();
             return;
@@ -141,7 +140,8 @@ void PlayerDataController::fillBlankEntries() {
         DataContainerPlayer* d = defaults->PlayersList[i].get();
         if (!d || !(list[i] == SCPlayerDataContainer{})) continue;
         list[i] = entryFrom(*d);
-        engine::Log::write("The save file's racer entry " + std::to_string(i) + " is empty; the catalogue's entry is used");
+        engine::Log::write("The save file's racer entry " + std::to_string(i) +
+                           " is empty; the catalogue's entry is used");
     }
 }
 
@@ -164,11 +164,11 @@ void PlayerDataController::repairSpeeds() {
     for (size_t i = 0; i < list.size() && i < defaults->PlayersList.size(); ++i) {
         DataContainerPlayer* d = defaults->PlayersList[i].get();
         if (!d) continue;
-        for (auto [stored, catalogued, name] : {std::tuple{&list[i].Speed, d->Speed, "Speed"},
-                                                 std::tuple{&list[i].Aispeed, d->Aispeed, "Aispeed"}}) {
+        for (auto [stored, catalogued, name] :
+             {std::tuple{&list[i].Speed, d->Speed, "Speed"}, std::tuple{&list[i].Aispeed, d->Aispeed, "Aispeed"}}) {
             if (plausible(*stored)) continue;
-            engine::Log::write("The save file's " + std::string(name) + " " + std::to_string(*stored) + " of racer entry " +
-                               std::to_string(i) + " is not a usable speed; the catalogue's " +
+            engine::Log::write("The save file's " + std::string(name) + " " + std::to_string(*stored) +
+                               " of racer entry " + std::to_string(i) + " is not a usable speed; the catalogue's " +
                                std::to_string(catalogued) + " is used");
             *stored = catalogued;
         }

@@ -45,9 +45,7 @@ Rounds* roundsFor(const QueuedAnalytics* service) {
 
 QueuedAnalytics::QueuedAnalytics(std::string folder, AnalyticsSettings settings, engine::ErrorSink log,
                                  EventLog eventLog)
-    : settings_(std::move(settings)),
-      log_(std::move(log)),
-      eventLog_(std::move(eventLog)),
+    : settings_(std::move(settings)), log_(std::move(log)), eventLog_(std::move(eventLog)),
       queue_(std::move(folder), eventsPerSegment(settings_.queueCapEvents),
              [this](const std::string& line) { report(line); }) {
     auto rounds = std::make_unique<Rounds>();
@@ -105,22 +103,23 @@ void QueuedAnalytics::run() {
         return;
     }
     rounds->posting = true;
-    rounds->client.post(settings_.collectorUrl, "{\"events\":[" + batch.events + "]}", "application/json",
-                        settings_.requestTimeout, [this, batch, next](engine::HttpResponse response) {
-        Rounds* state = roundsFor(this);
-        if (!state) return;
-        state->posting = false;
-        if (response.succeeded()) {
-            queue_.acknowledge(batch);
-            state->retryDelay = settings_.firstRetryDelay;
-            next(milliseconds(0));  // more may be waiting
-            return;
-        }
-        report("analytics: the collector did not take " + std::to_string(batch.count) + " events (" +
-               (response.error.empty() ? "HTTP " + std::to_string(response.statusCode) : response.error) + ")");
-        next(state->retryDelay);
-        state->retryDelay = std::min(state->retryDelay * 2, settings_.longestRetryDelay);
-    });
+    rounds->client.post(
+        settings_.collectorUrl, "{\"events\":[" + batch.events + "]}", "application/json", settings_.requestTimeout,
+        [this, batch, next](engine::HttpResponse response) {
+            Rounds* state = roundsFor(this);
+            if (!state) return;
+            state->posting = false;
+            if (response.succeeded()) {
+                queue_.acknowledge(batch);
+                state->retryDelay = settings_.firstRetryDelay;
+                next(milliseconds(0));  // more may be waiting
+                return;
+            }
+            report("analytics: the collector did not take " + std::to_string(batch.count) + " events (" +
+                   (response.error.empty() ? "HTTP " + std::to_string(response.statusCode) : response.error) + ")");
+            next(state->retryDelay);
+            state->retryDelay = std::min(state->retryDelay * 2, settings_.longestRetryDelay);
+        });
 }
 
 // The page cannot wait: true when nothing is left to deliver and no post is under way.

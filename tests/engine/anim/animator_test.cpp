@@ -101,8 +101,9 @@ TEST_F(AnimatorTest, TriggersFollowTransitionsFromTheirState) {
     a.SetTrigger("jump");
     a.SetTrigger("broken");
     EXPECT_EQ(a.currentState(), "Idle");
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Animator on Racer has no transition for trigger \"jump\"",
-                                                     "Animator on Racer: trigger \"broken\" leads to no state \"Nowhere\""}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"Animator on Racer has no transition for trigger \"jump\"",
+                                        "Animator on Racer: trigger \"broken\" leads to no state \"Nowhere\""}));
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerLoopWithTheirArgument) {
@@ -128,7 +129,7 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopWithTheirArgument) {
 
     counter.calls.clear();
     a.updateMode = AnimatorUpdateMode::UnscaledTime;  // game time caps a long frame; real time does not
-    world.runFrame(2.0f);  // one long frame spans four loops at once: 0.9 s -> 2.9 s
+    world.runFrame(2.0f);                             // one long frame spans four loops at once: 0.9 s -> 2.9 s
     EXPECT_EQ(std::count(counter.calls.begin(), counter.calls.end(), "Step"), 4);
 
     counter.calls.clear();
@@ -146,7 +147,8 @@ TEST_F(AnimatorTest, EventWithNoHandlerLogsAndEventThatSwitchesStatesStopsTheRes
     make({s});
     LogCapture log;
     world.runFrame();
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"Animation event Nobody of state \"Run\": no component on Racer has it"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"Animation event Nobody of state \"Run\": no component on Racer has it"});
 
     // "Play" is the animator's own operation: an event can switch states, and the events after it
     // in the old state do not fire.
@@ -215,7 +217,7 @@ TEST_F(AnimatorTest, APoseRidesOnTopOfMovesMadeByOthers) {
     EXPECT_NEAR(racer.transform().localPosition().z, 10.0f, 1e-4f) << "the move is kept";
     EXPECT_NEAR(racer.transform().localPosition().y, 0.0f, 1e-4f);
     racer.transform().setLocalPosition({5, 0, 0});  // a teleport to a spawn point
-    world.runFrame();  // three quarters: half a unit down
+    world.runFrame();                               // three quarters: half a unit down
     EXPECT_NEAR(racer.transform().localPosition().x, 5.0f, 1e-4f);
     EXPECT_NEAR(racer.transform().localPosition().y, -0.5f, 1e-4f);
 }

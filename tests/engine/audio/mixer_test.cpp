@@ -31,7 +31,8 @@ TEST(Mixer, TwoOverlappingClipsAtHalfMasterVolumeSumTheirScaledSamples) {
     // A mono clip from frame 0 and a stereo clip joining at frame 100, on separate channels.
     std::vector<float> mono(300), stereo(2 * 200);
     for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = std::sin(0.05f * static_cast<float>(i)) * 0.9f;
-    for (std::size_t i = 0; i < stereo.size(); ++i) stereo[i] = (i % 2 ? -0.6f : 0.8f) * static_cast<float>(i % 7) / 7.0f;
+    for (std::size_t i = 0; i < stereo.size(); ++i)
+        stereo[i] = (i % 2 ? -0.6f : 0.8f) * static_cast<float>(i % 7) / 7.0f;
 
     Mixer mixer(kRate);
     mixer.setMasterVolume(0.5f);
@@ -106,7 +107,8 @@ TEST(Mixer, CuttingASoundShortRampsToSilence) {
     const std::vector<Case> cases = {
         {"stop", [](Mixer& m, ChannelId c) { m.stop(c); }, false, 0.0f},
         // Replacing the clip leaves the overlay running.
-        {"replace by a silent clip", [](Mixer& m, ChannelId c) { m.play(c, constantClip(0.0f, 100000), false); }, true, 0.1f},
+        {"replace by a silent clip", [](Mixer& m, ChannelId c) { m.play(c, constantClip(0.0f, 100000), false); }, true,
+         0.1f},
         {"play nothing", [](Mixer& m, ChannelId c) { m.play(c, nullptr, false); }, false, 0.0f},
         {"destroy channel", [](Mixer& m, ChannelId c) { m.destroyChannel(c); }, false, 0.0f},
         {"master volume to 0", [](Mixer& m, ChannelId) { m.setMasterVolume(0.0f); }, true, 0.0f},
@@ -132,7 +134,7 @@ TEST(Mixer, CuttingASoundShortRampsToSilence) {
             ASSERT_LE(std::fabs(out[2 * f] - previous), maxStep) << "frame " << f;
             previous = out[2 * f];
         }
-        EXPECT_LT(out[0], before);                   // the fade started at once
+        EXPECT_LT(out[0], before);                         // the fade started at once
         EXPECT_FLOAT_EQ(out[2 * (ramp - 1)], c.endLevel);  // and ended within the ramp
     }
 }

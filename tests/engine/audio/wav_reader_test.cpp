@@ -26,7 +26,14 @@ struct WavBytes {
     WavBytes& header() { return tag("RIFF").u32(0).tag("WAVE"); }  // size left 0: readers must not trust it
     WavBytes& fmt(int formatTag, int channels, int rate, int bits, int blockAlign = -1) {
         if (blockAlign < 0) blockAlign = channels * bits / 8;
-        return tag("fmt ").u32(16).u16(formatTag).u16(channels).u32(rate).u32(rate * blockAlign).u16(blockAlign).u16(bits);
+        return tag("fmt ")
+            .u32(16)
+            .u16(formatTag)
+            .u16(channels)
+            .u32(rate)
+            .u32(rate * blockAlign)
+            .u16(blockAlign)
+            .u16(bits);
     }
     WavBytes& data(const std::vector<std::int16_t>& samples, int declaredBytes = -1) {
         tag("data").u32(declaredBytes < 0 ? static_cast<std::uint32_t>(samples.size() * 2) : declaredBytes);
@@ -41,7 +48,8 @@ struct WavBytes {
 };
 
 TEST(WavReader, DecodesMonoAndStereoPcmAndSkipsOtherChunks) {
-    const auto mono = decodeWav(WavBytes().header().fmt(1, 1, 22050, 16).data({0, 16384, -32768, 32767}).bytes, "mono.wav");
+    const auto mono =
+        decodeWav(WavBytes().header().fmt(1, 1, 22050, 16).data({0, 16384, -32768, 32767}).bytes, "mono.wav");
     ASSERT_TRUE(mono.ok()) << mono.error;
     EXPECT_EQ(mono.clip->name(), "mono.wav");
     EXPECT_EQ(mono.clip->channels(), 1);

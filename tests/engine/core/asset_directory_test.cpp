@@ -2,11 +2,11 @@
 // source tree; the folders searched are listed when none holds build_index.json.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
 
 #include "engine/core/asset_directory.h"
 #include "engine/core/field_codec.h"

@@ -27,7 +27,8 @@ struct LifecycleTest : ::testing::Test {
 
 TEST_F(LifecycleTest, CallbacksRunInOrderAndCascadeToChildrenInChildOrder) {
     GameObject& p = buildFamily(true);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"P.awake", "P.enable", "A.awake", "A.enable", "B.awake", "B.enable"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"P.awake", "P.enable", "A.awake", "A.enable", "B.awake", "B.enable"}));
     journal().clear();
     world.runFrames(2);
     EXPECT_EQ(journal(), (std::vector<std::string>{"P.start", "A.start", "B.start", "P.update", "A.update", "B.update",
@@ -35,7 +36,8 @@ TEST_F(LifecycleTest, CallbacksRunInOrderAndCascadeToChildrenInChildOrder) {
     journal().clear();
     p.setActive(false);
     p.setActive(true);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"P.disable", "A.disable", "B.disable", "P.enable", "A.enable", "B.enable"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"P.disable", "A.disable", "B.disable", "P.enable", "A.enable", "B.enable"}));
     journal().clear();
     world.destroy(p);
     EXPECT_TRUE(journal().empty()) << "destruction waits for the end of the frame";
@@ -50,14 +52,15 @@ TEST_F(LifecycleTest, AnObjectThatStartsSwitchedOffIsCreatedWhenFirstSwitchedOn)
     EXPECT_TRUE(journal().empty());
     p.setActive(true);
     world.runFrame();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"P.awake", "P.enable", "A.awake", "A.enable", "B.awake", "B.enable",
-                                                   "P.start", "A.start", "B.start", "P.update", "A.update", "B.update"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"P.awake", "P.enable", "A.awake", "A.enable", "B.awake", "B.enable", "P.start",
+                                        "A.start", "B.start", "P.update", "A.update", "B.update"}));
     journal().clear();
     p.setActive(false);
     p.setActive(true);
     world.runFrame();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"P.disable", "A.disable", "B.disable", "P.enable", "A.enable", "B.enable",
-                                                   "P.update", "A.update", "B.update"}))
+    EXPECT_EQ(journal(), (std::vector<std::string>{"P.disable", "A.disable", "B.disable", "P.enable", "A.enable",
+                                                   "B.enable", "P.update", "A.update", "B.update"}))
         << "awake and start happen once";
 }
 

@@ -34,7 +34,9 @@ struct Panel : Component {
     std::string title;
     void Open(int which) { opened = which; }
     void Rename(std::string name) { title = std::move(name); }
-    static void reflect(TypeBuilder<Panel>& type) { type.operation("Open", &Panel::Open).operation("Rename", &Panel::Rename); }
+    static void reflect(TypeBuilder<Panel>& type) {
+        type.operation("Open", &Panel::Open).operation("Rename", &Panel::Rename);
+    }
 };
 
 TEST(Reflection, OperationsAreCalledByNameWithCheckedArguments) {

@@ -59,7 +59,8 @@ TEST(TransformTest, EulerAnglesRoundTrip) {
     for (Vector3 angles : {Vector3{0, 90, 0}, Vector3{30, 45, 10}, Vector3{0, 270, 0}, Vector3{350, 10, 5}}) {
         Vector3 back = Quaternion::euler(angles).eulerAngles();
         Quaternion original = Quaternion::euler(angles), again = Quaternion::euler(back);
-        for (Vector3 axis : {Vector3::forward(), Vector3::up(), Vector3::right()}) expectNear(again * axis, original * axis);
+        for (Vector3 axis : {Vector3::forward(), Vector3::up(), Vector3::right()})
+            expectNear(again * axis, original * axis);
     }
 }
 

@@ -79,9 +79,12 @@ TEST_P(TriggerPassage, RaisesOneEnterStaysAndOneExitOnlyWithABody) {
     }
     // 10 units at 0.1 a step: through the 1-unit gate and out the far side.
     for (int i = 0; i < 100; ++i) {
-        if (rb && !param.kinematic) rb->setVelocity({0, 0, 5});
-        else if (rb) rb->movePosition(racer.transform().position() + Vector3{0, 0, 0.1f});
-        else racer.transform().translate({0, 0, 0.1f});
+        if (rb && !param.kinematic)
+            rb->setVelocity({0, 0, 5});
+        else if (rb)
+            rb->movePosition(racer.transform().position() + Vector3{0, 0, 0.1f});
+        else
+            racer.transform().translate({0, 0, 0.1f});
         steps(1);
     }
     EXPECT_GT(racer.transform().position().z, 9.0f);
@@ -101,7 +104,8 @@ TEST_P(TriggerPassage, RaisesOneEnterStaysAndOneExitOnlyWithABody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, TriggerPassage,
-                         ::testing::Values(TriggerCase{"Dynamic", true, false, true}, TriggerCase{"Kinematic", true, true, true},
+                         ::testing::Values(TriggerCase{"Dynamic", true, false, true},
+                                           TriggerCase{"Kinematic", true, true, true},
                                            TriggerCase{"StaticOnly", false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -172,8 +176,10 @@ TEST_F(ContactEvents, CallbacksMayDestroyOrSwitchOffTheOtherSide) {
         int hits = 0;
         void onCollisionEnter(const Collision& c) override {
             ++hits;
-            if (c.gameObject->name() == "A") c.gameObject->setActive(false);
-            else if (c.gameObject->name() == "B") world().destroy(*c.gameObject);
+            if (c.gameObject->name() == "A")
+                c.gameObject->setActive(false);
+            else if (c.gameObject->name() == "B")
+                world().destroy(*c.gameObject);
         }
     };
     ground();

@@ -68,23 +68,27 @@ TEST_P(Explosion, PushesAwayByModeRadiusAndUpwardModifier) {
     Rigidbody& far = body(farObject, 1);
     for (Rigidbody* rb : {&light, &heavy, &far}) rb->setUseGravity(false);
 
-    for (Rigidbody* rb : {&light, &heavy, &far}) rb->addExplosionForce(12, {0, 0, 0}, param.radius, param.upwards, param.mode);
+    for (Rigidbody* rb : {&light, &heavy, &far})
+        rb->addExplosionForce(12, {0, 0, 0}, param.radius, param.upwards, param.mode);
     steps(1);
 
     const Vector3 vl = light.velocity(), vh = heavy.velocity();
     EXPECT_GT(vl.x, 0) << "pushed away from the centre";
     EXPECT_LT(vh.x, 0);
-    if (param.lightFliesFurther) EXPECT_GT(vl.length(), vh.length() * 3.9f);
-    else EXPECT_NEAR(vl.length(), vh.length(), 1e-4f);
-    if (param.lifts) EXPECT_GT(vl.y, 0.1f);
-    else EXPECT_NEAR(vl.y, 0, 1e-5f);
+    if (param.lightFliesFurther)
+        EXPECT_GT(vl.length(), vh.length() * 3.9f);
+    else
+        EXPECT_NEAR(vl.length(), vh.length(), 1e-4f);
+    if (param.lifts)
+        EXPECT_GT(vl.y, 0.1f);
+    else
+        EXPECT_NEAR(vl.y, 0, 1e-5f);
     if (param.radius > 0) {
         EXPECT_EQ(far.velocity(), Vector3{}) << "beyond the radius";
         // 3 of 10 units out: 70% of the push.
         EXPECT_NEAR(vl.length(), 12.0f * 0.7f, 1e-3f);
     } else {
-        EXPECT_NEAR(far.velocity().length(), 12.0f, 1e-3f)
-            << "radius 0: full force at any distance";
+        EXPECT_NEAR(far.velocity().length(), 12.0f, 1e-3f) << "radius 0: full force at any distance";
         EXPECT_NEAR(vl.length(), 12.0f, 1e-3f);
     }
 }

@@ -140,9 +140,8 @@ TEST(HttpClient, RefusesOtherSchemesAndNonPositiveTimeOuts) {
         std::chrono::milliseconds timeout;
     };
     const Case cases[] = {
-        {"file:///etc/passwd", 1s}, {"ftp://127.0.0.1/", 1s}, {"gopher://127.0.0.1/", 1s},
-        {"", 1s},                   {"127.0.0.1/", 1s},       {"http://127.0.0.1:1/", 0ms},
-        {"http://127.0.0.1:1/", -5ms},
+        {"file:///etc/passwd", 1s}, {"ftp://127.0.0.1/", 1s},     {"gopher://127.0.0.1/", 1s},   {"", 1s},
+        {"127.0.0.1/", 1s},         {"http://127.0.0.1:1/", 0ms}, {"http://127.0.0.1:1/", -5ms},
     };
     HttpClient client;
     for (const Case& c : cases) {
@@ -172,7 +171,8 @@ TEST(HttpClient, ShutdownAbortsPendingRequestsPromptly) {
     {
         HttpClient client;
         client.get(loopbackUrl(server.port()), 60s, [&](HttpResponse) { ++callbacks; });
-        client.ping("127.0.0.1", 60s, [&](engine::PingResult) { ++callbacks; }, unanswering.port());
+        client.ping(
+            "127.0.0.1", 60s, [&](engine::PingResult) { ++callbacks; }, unanswering.port());
         std::this_thread::sleep_for(200ms);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
@@ -182,7 +182,8 @@ TEST(HttpClient, ShutdownAbortsPendingRequestsPromptly) {
 engine::PingResult pingOnce(HttpClient& client, const std::string& host, std::chrono::milliseconds timeout,
                             std::uint16_t port) {
     std::promise<engine::PingResult> result;
-    client.ping(host, timeout, [&](engine::PingResult ping) { result.set_value(std::move(ping)); }, port);
+    client.ping(
+        host, timeout, [&](engine::PingResult ping) { result.set_value(std::move(ping)); }, port);
     auto future = result.get_future();
     if (future.wait_for(20s) != std::future_status::ready) {
         ADD_FAILURE() << "no ping callback";

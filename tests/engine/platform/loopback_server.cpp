@@ -53,8 +53,8 @@ int connectWithin(std::uint16_t port, int milliseconds) {
 }  // namespace
 
 std::string httpResponse(int status, const std::string& reason, const std::string& body) {
-    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 LoopbackServer::LoopbackServer(Mode mode, std::string response) : mode_(mode), response_(std::move(response)) {

@@ -64,8 +64,8 @@ TEST(NetworkReachability, LocalAreaNetworkOnlyWhenANonLoopbackInterfaceIsUpWithA
 }
 
 TEST(NetworkReachability, OverrideReplacesDetectionUntilCleared) {
-    for (NetworkReachability pinned : {NetworkReachability::None, NetworkReachability::CarrierDataNetwork,
-                                       NetworkReachability::LocalAreaNetwork}) {
+    for (NetworkReachability pinned :
+         {NetworkReachability::None, NetworkReachability::CarrierDataNetwork, NetworkReachability::LocalAreaNetwork}) {
         engine::overrideNetworkReachability(pinned);
         EXPECT_EQ(engine::networkReachability(), pinned);
     }

@@ -98,8 +98,8 @@ TEST_F(RecordingLauncher, AddressArrivesAsOneUntouchedArgument) {
 }
 
 TEST_F(RecordingLauncher, RefusesAddressesALauncherCouldMisread) {
-    const std::string cases[] = {"", "-", "--help", "-v https://x.example", "line\nbreak", "carriage\rreturn",
-                                 std::string("nul\0inside", 10)};
+    const std::string cases[] = {
+        "", "-", "--help", "-v https://x.example", "line\nbreak", "carriage\rreturn", std::string("nul\0inside", 10)};
     for (const std::string& address : cases) {
         errors_.clear();
         EXPECT_FALSE(handler_.openAddress(address)) << address;

@@ -113,8 +113,8 @@ TEST_F(MaterialFiles, RendererMaterialIsAPrivateCopyMadeOnFirstUse) {
 
 TEST(MaterialAssets, DesignerMaterialsInTheAssetFolderAllLoad) {
     Material::clearAssetCache();
-    const char* names[] = {"road", "road_border", "water", "water_border", "bike_track", "snow", "grass",
-                           "sky_day", "sky_dusk", "sky_snow", "billboard_panels", "shooter"};
+    const char* names[] = {"road",  "road_border", "water",    "water_border", "bike_track",       "snow",
+                           "grass", "sky_day",     "sky_dusk", "sky_snow",     "billboard_panels", "shooter"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         EXPECT_NO_THROW(Material::loadAsset(std::string("materials/") + name + ".json"));

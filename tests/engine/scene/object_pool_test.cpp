@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/world.h"
 #include "engine/core/asset_directory.h"
+#include "engine/core/world.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/register_components.h"
 #include "engine/scene/scene_loader.h"
@@ -14,7 +14,8 @@ using namespace engine;
 namespace {
 
 struct PoolTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brannock-pool-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("brannock-pool-" + std::to_string(::getpid()));
     World world;
     ObjectPool* pool = nullptr;
     void SetUp() override {
@@ -51,13 +52,13 @@ TEST_F(PoolTest, ADelayedReturnAppliesToItsOwnFlightOnly) {
     GameObject* bullet = pool->take("AiBullet");
     pool->giveBackAfter(*bullet, 3);
     world.runSeconds(1);
-    pool->giveBack(*bullet);                        // hit something early
-    GameObject* again = pool->take("AiBullet");     // the pool hands out the same object...
+    pool->giveBack(*bullet);                     // hit something early
+    GameObject* again = pool->take("AiBullet");  // the pool hands out the same object...
     GameObject* other = pool->take("AiBullet");
     ASSERT_TRUE(again && other);
     GameObject* reused = again == bullet ? again : other;
     EXPECT_EQ(reused, bullet);
-    world.runSeconds(2.5);                          // ...past the first flight's timer
+    world.runSeconds(2.5);  // ...past the first flight's timer
     EXPECT_TRUE(bullet->activeSelf()) << "the first flight's timer must not return the second flight";
     pool->giveBackAfter(*bullet, 1);
     world.runSeconds(1.1);

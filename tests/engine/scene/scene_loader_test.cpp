@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
-#include "engine/core/asset_directory.h"
 #include "engine/scene/build_index.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/register_components.h"
@@ -48,7 +48,8 @@ struct Sample : Component {
 [[maybe_unused]] static const auto& kSampleType = TypeRegistry::instance().add<Sample>("Sample");
 
 struct SceneFiles : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brannock-scene-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("brannock-scene-" + std::to_string(::getpid()));
     World world;
     void SetUp() override {
         registerSceneComponents(TypeRegistry::instance());
@@ -85,7 +86,8 @@ TEST_F(SceneFiles, FieldsHierarchyAndReferencesLoad) {
     EXPECT_EQ(s->entries[0].amount, 7);
     GameObject& b = a.transform().child(0)->gameObject();
     EXPECT_EQ(s->partner.get(), &b);
-    EXPECT_EQ(s->peer.get(), b.getComponent<Sample>()) << "an object reference to a component field picks its component";
+    EXPECT_EQ(s->peer.get(), b.getComponent<Sample>())
+        << "an object reference to a component field picks its component";
     EXPECT_FALSE(b.activeSelf());
 }
 
@@ -155,16 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, BadSceneFiles,
     ::testing::Values(
         BadScene{"malformed", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}",
-                 "bad.json:2:17: malformed JSON: syntax error while parsing object key - unexpected ','; expected string literal"},
+                 "bad.json:2:17: malformed JSON: syntax error while parsing object key - unexpected ','; expected "
+                 "string literal"},
         BadScene{"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                  "bad.json:/objects/0/components/0/type: unknown component type \"Nope\""},
         BadScene{"unknown field", R"({"objects": [{"components": [{"type": "Sample", "fields": {"cnt": 1}}]}]})",
                  "bad.json:/objects/0/components/0/fields/cnt: unknown field \"cnt\" of Sample"},
         BadScene{"wrong type", R"({"objects": [{"components": [{"type": "Sample", "fields": {"count": "3"}}]}]})",
                  "bad.json:/objects/0/components/0/fields/count: expected a whole number, found text"},
-        BadScene{"dangling reference",
-                 R"({"objects": [{"children": [{"components": [{"type": "Sample", "fields": {"partner": {"ref": "ghost"}}}]}]}]})",
-                 "bad.json:/objects/0/children/0/components/0/fields/partner: the reference \"ghost\" resolves to nothing (expected an object)"},
+        BadScene{
+            "dangling reference",
+            R"({"objects": [{"children": [{"components": [{"type": "Sample", "fields": {"partner": {"ref": "ghost"}}}]}]}]})",
+            "bad.json:/objects/0/children/0/components/0/fields/partner: the reference \"ghost\" resolves to nothing "
+            "(expected an object)"},
         BadScene{"unknown key", R"({"objects": [{"nmae": "A"}]})", "bad.json:/objects/0/nmae: unknown key \"nmae\""},
         BadScene{"float too large", R"({"objects": [{"components": [{"type": "Sample", "fields": {"speed": 1e39}}]}]})",
                  "bad.json:/objects/0/components/0/fields/speed: the number 1e+39 is too large"},
@@ -172,8 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.json:/objects/0/position: the number -1e+39 is too large"},
         BadScene{"number beyond a double", "{\"objects\": [\n  {\"position\": [0, 1e400, 0]}]}",
                  "bad.json:2:20: number out of range: 1e400"},
-        BadScene{"whole number too large", R"({"objects": [{"components": [{"type": "Sample", "fields": {"count": 4294967296}}]}]})",
-                 "bad.json:/objects/0/components/0/fields/count: expected a whole number from -2147483648 to 2147483647, found 4294967296"},
+        BadScene{"whole number too large",
+                 R"({"objects": [{"components": [{"type": "Sample", "fields": {"count": 4294967296}}]}]})",
+                 "bad.json:/objects/0/components/0/fields/count: expected a whole number from -2147483648 to "
+                 "2147483647, found 4294967296"},
         BadScene{"missing template", R"({"objects": [{"template": "templates/none.json"}]})",
                  "bad.json:/objects/0/template: cannot open the file (template templates/none.json)"}),
     [](const auto& info) {

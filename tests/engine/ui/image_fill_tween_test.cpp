@@ -12,7 +12,7 @@ TEST(ImageFillTween, ReachesTheTargetAtTheDurationOnItsClock) {
         const char* name;
         bool realTime;
         float timeScale;
-        float fillAtHalf;   // after 1 s of the 2 s tween, in real seconds
+        float fillAtHalf;  // after 1 s of the 2 s tween, in real seconds
         bool doneAfter2s;
     };
     const Case cases[] = {

@@ -175,9 +175,9 @@ TEST_F(UiDrawTest, MeshDrawsItsTrianglesWithTheirColoursAroundThePivot) {
         ImU32 col;
     };
     const Corner expected[] = {
-        {{200, 200}, rgba(255, 0, 0)},       {{250, 200}, rgba(0, 255, 0)},
+        {{200, 200}, rgba(255, 0, 0)},          {{250, 200}, rgba(0, 255, 0)},
         {{200, 150}, rgba(0, 0, 255)},  // +y is up the screen
-        {{200, 200}, rgba(255, 0, 0)},       {{200, 150}, rgba(0, 0, 255)},
+        {{200, 200}, rgba(255, 0, 0)},          {{200, 150}, rgba(0, 0, 255)},
         {{150, 200}, rgba(255, 255, 255, 128)},
     };
     for (size_t i = 0; i < v.size(); ++i) {
@@ -224,7 +224,7 @@ TEST_F(UiDrawTest, TurnedWidgetsDrawTurnedAboutTheirPivotAndCarryTheirChildren) 
     };
     const Case cases[] = {
         {0, {300, 300}},
-        {90, {200, 200}},    // counterclockwise as seen: the arm points up the screen
+        {90, {200, 200}},  // counterclockwise as seen: the arm points up the screen
         {-90, {200, 400}},
         {180, {100, 300}},
     };

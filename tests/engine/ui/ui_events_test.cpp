@@ -24,7 +24,7 @@ TEST_F(UiFixture, ButtonPressCallsEachBindingOnceInOrderWithItsArgument) {
     EXPECT_EQ(recorder.calls, (Calls{"TakeInt 3", "Ping", "TakeString Car"}));
 
     recorder.calls.clear();
-    press({99, 120});  // just outside the left edge
+    press({99, 120});   // just outside the left edge
     press({150, 181});  // just below the bottom edge
     EXPECT_TRUE(recorder.calls.empty());
 }
@@ -83,10 +83,10 @@ TEST_F(UiFixture, SliderPressSetsValueFromPositionAndNotifies) {
         float expected;
     };
     const Case cases[] = {
-        {SliderDirection::LeftToRight, false, {100 + 50, 20}, 2.5f},   // a quarter of 0..10
+        {SliderDirection::LeftToRight, false, {100 + 50, 20}, 2.5f},  // a quarter of 0..10
         {SliderDirection::RightToLeft, false, {100 + 50, 20}, 7.5f},
-        {SliderDirection::LeftToRight, true, {100 + 58, 20}, 3.0f},    // 2.9 rounds to 3
-        {SliderDirection::BottomToTop, false, {150, 30}, 2.5f},  // 10 px up from the bottom of 40
+        {SliderDirection::LeftToRight, true, {100 + 58, 20}, 3.0f},  // 2.9 rounds to 3
+        {SliderDirection::BottomToTop, false, {150, 30}, 2.5f},      // 10 px up from the bottom of 40
         {SliderDirection::TopToBottom, false, {150, 30}, 7.5f},
     };
     for (const Case& c : cases) {

@@ -69,9 +69,9 @@ TEST_F(UiFixture, CanvasScalesReferencePixelsToTheScreen) {
         float scale;
     };
     const Case cases[] = {
-        {{1080, 1920}, 0.5f, 2},      // same shape, twice the size
-        {{1080, 960}, 0, 2},          // width rules
-        {{1080, 960}, 1, 1},          // height rules
+        {{1080, 1920}, 0.5f, 2},  // same shape, twice the size
+        {{1080, 960}, 0, 2},      // width rules
+        {{1080, 960}, 1, 1},      // height rules
         {{1080, 960}, 0.5f, 1.41421356f},
     };
     for (const Case& c : cases) {

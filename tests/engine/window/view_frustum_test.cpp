@@ -43,9 +43,7 @@ TEST(ViewFrustum, LargestScaleIsTheLongestAxisOfTheModel) {
         float expected;
     };
     const Case cases[] = {
-        {{1, 1, 1}, {0, 0, 0}, 1},
-        {{2, 0.5f, 3}, {0, 0, 0}, 3},
-        {{-4, 1, 1}, {0, 45, 30}, 4},  // mirrored and turned
+        {{1, 1, 1}, {0, 0, 0}, 1}, {{2, 0.5f, 3}, {0, 0, 0}, 3}, {{-4, 1, 1}, {0, 45, 30}, 4},  // mirrored and turned
     };
     for (const Case& c : cases) {
         Matrix4 model = Matrix4::trs({5, 6, 7}, Quaternion::euler(c.euler.x, c.euler.y, c.euler.z), c.scale);

@@ -12,8 +12,9 @@ namespace engine::testing {
 
 std::optional<WindowCapture> captureWindow(World& world, int width, int height, int frames, const std::string& message,
                                            int expectedResult) {
-    std::string file = (std::filesystem::temp_directory_path() /
-                        ("brannock-window-test-" + std::to_string(getpid()) + ".png")).string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("brannock-window-test-" + std::to_string(getpid()) + ".png"))
+            .string();
     WindowOptions options;
     options.width = width;
     options.height = height;

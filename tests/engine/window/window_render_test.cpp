@@ -38,8 +38,9 @@ struct Image {
     int got[3] = {actual.r, actual.g, actual.b};
     for (int c = 0; c < 3; ++c)
         if (std::abs(got[c] - want[c]) > tolerance)
-            return ::testing::AssertionFailure() << "pixel (" << got[0] << ", " << got[1] << ", " << got[2] << ") expected ("
-                                                 << want[0] << ", " << want[1] << ", " << want[2] << ")";
+            return ::testing::AssertionFailure()
+                   << "pixel (" << got[0] << ", " << got[1] << ", " << got[2] << ") expected (" << want[0] << ", "
+                   << want[1] << ", " << want[2] << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -222,8 +223,8 @@ TEST_F(WindowRender, ClosedShapesShowTheirLitFrontWhateverTheirScaleAndTurn) {
     };
     const Case cases[] = {
         {MeshKind::Box, {-2, 2, 0}, {1, 1, 1}, {0, 0, 0}},
-        {MeshKind::Box, {0, 2, 0}, {-1, 1, 1}, {0, 0, 0}},    // mirrored in x
-        {MeshKind::Box, {2, 2, 0}, {1, 1, 1}, {0, 180, 0}},   // turned round
+        {MeshKind::Box, {0, 2, 0}, {-1, 1, 1}, {0, 0, 0}},   // mirrored in x
+        {MeshKind::Box, {2, 2, 0}, {1, 1, 1}, {0, 180, 0}},  // turned round
         {MeshKind::Sphere, {-2, -2, 0}, {1, 1, 1}, {0, 0, 0}},
         {MeshKind::Sphere, {0, -2, 0}, {-1, -1, -1}, {0, 0, 0}},  // mirrored through its centre
         {MeshKind::Sphere, {2, -2, 0}, {1, -1, 1}, {30, 0, 0}},   // mirrored in y and tipped
@@ -313,7 +314,8 @@ TEST_F(WindowRender, ALaneSurfaceIsOneColourAcrossWithLinesAlongItsEdges) {
         float x;
         Color expected;
     };
-    const Case cases[] = {{-1, {0.3f, 0.3f, 0.3f, 1}}, {1, {0.3f, 0.3f, 0.3f, 1}}, {-1.95f, Color::white()}, {1.95f, Color::white()}};
+    const Case cases[] = {
+        {-1, {0.3f, 0.3f, 0.3f, 1}}, {1, {0.3f, 0.3f, 0.3f, 1}}, {-1.95f, Color::white()}, {1.95f, Color::white()}};
     for (const Case& c : cases) {
         auto [x, y] = pixelOf(image, {c.x, -1, -0.05f});
         EXPECT_TRUE(near(image.at(x, y), c.expected, 12)) << "across at " << c.x;
@@ -377,7 +379,8 @@ TEST_F(WindowRender, ThousandsOfBoxesInEightMaterialsCostEightMeshDraws) {
     }
     for (int i = 0; i < 3000; ++i) {
         GameObject& object = world_->createObject("box");
-        object.transform().setPosition({static_cast<float>(i % 60) - 30, static_cast<float>(i / 60 % 50) - 25, 80});  // all in view
+        object.transform().setPosition(
+            {static_cast<float>(i % 60) - 30, static_cast<float>(i / 60 % 50) - 25, 80});  // all in view
         object.addComponent<MeshRenderer>().sharedMaterial = materials[static_cast<size_t>(i % 8)];
     }
     render();

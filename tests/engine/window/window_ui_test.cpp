@@ -95,7 +95,9 @@ public:
 struct Shot {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
-    int red(int x, int y) const { return rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
+    int red(int x, int y) const {
+        return rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    }
 };
 
 // A window of half the canvas's reference size (so one reference pixel is half a window pixel)
@@ -228,7 +230,8 @@ TEST_F(WindowUi, AnImagesFillAmountIsTheFractionOfItThatIsDrawn) {
         SCOPED_TRACE(::testing::Message() << "fill " << c.amount << " origin " << c.origin);
         EXPECT_NEAR(drawn, c.amount * static_cast<float>(length), 2.0);
         // The filled part starts at the origin's edge: left, right or bottom.
-        int atOrigin = horizontal ? shot.red(c.origin == 0 ? 1 : kWidth - 2, kHeight / 2) : shot.red(kWidth / 2, kHeight - 2);
+        int atOrigin =
+            horizontal ? shot.red(c.origin == 0 ? 1 : kWidth - 2, kHeight / 2) : shot.red(kWidth / 2, kHeight - 2);
         int atFarEnd = horizontal ? shot.red(c.origin == 0 ? kWidth - 2 : 1, kHeight / 2) : shot.red(kWidth / 2, 1);
         EXPECT_GT(atOrigin, 200);
         EXPECT_LT(atFarEnd, 30);
@@ -236,7 +239,8 @@ TEST_F(WindowUi, AnImagesFillAmountIsTheFractionOfItThatIsDrawn) {
 }
 
 TEST_F(WindowUi, LabelsUseDejaVuWhileTheWindowIsOpen) {
-    if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "DejaVu is not installed";
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "DejaVu is not installed";
     widget("title", {0, 0}, {1, 0.2f}).addComponent<Label>().text = "Brannock";
     auto& witness = world_->createObject("witness").addComponent<FontWitness>();
     run(2);

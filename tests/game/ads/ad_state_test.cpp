@@ -69,17 +69,18 @@ TEST_F(AdsWorld, TheTemplateControllerAlternatesOnPauseAndPassesRewardOutcomesTo
         S state;
         bool onBecomeActive;
     };
-    const Step steps[] = {{S::OnPause, false}, {S::OnPause, false}, {S::OnPause, false}, {S::OnPause, false},
-                          {S::OnGameOver, false}, {S::OnBecomeActive, false}, {S::OnBecomeActive, true},
-                          {S::OnMainMenu, false}, {S::OnRewardedInterstitial, false}, {S::OnRewarded, false}};
+    const Step steps[] = {{S::OnPause, false},       {S::OnPause, false},    {S::OnPause, false},
+                          {S::OnPause, false},       {S::OnGameOver, false}, {S::OnBecomeActive, false},
+                          {S::OnBecomeActive, true}, {S::OnMainMenu, false}, {S::OnRewardedInterstitial, false},
+                          {S::OnRewarded, false}};
     for (const Step& step : steps) {
         AdConstants::currentState = step.state;
         controller->showAdsOnBecomeActive = step.onBecomeActive;
         controller->ChangeState();
     }
-    EXPECT_EQ(controller->requestedAds, (std::vector<T>{T::INTERSTITIAL, T::STATIC, T::INTERSTITIAL, T::STATIC,
-                                                         T::INTERSTITIAL, T::STATIC, T::STATIC,
-                                                         T::REWARDED_INTERSTITIAL}));
+    EXPECT_EQ(controller->requestedAds,
+              (std::vector<T>{T::INTERSTITIAL, T::STATIC, T::INTERSTITIAL, T::STATIC, T::INTERSTITIAL, T::STATIC,
+                              T::STATIC, T::REWARDED_INTERSTITIAL}));
 
     std::vector<bool> heard;
     int gave = 0, cancelled = 0;

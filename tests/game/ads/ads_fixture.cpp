@@ -1,18 +1,18 @@
 #include "tests/game/ads/ads_fixture.h"
 
-#include <thread>
 #include <unistd.h>
+#include <thread>
 
 #include "engine/platform/data_directory.h"
 #include "game/ads/ad_constants.h"
-#include "game/ads/register_components.h"
-#include "game/analytics/register_components.h"
-#include "game/data/store/register_components.h"
-#include "game/device/register_components.h"
 #include "game/ads/main_thread_queue.h"
 #include "game/ads/mediation_initialization.h"
+#include "game/ads/register_components.h"
 #include "game/analytics/oskel_analysis_manager.h"
+#include "game/analytics/register_components.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/data/store/register_components.h"
+#include "game/device/register_components.h"
 #include "game/race/m_constants.h"
 
 namespace game::test {
@@ -51,7 +51,8 @@ AdsWorld::AdsWorld() {
 
 AdsWorld::~AdsWorld() {
     // The world's objects go first: the driver's views belong to the network.
-    for (engine::GameObject* object : {ads}) if (object) world.destroy(*object);
+    for (engine::GameObject* object : {ads})
+        if (object) world.destroy(*object);
     world.runFrame();
     InternetCheck::overrideProbeUrl("");
     AdConstants::usePreferenceFile((folder / "unused.json").string());
@@ -99,8 +100,8 @@ void AdsWorld::pumpFor(double seconds) {
 
 bool AdsWorld::everythingLoaded() const {
     MediationAdsListener* driver = MediationAdsListener::instance.get();
-    return driver && driver->isInterstitialAdAvaible && driver->isMediationRewardedAdLoaded && MConstants::ISNATIVE_AD_LOADED &&
-           sdk->display().bannerVisible;
+    return driver && driver->isInterstitialAdAvaible && driver->isMediationRewardedAdLoaded &&
+           MConstants::ISNATIVE_AD_LOADED && sdk->display().bannerVisible;
 }
 
 }  // namespace game::test

@@ -38,7 +38,8 @@ TEST_F(AdsWorld, OnlineStartUpLoadsEveryAdvertAndHidesTheNativeOneAtOnce) {
 
 TEST_F(AdsWorld, ABannerLoadedWhileNotWantedIsHiddenUntilShown) {
     makeAdsObject([](engine::GameObject& ads) { ads.getComponent<MediationAdsListener>()->showBannerOnLoad = false; });
-    ASSERT_TRUE(pump([&] { return MediationAdsListener::instance->isInterstitialAdAvaible && MConstants::ISNATIVE_AD_LOADED; }));
+    ASSERT_TRUE(pump(
+        [&] { return MediationAdsListener::instance->isInterstitialAdAvaible && MConstants::ISNATIVE_AD_LOADED; }));
     pumpFor(0.1);
     EXPECT_FALSE(sdk->display().bannerVisible);
     MediationAdsListener::instance->ShowBannerAd();
@@ -49,7 +50,8 @@ TEST_F(AdsWorld, ABannerLoadedWhileNotWantedIsHiddenUntilShown) {
 
 TEST_F(AdsWorld, FailedBannerAndNativeLoadsAreAskedAgainAtOnce) {
     adsdk::FillScript script = quickAdScript();
-    script.of(AdKind::Banner).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Fill};
+    script.of(AdKind::Banner).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error,
+                                          LoadOutcome::Fill};
     script.of(AdKind::Native).outcomes = {LoadOutcome::NoFill, LoadOutcome::Fill};
     useScript(script);
     engine::LogCapture log;
@@ -119,7 +121,8 @@ TEST_F(AdsWorld, InterstitialAndRewardedFailuresShareOneBackOffThatASuccessReset
     auto note = [&] {
         driver = MediationAdsListener::instance.get();
         double now = world.time().gameTime();
-        while (seenInterstitial < sdk->loadRequests(AdKind::Interstitial)) ++seenInterstitial, interstitialLoads.push_back(now);
+        while (seenInterstitial < sdk->loadRequests(AdKind::Interstitial))
+            ++seenInterstitial, interstitialLoads.push_back(now);
         while (seenRewarded < sdk->loadRequests(AdKind::Rewarded)) ++seenRewarded, rewardedLoads.push_back(now);
         // After the fifth failure, a rewarded request that fails too.
         if (!rewardedAsked && driver && driver->retryAttempt == 5) {

@@ -30,7 +30,8 @@ TEST_F(AdsWorld, OnlyAProbeThatGetsA2xxAnswerStartsTheNetwork) {
     platform_test::RefusingPort closed;
     const Case cases[] = {
         {"answers", [&] { return probeUrl(); }, true},
-        {"answers with an error status", [&] { return "http://127.0.0.1:" + std::to_string(failing.port()) + "/"; }, false},
+        {"answers with an error status", [&] { return "http://127.0.0.1:" + std::to_string(failing.port()) + "/"; },
+         false},
         {"closed port", [&] { return "http://127.0.0.1:" + std::to_string(closed.port()) + "/"; }, false},
     };
     for (const Case& c : cases) {
@@ -41,8 +42,9 @@ TEST_F(AdsWorld, OnlyAProbeThatGetsA2xxAnswerStartsTheNetwork) {
         engine::LogCapture log;
         makeAdsObject();
         ASSERT_TRUE(pump([&] { return !analytics.events.empty(); }));
-        EXPECT_EQ(analytics.events[0], (::test::SentEvent{"Ads_Analysis", {{engine::applicationVersion(),
-                                                                             c.online ? "Net_True" : "Net_False"}}}));
+        EXPECT_EQ(
+            analytics.events[0],
+            (::test::SentEvent{"Ads_Analysis", {{engine::applicationVersion(), c.online ? "Net_True" : "Net_False"}}}));
         EXPECT_EQ(InternetCheck::Instance->isInternetAvailable, c.online);
         EXPECT_EQ(AdConstants::shouldShowRateMenu, c.online);
         if (c.online) {
@@ -96,7 +98,8 @@ TEST_F(AdsWorld, AFailedNetworkStartIsLoggedAndNothingIsLoaded) {
     ASSERT_TRUE(pump([&] { return log.contains("[HouseAds] OnSdkInitializedEvent, age:17"); }));
     pumpFor(0.3);
     EXPECT_TRUE(log.contains("[HouseAds] OnSdkInitializedEvent"));
-    EXPECT_TRUE(log.contains("[HouseAds] OnSdkInitializedEvent, success:False, error: 2 The network could not be reached"));
+    EXPECT_TRUE(
+        log.contains("[HouseAds] OnSdkInitializedEvent, success:False, error: 2 The network could not be reached"));
     EXPECT_EQ(loadsOfAnyKind(*sdk), 0);
 }
 

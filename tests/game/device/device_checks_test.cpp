@@ -50,7 +50,9 @@ struct DeviceTest : ::testing::Test {
         world.time().setTimeScale(1);
     }
     // Game seconds elapsed since the first frame, as the checker logs it.
-    static double difference(const std::string& line) { return std::stod(line.substr(std::string("Difference: ").size())); }
+    static double difference(const std::string& line) {
+        return std::stod(line.substr(std::string("Difference: ").size()));
+    }
 };
 
 TEST_F(DeviceTest, InternetCheckerJudgesOnePingAndOnlyWritesLogLines) {
@@ -66,10 +68,21 @@ TEST_F(DeviceTest, InternetCheckerJudgesOnePingAndOnlyWritesLogLines) {
     const std::vector<Case> cases = {
         {"mobile data only", NetworkReachability::CarrierDataNetwork, -1, 0, {"No Internet :("}, false, -1},
         {"no network", NetworkReachability::None, -1, 0, {"No Internet :("}, false, -1},
-        {"answered after 1.5 s", NetworkReachability::LocalAreaNetwork, 1.5, 37,
-         {"Ping Time: 37", "Internet is available! ;)"}, true, 1.5},
+        {"answered after 1.5 s",
+         NetworkReachability::LocalAreaNetwork,
+         1.5,
+         37,
+         {"Ping Time: 37", "Internet is available! ;)"},
+         true,
+         1.5},
         {"never answered", NetworkReachability::LocalAreaNetwork, -1, 0, {"No Internet :("}, true, 2.0},
-        {"the platform gave up", NetworkReachability::LocalAreaNetwork, 0.5, -1, {"Ping Time: -1", "No Internet :("}, true, 0.5},
+        {"the platform gave up",
+         NetworkReachability::LocalAreaNetwork,
+         0.5,
+         -1,
+         {"Ping Time: -1", "No Internet :("},
+         true,
+         0.5},
     };
     for (const Case& c : cases) {
         ScriptedPings pings;
@@ -88,8 +101,10 @@ TEST_F(DeviceTest, InternetCheckerJudgesOnePingAndOnlyWritesLogLines) {
         std::vector<std::string> verdict;
         std::vector<double> differences;
         for (const std::string& line : log.lines()) {
-            if (line.rfind("Difference: ", 0) == 0) differences.push_back(difference(line));
-            else verdict.push_back(line);
+            if (line.rfind("Difference: ", 0) == 0)
+                differences.push_back(difference(line));
+            else
+                verdict.push_back(line);
         }
         EXPECT_EQ(verdict, c.verdict) << c.what;
         ASSERT_EQ(pings.started.size(), c.pinged ? 1u : 0u) << c.what;

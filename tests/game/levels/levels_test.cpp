@@ -46,7 +46,10 @@ protected:
 
 TEST_F(Levels, LevelNumberChoosesItsListPosition) {
     addLevels(12);
-    struct Case { int number; size_t position; };
+    struct Case {
+        int number;
+        size_t position;
+    };
     for (Case c : {Case{1, 0}, Case{5, 4}, Case{12, 11}, Case{0, 0}, Case{-4, 0}}) {
         MConstants::CurrentLevelNumber = c.number;
         catalogue->LoadLevel();

@@ -30,7 +30,10 @@ TEST_F(Scenery, ASteppingBillboardShowsTheNextThirdEveryFiveSeconds) {
     engine::MeshRenderer& other = animated<SetTextureOffset>();
     world.runSeconds(4.9);
     EXPECT_FLOAT_EQ(board.material().mainTextureOffset().y, 0);
-    struct Step { double until; float y; };
+    struct Step {
+        double until;
+        float y;
+    };
     for (Step step : {Step{5.1, 1.0f / 3}, Step{10.1, 2.0f / 3}, Step{15.1, 1.0f}}) {
         world.runSeconds(step.until - world.time().gameTime());
         EXPECT_NEAR(board.material().mainTextureOffset().y, step.y, 1e-5f);

@@ -35,7 +35,12 @@ TEST_F(Fracture, PieceJoinsTheFirstFloorItTouchesAsItsChild) {
 }
 
 TEST_F(Fracture, BreakingCountsAnIntactPieceOnceAndSwitchesItOffTenToFourteenSecondsLater) {
-    struct Case { bool frozen; int breaks; int counted; bool staysShown; };
+    struct Case {
+        bool frozen;
+        int breaks;
+        int counted;
+        bool staysShown;
+    };
     const Case cases[] = {
         {false, 1, 1, false},
         {false, 2, 1, false},  // broken again while free: not counted, its switch-off scheduled again
@@ -89,7 +94,11 @@ TEST_F(Fracture, OfSixPiecesTheCrusherTouchesTheFirstAndFourthVanishAndTheRestFa
 
 TEST_F(Fracture, FloorThresholdBreaksTheFloorsAboveOneSecondLater) {
     MConstants::PERCENTAGE_TO_WIN = 101;  // keep the destruction goal out of this
-    struct Case { int broken; bool hasUpper; bool upperBreaks; };
+    struct Case {
+        int broken;
+        bool hasUpper;
+        bool upperBreaks;
+    };
     const Case cases[] = {{6, true, false}, {7, true, true}, {10, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.broken << " of 10 broken, upper floor " << c.hasUpper);

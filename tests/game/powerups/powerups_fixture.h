@@ -38,8 +38,10 @@ protected:
         o.setActive(false);
         o.transform().setPosition(at);
         auto& body = o.addComponent<engine::Rigidbody>();
-        if (frozen) body.setConstraints(engine::RigidbodyConstraints::FreezeAll);
-        else body.setKinematic(true);
+        if (frozen)
+            body.setConstraints(engine::RigidbodyConstraints::FreezeAll);
+        else
+            body.setKinematic(true);
         o.addComponent<engine::BoxCollider>().setTrigger(true);
         auto& p = o.addComponent<FractureControoler>();
         o.setActive(true);
@@ -84,8 +86,12 @@ protected:
         box.setTrigger(true);
         return box;
     }
-    static engine::Rigidbody& bodyOf(FractureControoler& p) { return *p.gameObject().getComponent<engine::Rigidbody>(); }
-    static bool solid(FractureControoler& p) { return !p.gameObject().getComponent<engine::BoxCollider>()->isTrigger(); }
+    static engine::Rigidbody& bodyOf(FractureControoler& p) {
+        return *p.gameObject().getComponent<engine::Rigidbody>();
+    }
+    static bool solid(FractureControoler& p) {
+        return !p.gameObject().getComponent<engine::BoxCollider>()->isTrigger();
+    }
     static bool shown(FractureControoler& p) { return p.gameObject().activeSelf(); }
 
     engine::PhysicsSystem physics{world};

@@ -21,7 +21,9 @@ TEST_F(Scenes, LightningStrikesAfterOneSecondForThreeAndSwitchingOffEarlyHidesIt
     engine::GameObject& strike = world.createObject("strike", &root);
     auto& lightning = root.addComponent<LightBombController>();
     lightning.LightningStrike = &strike;
-    struct Case { double offAfter; };  // < 0: left to run
+    struct Case {
+        double offAfter;
+    };  // < 0: left to run
     for (Case c : {Case{-1}, Case{2}}) {
         SCOPED_TRACE(c.offAfter);
         strike.setActive(true);

@@ -27,7 +27,9 @@ protected:
         f.setActive(true);
         world.runFrame();
     }
-    engine::Collider& colliderOfPiece(FractureControoler& p) { return *p.gameObject().getComponent<engine::BoxCollider>(); }
+    engine::Collider& colliderOfPiece(FractureControoler& p) {
+        return *p.gameObject().getComponent<engine::BoxCollider>();
+    }
 
     TornadoGravity* funnel = nullptr;
 };
@@ -79,7 +81,9 @@ TEST_F(Tornado, PullDoublesWithTheConstantAndFallsWithDistanceSquaredInTheFunnel
     auto& attractor = a.addComponent<TorGravity>();
     attractor.BodyKf = 1;
     world.runFrame();
-    struct Case { float constant, distance, funnelRatio, attractorRatio; };
+    struct Case {
+        float constant, distance, funnelRatio, attractorRatio;
+    };
     const Case cases[] = {{2, 1, 2, 2}, {1, 2, 0.25f, 0.5f}, {2, 2, 0.5f, 1}};
     const engine::Vector3 along{0, 0, 1};
     funnel->ForceG = attractor.ForceGN = 1;

@@ -25,15 +25,16 @@ protected:
         MConstants::CurrentSelectedPlayer = &current;
         return current;
     }
-    PlayerController& form(VT type) {
-        return *hub->Playerlist[*formIndex(type)]->getComponent<PlayerController>();
-    }
+    PlayerController& form(VT type) { return *hub->Playerlist[*formIndex(type)]->getComponent<PlayerController>(); }
 };
 
 TEST_F(Forms, PlayerFormChangeCarriesThePositionWithEachFormsLift) {
-    struct Case { VT to; engine::Vector3 at; };
-    const Case cases[] = {{VT::Airplan, {0, 3, 100}}, {VT::Boat, {0, 1, 101}}, {VT::Snowblower, {0, 1, 101}},
-                          {VT::Tank, {0, 1, 100}}};
+    struct Case {
+        VT to;
+        engine::Vector3 at;
+    };
+    const Case cases[] = {
+        {VT::Airplan, {0, 3, 100}}, {VT::Boat, {0, 1, 101}}, {VT::Snowblower, {0, 1, 101}}, {VT::Tank, {0, 1, 100}}};
     for (const Case& c : cases) {
         hub->Playerlist.clear();
         playerForms(VT::Car);

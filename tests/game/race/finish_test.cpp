@@ -86,7 +86,10 @@ TEST_F(Finish, RivalFirstLosesTwoSecondsAfterThePlayerArrives) {
 }
 
 TEST_F(Finish, DestructionGoalCompletesTheLevelOnceFiveSecondsLater) {
-    struct Case { int fracturable, destroyed; bool reached; };
+    struct Case {
+        int fracturable, destroyed;
+        bool reached;
+    };
     const Case cases[] = {{9, 1, true}, {19, 1, false}, {19, 2, true}};
     for (const Case& c : cases) {
         hub->isGameOver = false;
@@ -110,7 +113,9 @@ TEST_F(Finish, DestructionGoalCompletesTheLevelOnceFiveSecondsLater) {
 }
 
 TEST_F(Finish, LightningCountUpDrivesThePercentageToTheGoal) {
-    struct Case { int fracturable, steps; };
+    struct Case {
+        int fracturable, steps;
+    };
     for (Case c : {Case{0, 1}, Case{21, 1}, Case{59, 2}}) {
         hub->isGameOver = false;
         hud->Reset();

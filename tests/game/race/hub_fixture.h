@@ -128,8 +128,10 @@ private:
         }
         auto& r = object.addComponent<Racer>();
         r.VehicleType = static_cast<VehicleType>(form);
-        if constexpr (std::is_same_v<Racer, PlayerController>) r.Playranimator = &animator;
-        else r.Aianimator = &animator;
+        if constexpr (std::is_same_v<Racer, PlayerController>)
+            r.Playranimator = &animator;
+        else
+            r.Aianimator = &animator;
         return r;
     }
 };

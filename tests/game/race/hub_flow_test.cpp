@@ -22,7 +22,8 @@ struct CollapseProbe : BuildingCollapse {
     void UnFreezeAll() override {}
     void ClearObjects() override { ++cleared; }
 };
-[[maybe_unused]] static const auto& kCollapseProbeType = engine::TypeRegistry::instance().add<CollapseProbe>("CollapseProbe");
+[[maybe_unused]] static const auto& kCollapseProbeType =
+    engine::TypeRegistry::instance().add<CollapseProbe>("CollapseProbe");
 
 // The settings' sound switch, which the hub finds by type; it records the flags it is given.
 struct SoundProbe : engine::Component, SoundSwitch {
@@ -38,7 +39,8 @@ struct ToggleHandlerProbe : engine::Component {
         type.operation("ToggleSound", &ToggleHandlerProbe::ToggleSound);
     }
 };
-[[maybe_unused]] static const auto& kToggleHandlerProbeType = engine::TypeRegistry::instance().add<ToggleHandlerProbe>("ToggleHandlerProbe");
+[[maybe_unused]] static const auto& kToggleHandlerProbeType =
+    engine::TypeRegistry::instance().add<ToggleHandlerProbe>("ToggleHandlerProbe");
 
 // The advertising layer as the hub sees it: records the banner calls.
 struct AdsProbe : engine::Component, MenuAdverts {
@@ -179,7 +181,9 @@ TEST_F(HubRace, DamagedLevelNumberOrStartFormRacesTheLevelThatIsSwitchedOn) {
 
 TEST_F(HubRace, WinAdvancesBothLevelNumbersUpToFifteenThenDrawsAnyLevelButTheLast) {
     world.runFrame();
-    struct Case { int shown, selected, nextShown, nextSelected; };
+    struct Case {
+        int shown, selected, nextShown, nextSelected;
+    };
     for (Case c : {Case{1, 1, 2, 2}, Case{14, 14, 15, 15}, Case{7, 3, 8, 4}, Case{7, INT_MAX, 8, INT_MAX}}) {
         record().UnlimitedLevel = c.shown;
         record().currentSelectLevel = c.selected;
@@ -208,9 +212,9 @@ struct NextRace {
     bool win;
     int shown, selected;
     bool removeAds, rateDone;
-    float delay;        // seconds from ReplayGame to the next race
+    float delay;  // seconds from ReplayGame to the next race
     bool inPlace;
-    bool rateUs;        // the rate-us pop-up opens first
+    bool rateUs;                  // the rate-us pop-up opens first
     int nextShown, nextSelected;  // 0: drawn at random
 };
 

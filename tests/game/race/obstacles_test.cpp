@@ -34,13 +34,20 @@ protected:
         world.runFrame();  // its first frame gathers the pieces and fixes them
         return breakable;
     }
-    static engine::BoxCollider& trigger(BreakableObject& o) { return *o.gameObject().getComponent<engine::BoxCollider>(); }
+    static engine::BoxCollider& trigger(BreakableObject& o) {
+        return *o.gameObject().getComponent<engine::BoxCollider>();
+    }
 
     engine::PhysicsSystem physics{world};
 };
 
 TEST_F(Obstacles, OnlyARacerInAListedFormBreaksTheObstacleAndOnlyOnce) {
-    struct Case { const char* what; bool player; VT form; bool breaks; };
+    struct Case {
+        const char* what;
+        bool player;
+        VT form;
+        bool breaks;
+    };
     const Case cases[] = {
         {"player tank", true, VT::Tank, true},
         {"player car", true, VT::Car, false},
@@ -51,8 +58,8 @@ TEST_F(Obstacles, OnlyARacerInAListedFormBreaksTheObstacleAndOnlyOnce) {
         SCOPED_TRACE(c.what);
         BreakableObject& o = obstacle({VT::Tank}, 3);
         ASSERT_EQ(o.Rb_objects.size(), 3u);
-        engine::Component& racerComponent = c.player ? static_cast<engine::Component&>(racer<PlayerController>(c.form))
-                                                     : racer<AiController>(c.form);
+        engine::Component& racerComponent =
+            c.player ? static_cast<engine::Component&>(racer<PlayerController>(c.form)) : racer<AiController>(c.form);
         const HazardTally before = HazardTally::totals();
         o.onTriggerEnter(colliderOf(racerComponent));
         EXPECT_EQ(o.broken(), c.breaks);
@@ -96,7 +103,9 @@ TEST_F(Obstacles, PiecesTurnToDebrisAfterOneSecondAndAreSwitchedOffFourSecondsAf
             if (piece->gameObject().layer() != layer) return false;
         return true;
     };
-    auto active = [&] { return o.Rb_objects[0]->gameObject().activeSelf() && o.Rb_objects[1]->gameObject().activeSelf(); };
+    auto active = [&] {
+        return o.Rb_objects[0]->gameObject().activeSelf() && o.Rb_objects[1]->gameObject().activeSelf();
+    };
     world.runSeconds(0.95);
     EXPECT_TRUE(layers(0));
     world.runSeconds(0.1);
@@ -110,7 +119,14 @@ TEST_F(Obstacles, PiecesTurnToDebrisAfterOneSecondAndAreSwitchedOffFourSecondsAf
 }
 
 TEST_F(Obstacles, FireHurdlesArePutOutByListedFormsAndSlowOtherFastRacers) {
-    struct Case { const char* what; bool player; VT form; float speed; float after; bool burning; };
+    struct Case {
+        const char* what;
+        bool player;
+        VT form;
+        float speed;
+        float after;
+        bool burning;
+    };
     const Case cases[] = {
         {"fire engine puts it out and keeps its speed", true, VT::Firebrigade, 300, 300, false},
         {"car at 250 drops by 100", true, VT::Car, 250, 150, true},

@@ -33,9 +33,9 @@ protected:
         registerRaceComponents(engine::TypeRegistry::instance());
         registerLevelComponents(engine::TypeRegistry::instance());
         registerStoreComponents(engine::TypeRegistry::instance());
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("brannock-race-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ =
+            std::filesystem::temp_directory_path() / ("brannock-race-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory_);
         engine::overrideDataDirectory(directory_.string());
         MConstants::CurrentLevelNumber = 1;
@@ -65,23 +65,26 @@ protected:
         object.setActive(false);
         object.addComponent<engine::BoxCollider>();
         auto& animator = object.addComponent<engine::Animator>();
-        for (const char* state : {"Idle", "Run", "Walk", "Slide", "Win", "Fail"})
-        {
+        for (const char* state : {"Idle", "Run", "Walk", "Slide", "Win", "Fail"}) {
             engine::AnimatorState named;
             named.name = state;
             animator.states.push_back(named);
         }
         auto& racer = object.addComponent<Racer>();
         racer.VehicleType = form;
-        if constexpr (std::is_same_v<Racer, PlayerController>) racer.Playranimator = &animator;
-        else racer.Aianimator = &animator;
+        if constexpr (std::is_same_v<Racer, PlayerController>)
+            racer.Playranimator = &animator;
+        else
+            racer.Aianimator = &animator;
         object.setActive(active);
         if (active) world.runFrame();  // its first frame
         return racer;
     }
     static std::string stateOf(PlayerController& p) { return p.Playranimator->currentState(); }
     static std::string stateOf(AiController& r) { return r.Aianimator->currentState(); }
-    static engine::Collider& colliderOf(engine::Component& c) { return *c.gameObject().getComponent<engine::BoxCollider>(); }
+    static engine::Collider& colliderOf(engine::Component& c) {
+        return *c.gameObject().getComponent<engine::BoxCollider>();
+    }
     // A contact with `other` as the far side.
     static engine::Collision contactWith(engine::GameObject& other) {
         engine::Collision collision;

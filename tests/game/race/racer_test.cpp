@@ -28,13 +28,13 @@ TEST_F(Racers, PlayerSpeedAndAnimationFollowTheSectionItTouches) {
         VT form;
         VehicleTypeList area;
         bool bikeTrack;
-        float speed;  // < 0: the form's catalogue speed
+        float speed;        // < 0: the form's catalogue speed
         const char* state;  // "Idle": left as it was
     };
     const Case cases[] = {
         {VT::Car, {VT::Defualt}, false, -1, "Idle"},       {VT::Car, {VT::Boat}, false, 150, "Idle"},
         {VT::Airplan, {VT::Car}, false, 400, "Idle"},      {VT::Bike, {VT::Car}, false, 150, "Run"},
-        {VT::Boat, {VT::Car}, false, 80, "Walk"},      {VT::Tank, {VT::Car}, false, 150, "Idle"},
+        {VT::Boat, {VT::Car}, false, 80, "Walk"},          {VT::Tank, {VT::Car}, false, 150, "Idle"},
         {VT::Snowblower, {VT::Car}, false, 150, "Idle"},   {VT::Bike, {VT::Bike}, true, -1, "Slide"},
         {VT::Bike, {VT::Car, VT::Bike}, false, -1, "Run"}, {VT::Boat, {VT::Boat}, false, -1, "Run"},
     };
@@ -62,10 +62,10 @@ TEST_F(Racers, RivalNeedsItsOwnFormListedAndRunsAtThePlayerCatalogueSpeed) {
         const char* state;
     };
     const Case cases[] = {
-        {VT::Car, {VT::Car}, false, -1, "Idle"},         {VT::Car, {VT::Defualt}, false, 150, "Idle"},
-        {VT::Airplan, {VT::Car}, false, 200, "Idle"},    {VT::Bike, {VT::Car}, false, 150, "Run"},
-        {VT::Boat, {VT::Car}, false, 150, "Walk"},   {VT::Tank, {VT::Boat}, false, 150, "Idle"},
-        {VT::Bike, {VT::Bike}, true, -1, "Slide"},   {VT::Boat, {VT::Boat}, false, -1, "Run"},
+        {VT::Car, {VT::Car}, false, -1, "Idle"},      {VT::Car, {VT::Defualt}, false, 150, "Idle"},
+        {VT::Airplan, {VT::Car}, false, 200, "Idle"}, {VT::Bike, {VT::Car}, false, 150, "Run"},
+        {VT::Boat, {VT::Car}, false, 150, "Walk"},    {VT::Tank, {VT::Boat}, false, 150, "Idle"},
+        {VT::Bike, {VT::Bike}, true, -1, "Slide"},    {VT::Boat, {VT::Boat}, false, -1, "Run"},
     };
     for (const Case& c : cases) {
         auto& rival = racer<AiController>(c.form);
@@ -115,7 +115,10 @@ TEST_F(Racers, FinishBarrierStopsAndPlaysTheResultOfTheFinishTrigger) {
 }
 
 TEST_F(Racers, AeroplaneClimbsToThreeAboveTheVolumeAndSinksBackToIt) {
-    struct Case { bool player; float descentStep; };
+    struct Case {
+        bool player;
+        float descentStep;
+    };
     for (Case c : {Case{true, 0.07f}, Case{false, 0.08f}}) {
         engine::GameObject& up = world.createObject("up");
         up.setTag("Isup");

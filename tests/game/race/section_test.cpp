@@ -61,7 +61,11 @@ protected:
 
 TEST_F(Sections, WrongFormRivalIsChangedAfterTheSectionsFixedTimeAndLifted) {
     laneForms();
-    struct Case { int lane; VT to; float lift; };
+    struct Case {
+        int lane;
+        VT to;
+        float lift;
+    };
     const Case cases[] = {{1, VT::Boat, 0.3f}, {2, VT::Car, 0.5f}, {1, VT::Tank, 1}, {2, VT::Airplan, 2}};
     for (const Case& c : cases) {
         AiController& rival = start(c.lane, VT::Bike, {0, 5, 40});

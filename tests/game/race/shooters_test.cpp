@@ -7,8 +7,8 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register_components.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/register_components.h"
 #include "engine/render/input_state.h"
+#include "engine/render/register_components.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/register_components.h"
 #include "game/race/active_aicharacters.h"
@@ -170,8 +170,13 @@ TEST_F(Shooters, EachShooterFiresAtItsOwnSteadyIntervalWithinItsRange) {
 
 TEST_F(Shooters, TheMuzzleAimsAtThePlayerThenLaneTwoThenLaneOne) {
     racers();
-    struct Case { const char* what; bool player, lane1, lane2; int lane; };
-    const Case cases[] = {{"player first", true, true, true, 0}, {"lane 2 before lane 1", false, true, true, 1},
+    struct Case {
+        const char* what;
+        bool player, lane1, lane2;
+        int lane;
+    };
+    const Case cases[] = {{"player first", true, true, true, 0},
+                          {"lane 2 before lane 1", false, true, true, 1},
                           {"lane 1", false, true, false, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,12 +214,18 @@ TEST_F(Shooters, AnEmptyPoolMeansNoShotUntilABulletComesBack) {
 }
 
 TEST_F(Shooters, ABulletSlowsAFastRacerByItsFormAndGoesBackToThePoolOnce) {
-    struct Case { const char* what; bool player; VT form; float speed; float after; };
+    struct Case {
+        const char* what;
+        bool player;
+        VT form;
+        float speed;
+        float after;
+    };
     const Case cases[] = {
-        {"player car", true, VT::Car, 300, 100},       {"player bike", true, VT::Bike, 300, 150},
-        {"player tank", true, VT::Tank, 300, 300},     {"player police van", true, VT::Policevan, 300, 300},
+        {"player car", true, VT::Car, 300, 100},          {"player bike", true, VT::Bike, 300, 150},
+        {"player tank", true, VT::Tank, 300, 300},        {"player police van", true, VT::Policevan, 300, 300},
         {"player boat at 200", true, VT::Boat, 200, 200}, {"rival car", false, VT::Car, 500, 100},
-        {"rival bike", false, VT::Bike, 300, 150},     {"rival tank", false, VT::Tank, 500, 500},
+        {"rival bike", false, VT::Bike, 300, 150},        {"rival tank", false, VT::Tank, 500, 500},
         {"rival car at 200", false, VT::Car, 200, 200},
     };
     for (const Case& c : cases) {
@@ -297,8 +308,10 @@ TEST_F(Shooters, ARacerRunningIntoAShooterGetsItsFullSpeedBackAndKnocksItOver) {
         s.onTriggerEnter(colliderOf(*hitter));
         s.onTriggerEnter(colliderOf(*hitter));
         EXPECT_EQ(HazardTally::totals().since(before).shootersKnockedOver, 1);
-        if (player) EXPECT_FLOAT_EQ(static_cast<PlayerController*>(hitter)->speed, 520);
-        else EXPECT_FLOAT_EQ(static_cast<AiController*>(hitter)->speed, 680);
+        if (player)
+            EXPECT_FLOAT_EQ(static_cast<PlayerController*>(hitter)->speed, 520);
+        else
+            EXPECT_FLOAT_EQ(static_cast<AiController*>(hitter)->speed, 680);
         EXPECT_FALSE(s.ishooting);
         EXPECT_FALSE(s.gameObject().getComponent<engine::CapsuleCollider>()->enabled());
         EXPECT_GT(s.HitPoint->velocity().length(), 10) << "knocked flying";
@@ -348,7 +361,12 @@ TEST_F(Missiles, WithoutATargetItFliesStraightAtFortyUnitsASecond) {
 }
 
 TEST_F(Missiles, WithATargetItTurnsAtNoMoreThanFiftyDegreesASecondAndFliesAtNinety) {
-    struct Case { const char* what; engine::Vector3 target; float seconds; float turned; };
+    struct Case {
+        const char* what;
+        engine::Vector3 target;
+        float seconds;
+        float turned;
+    };
     const Case cases[] = {
         {"square to the side: turning all the time", {1000, 0, 0}, 1, 50},
         {"a little aside: lined up well within a second", {200, 0, 1000}, 1, std::atan2(200.0f, 1000.0f) * 57.29578f},
@@ -397,8 +415,14 @@ TEST_F(Missiles, TheLauncherFiresOnSpaceAndBreaksOnlyFixedFracturablePieces) {
     EXPECT_NEAR(at.z, 3, 1e-4f);
     EXPECT_NEAR(fired->transform().eulerAngles().y, 30, 1e-3f);
 
-    struct Case { const char* what; bool body; bool kinematic; int fractured; };
-    const Case cases[] = {{"a fixed piece", true, true, 1}, {"a falling piece", true, false, 0}, {"no body", false, false, 0}};
+    struct Case {
+        const char* what;
+        bool body;
+        bool kinematic;
+        int fractured;
+    };
+    const Case cases[] = {
+        {"a fixed piece", true, true, 1}, {"a falling piece", true, false, 0}, {"no body", false, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::GameObject& piece = world.createObject("piece");

@@ -19,8 +19,8 @@ using engine::GameObject;
 using engine::Label;
 
 TEST(NumberText, TruncatesTowardZero) {
-    const std::pair<float, const char*> cases[] = {{12.9f, "12"}, {-0.5f, "0"}, {-3.7f, "-3"}, {0, "0"},
-                                                   {150, "150"},  {1e30f, "9223372036854775807"}};
+    const std::pair<float, const char*> cases[] = {{12.9f, "12"}, {-0.5f, "0"}, {-3.7f, "-3"},
+                                                   {0, "0"},      {150, "150"}, {1e30f, "9223372036854775807"}};
     for (auto [value, text] : cases) EXPECT_EQ(wholeNumberText(value), text) << value;
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/shared/menu_names.h"
 #include "game/ui/power_up_shop.h"
 #include "game/ui/store.h"
-#include "game/shared/menu_names.h"
 #include "tests/game/ui/menu_fixture.h"
 #include "tests/game/ui/test_hub.h"
 
@@ -51,7 +51,7 @@ TEST_F(ShopTest, EveryGrantPurchaseAndConversionChangesWhatItShould) {
         const char* name;
         std::function<void(PowerUpShop&)> act;
         int coins, lightBombs, tornadoes, gorillas;  // changes
-        bool onDisk;  // the file holds the record as it is now
+        bool onDisk;                                 // the file holds the record as it is now
         Calls atOnce, afterHalfASecond;
     };
     const std::string lightbombOffer = "showSubMenu " + std::to_string(toIndex(SubMenuNames::CONVERT_TO_LIGHTBOMB));
@@ -61,19 +61,75 @@ TEST_F(ShopTest, EveryGrantPurchaseAndConversionChangesWhatItShould) {
         {"AdLightBomb", [](PowerUpShop& s) { s.AdLightBomb(); }, 0, 1, 0, 0, false, {}, {"RefreshData"}},
         {"AdTornado", [](PowerUpShop& s) { s.AdTornado(); }, 0, 0, 1, 0, false, {}, {"RefreshData"}},
         {"AdGorilla", [](PowerUpShop& s) { s.AdGorilla(); }, 0, 0, 0, 1, false, {}, {"RefreshData"}},
-        {"OnLightBombBuySuccess", [](PowerUpShop& s) { s.OnLightBombBuySuccess(); }, 0, 10, 0, 0, true, {"showSubMenu 5"}, {}},
-        {"OnTornadoBuySuccess", [](PowerUpShop& s) { s.OnTornadoBuySuccess(); }, 0, 0, 10, 0, true, {"showSubMenu 4"}, {}},
-        {"OnGorrillaPowerBuySuccess", [](PowerUpShop& s) { s.OnGorrillaPowerBuySuccess(); }, 0, 0, 0, 10, true, {"showSubMenu 12"}, {}},
-        {"OnLightSarsBuySuccess", [](PowerUpShop& s) { s.OnLightSarsBuySuccess(); }, 300, 0, 0, 0, true, {"showSubMenu 7"}, {}},
+        {"OnLightBombBuySuccess",
+         [](PowerUpShop& s) { s.OnLightBombBuySuccess(); },
+         0,
+         10,
+         0,
+         0,
+         true,
+         {"showSubMenu 5"},
+         {}},
+        {"OnTornadoBuySuccess",
+         [](PowerUpShop& s) { s.OnTornadoBuySuccess(); },
+         0,
+         0,
+         10,
+         0,
+         true,
+         {"showSubMenu 4"},
+         {}},
+        {"OnGorrillaPowerBuySuccess",
+         [](PowerUpShop& s) { s.OnGorrillaPowerBuySuccess(); },
+         0,
+         0,
+         0,
+         10,
+         true,
+         {"showSubMenu 12"},
+         {}},
+        {"OnLightSarsBuySuccess",
+         [](PowerUpShop& s) { s.OnLightSarsBuySuccess(); },
+         300,
+         0,
+         0,
+         0,
+         true,
+         {"showSubMenu 7"},
+         {}},
         {"ConvertStarsToLightBomb",
-         [](PowerUpShop& s) { s.ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_LIGHTBOMB)), s.ConvertStarsToLightBomb(); },
-         -10, 1, 0, 0, true, {lightbombOffer, "CloseSubMenu"}, {"RefreshData"}},
+         [](PowerUpShop& s) {
+             s.ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_LIGHTBOMB)), s.ConvertStarsToLightBomb();
+         },
+         -10,
+         1,
+         0,
+         0,
+         true,
+         {lightbombOffer, "CloseSubMenu"},
+         {"RefreshData"}},
         {"ConvertStarsToTornado",
-         [](PowerUpShop& s) { s.ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_TORNADO)), s.ConvertStarsToTornado(); },
-         -10, 0, 1, 0, true, {tornadoOffer, "CloseSubMenu"}, {"RefreshData"}},
+         [](PowerUpShop& s) {
+             s.ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_TORNADO)), s.ConvertStarsToTornado();
+         },
+         -10,
+         0,
+         1,
+         0,
+         true,
+         {tornadoOffer, "CloseSubMenu"},
+         {"RefreshData"}},
         {"ConvertStarsToGorilaPower",
-         [](PowerUpShop& s) { s.ShowConvertMenuMenu(toIndex(SubMenuNames::GORILLA_POWER)), s.ConvertStarsToGorilaPower(); },
-         -10, 0, 0, 1, true, {gorillaOffer, "CloseSubMenu"}, {"RefreshData"}},
+         [](PowerUpShop& s) {
+             s.ShowConvertMenuMenu(toIndex(SubMenuNames::GORILLA_POWER)), s.ConvertStarsToGorilaPower();
+         },
+         -10,
+         0,
+         0,
+         1,
+         true,
+         {gorillaOffer, "CloseSubMenu"},
+         {"RefreshData"}},
         {"addStar", [](PowerUpShop& s) { s.addStar(); }, 1, 0, 0, 0, true, {"RefreshData"}, {}},
         {"BuyStars does nothing", [](PowerUpShop& s) { s.BuyStars(); }, 0, 0, 0, 0, true, {}, {}},
     };
@@ -143,7 +199,7 @@ TEST_F(ShopTest, ARewardedGrantIsLostWhenNothingSavesBeforeQuitting) {
     shop->AdTornado();
     EXPECT_EQ(record().totalTornadoCount, 1);
     EXPECT_EQ(savedRecord().totalTornadoCount, 0);  // what the next start loads
-    shop->addStar();  // any later save takes it along
+    shop->addStar();                                // any later save takes it along
     EXPECT_EQ(savedRecord().totalTornadoCount, 1);
 }
 

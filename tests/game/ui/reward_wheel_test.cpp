@@ -106,7 +106,7 @@ struct WheelTest : MenuFixture {
 
 TEST_F(WheelTest, TheSegmentUnderTheNeedleFollowsTheRunningBoundaries) {
     world.runFrame();
-    const std::pair<float, int> cases[] = {{0, 0},     {45, 0},    {89.5f, 0}, {90, 1},   {120, 1},
+    const std::pair<float, int> cases[] = {{0, 0},      {45, 0},     {89.5f, 0}, {90, 1}, {120, 1},
                                            {143.5f, 1}, {144.5f, 2}, {179, 2},   {180, 2}};
     for (auto [angle, index] : cases) {
         pointAt(angle);

@@ -99,8 +99,8 @@ TEST_F(WheelDrawingTest, TheMeshGetsTheFanWithOneSegmentColourPerVertex) {
 
 TEST_F(WheelDrawingTest, TheBoldLabelFollowsTheNeedlesSegment) {
     world.runFrame();
-    const std::pair<float, const char*> held[] = {
-        {10, "100"}, {89.5f, "100"}, {90, "010"}, {143.5f, "010"}, {150, "001"}, {180, "001"}};
+    const std::pair<float, const char*> held[] = {{10, "100"},     {89.5f, "100"}, {90, "010"},
+                                                  {143.5f, "010"}, {150, "001"},   {180, "001"}};
     for (auto [angle, expected] : held) {
         pointAt(angle);
         world.runFrame();

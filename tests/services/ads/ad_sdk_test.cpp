@@ -60,8 +60,8 @@ struct Heard {
         return events;
     }
     adsdk::FullScreenHandlers handlers() {
-        return {note("loaded"), noteError("load failed"), note("opened"), noteError("open failed"), note("closed"),
-                note("reward")};
+        return {note("loaded"),           noteError("load failed"), note("opened"),
+                noteError("open failed"), note("closed"),           note("reward")};
     }
 };
 
@@ -98,9 +98,9 @@ TEST(AdSdk, LoadsGetTheScriptedOutcomesInTurnAndTheSequenceRepeats) {
         sdk.interstitial().load();
         ASSERT_TRUE(waitFor([&] { return heard.snapshot().size() == static_cast<size_t>(i + 1); }));
     }
-    EXPECT_EQ(heard.snapshot(), (std::vector<std::string>{"loaded", "load failed 204 No fill", "load failed 2 Network error",
-                                                          "loaded", "load failed 204 No fill",
-                                                          "load failed 2 Network error"}));
+    EXPECT_EQ(heard.snapshot(),
+              (std::vector<std::string>{"loaded", "load failed 204 No fill", "load failed 2 Network error", "loaded",
+                                        "load failed 204 No fill", "load failed 2 Network error"}));
     for (auto id : heard.threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 

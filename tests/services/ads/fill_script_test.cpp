@@ -13,7 +13,8 @@ TEST(FillScript, ReadsEveryKindAndFillsWhatIsLeftOut) {
         "startSeconds": 0.1, "startSucceeds": false, "userAge": 13, "eventSeconds": 0,
         "interstitial": {"loadSeconds": 1.5, "outcomes": ["no fill", "error", "fill"],
                          "showSeconds": 4, "closableAfterSeconds": 2}
-    })", "script.json");
+    })",
+                                          "script.json");
     EXPECT_DOUBLE_EQ(script.startSeconds, 0.1);
     EXPECT_FALSE(script.startSucceeds);
     EXPECT_EQ(script.userAge, 13);

@@ -67,7 +67,8 @@ TEST_F(Delivery, AFailingCollectorIsRetriedWithGrowingCappedDelaysUntilItRecover
     // The worker may take its first batch before all ten are queued, so the batch size varies.
     EXPECT_EQ(logged("analytics: the collector did not take "), 7u);
     for (const std::string& line : log())
-        if (line.rfind("analytics: the collector did not take ", 0) == 0) EXPECT_NE(line.find("(HTTP 500)"), std::string::npos) << line;
+        if (line.rfind("analytics: the collector did not take ", 0) == 0)
+            EXPECT_NE(line.find("(HTTP 500)"), std::string::npos) << line;
 }
 
 TEST_F(Delivery, UnreachableCollectorsKeepTheQueueForTheNextStart) {
@@ -88,7 +89,8 @@ TEST_F(Delivery, UnreachableCollectorsKeepTheQueueForTheNextStart) {
         auto service = start(fast(c.url()));
         sendNumbered(*service, from, from + 20);  // returns although nothing can be delivered
         const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (logged("analytics: the collector did not take 20 events") < 2 && std::chrono::steady_clock::now() < deadline)
+        while (logged("analytics: the collector did not take 20 events") < 2 &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         EXPECT_GE(logged("analytics: the collector did not take 20 events"), 2u) << c.what;
         const auto exitBegan = std::chrono::steady_clock::now();

@@ -56,8 +56,7 @@ public:
         ::kill(pid_, SIGKILL);
         int status = 0;
         ::waitpid(pid_, &status, 0);
-        while (readFor(std::chrono::milliseconds(0))) {
-        }
+        while (readFor(std::chrono::milliseconds(0))) {}
     }
     // Numbers on complete lines: the events whose send had returned.
     std::vector<long> printed() const {
@@ -77,7 +76,7 @@ private:
 TEST_F(KillTest, EverythingQueuedBeforeAKillArrivesAfterARestart) {
     TestCollector collector;
     collector.delayAnswers(1ms);  // a wider window between a post and its answer
-    ClosedPort down;  // every third run cannot deliver, so the next one starts with a backlog
+    ClosedPort down;              // every third run cannot deliver, so the next one starts with a backlog
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> lifetimeMs(0, 40);
     std::set<long> sent;

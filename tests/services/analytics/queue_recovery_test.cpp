@@ -14,7 +14,9 @@ namespace {
 using QueueRecovery = ServiceFixture;
 
 std::string event(const std::string& id) {
-    return R"({"id":")" + id + R"(","time":"2026-12-24T00:43:22.123Z","name":"Race","parameters":{}})" "\n";
+    return R"({"id":")" + id +
+           R"(","time":"2026-12-24T00:43:22.123Z","name":"Race","parameters":{}})"
+           "\n";
 }
 
 TEST_F(QueueRecovery, AQueueLeftByACrashOrDamageIsSentWithoutLosingTheGoodEvents) {
@@ -76,11 +78,13 @@ TEST(AnalyticsSettingsFile, RefusesUnknownKeysAndValuesOutOfRange) {
     };
     const Case cases[] = {
         {R"({"collectorUrl": 3})", "collectorUrl: expected an http:// or https:// address, or \"\" for none"},
-        {R"({"collectorUrl": "ftp://127.0.0.1/"})", "collectorUrl: expected an http:// or https:// address, or \"\" for none"},
+        {R"({"collectorUrl": "ftp://127.0.0.1/"})",
+         "collectorUrl: expected an http:// or https:// address, or \"\" for none"},
         {R"({"queueCap": 100})", "queueCap: unknown setting"},
         {R"({"queueCapEvents": 5})", "queueCapEvents: expected a whole number from 10 to 100000000"},
         {R"({"batchEvents": -1})", "batchEvents: expected a whole number from 1 to 100000000"},
-        {R"({"requestTimeoutSeconds": 0})", "requestTimeoutSeconds: expected a number of seconds above 0, at most 3600"},
+        {R"({"requestTimeoutSeconds": 0})",
+         "requestTimeoutSeconds: expected a number of seconds above 0, at most 3600"},
         {R"({"firstRetryDelaySeconds": 30, "longestRetryDelaySeconds": 10})",
          "longestRetryDelaySeconds: must not be shorter than firstRetryDelaySeconds"},
         {R"([])", "expected an object of analytics settings"},

@@ -55,8 +55,8 @@ struct ServiceFixture : ::testing::Test {
     }
     std::size_t logged(const std::string& prefix) {
         auto lines = log();
-        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(),
-                                                      [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
     std::unique_ptr<analytics::QueuedAnalytics> start(analytics::AnalyticsSettings settings,
                                                       analytics::QueuedAnalytics::EventLog eventLog = {}) {

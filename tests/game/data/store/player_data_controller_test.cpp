@@ -26,7 +26,8 @@ size_t linesWith(const LogCapture& log, const std::string& part) {
 }
 
 struct StoreTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brannock-store-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("brannock-store-" + std::to_string(::getpid()));
     std::string savePath = dir.string() + "/GameStateqmr.Gd";
     World world;
 
@@ -135,7 +136,8 @@ TEST_F(StoreTest, ASaveFileThatCannotBeKeptOrReadIsLeftAloneAndSavingIsHeld) {
         {"every place for a kept copy is taken",
          [&] {
              std::ofstream(savePath, std::ios::binary) << "damaged";
-             for (int n = 1; n <= keptUnreadableCopies; ++n) std::filesystem::create_directory(unreadableCopyPath(savePath, n));
+             for (int n = 1; n <= keptUnreadableCopies; ++n)
+                 std::filesystem::create_directory(unreadableCopyPath(savePath, n));
          },
          "nor kept aside"},
         {"a directory where the file should be", [&] { std::filesystem::create_directory(savePath); },
@@ -186,8 +188,8 @@ TEST_F(StoreTest, AFailedWriteIsCountedAndTheNextGoodOneStopsNothing) {
 TEST_F(StoreTest, UnusableSpeedsAndBlankEntriesTakeTheCataloguesValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const std::vector<std::pair<float, float>> storedAndUsed = {
-        {nan, 400}, {inf, 410}, {-inf, 420}, {0, 430}, {-5, 440}, {1e30f, 450},
-        {460.5f, 460.5f}, {120, 120},  // slower than the catalogue, but a race on it finishes
+        {nan, 400}, {inf, 410},   {-inf, 420},      {0, 430},
+        {-5, 440},  {1e30f, 450}, {460.5f, 460.5f}, {120, 120},  // slower than the catalogue, but a race on it finishes
     };
     PlayerDataSerializeable old;
     old.PlayersList.emplace();
@@ -213,7 +215,8 @@ TEST_F(StoreTest, UnusableSpeedsAndBlankEntriesTakeTheCataloguesValues) {
     EXPECT_FLOAT_EQ(list[2].Speed, 420);
     EXPECT_FLOAT_EQ(list[2].Aispeed, 400);
     EXPECT_TRUE(log.contains("The save file's racer entry 2 is empty; the catalogue's entry is used"));
-    EXPECT_TRUE(log.contains("The save file's Speed inf of racer entry 1 is not a usable speed; the catalogue's 410.000000 is used"));
+    EXPECT_TRUE(log.contains(
+        "The save file's Speed inf of racer entry 1 is not a usable speed; the catalogue's 410.000000 is used"));
     EXPECT_EQ(linesWith(log, "is not a usable speed"), 5u);
 }
 
