@@ -6,6 +6,7 @@
 #include "engine/ui/image_fill_tween.h"
 #include "engine/ui/key_binding.h"
 #include "engine/ui/label.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/pointer_down_handler.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -21,6 +22,7 @@ void registerUiComponents(engine::TypeRegistry& types) {
     types.add<ImageFillTween>("ImageFillTween");
     types.add<KeyBinding>("KeyBinding");
     types.add<Label>("Label");
+    types.add<Modal>("Modal");
     types.add<PointerDownHandler>("PointerDownHandler");
     types.add<Slider>("Slider");
     types.add<Toggle>("Toggle");

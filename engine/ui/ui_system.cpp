@@ -2,15 +2,16 @@
 
 #include <map>
 #include <memory>
+#include <unordered_set>
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/key_binding.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/pointer_down_handler.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_rect.h"
-#include "engine/ui/widget_order.h"
 
 namespace engine {
 namespace {
@@ -63,15 +64,12 @@ void UiSystem::pointerUp(Vector2 pixel, Vector2 screenSize) { queue_.push_back({
 void UiSystem::keyDown(int key) { queue_.push_back({EventType::Key, {}, {}, key}); }
 
 GameObject* UiSystem::widgetAt(World& world, Vector2 pixel, Vector2 screenSize) const {
-    std::vector<Canvas*> canvases = canvasesInDrawOrder(world);
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        std::vector<GameObject*> widgets = widgetsInDrawOrder(**c);
-        for (auto w = widgets.rbegin(); w != widgets.rend(); ++w) {
-            if (!takesPresses(**w)) continue;
-            if (layoutOf(**w, screenSize).rect.contains(pixel)) return *w;
-        }
+    InputLayer layer = inputLayer(world);
+    for (auto w = layer.widgets.rbegin(); w != layer.widgets.rend(); ++w) {
+        if (!takesPresses(**w)) continue;
+        if (layoutOf(**w, screenSize).rect.contains(pixel)) return *w;
     }
-    return nullptr;
+    return layer.modal;  // a shown dialog's backdrop takes what nothing above it took
 }
 
 void UiSystem::input(World& world) {
@@ -112,11 +110,18 @@ void UiSystem::deliverDrag(const Event& event) {
     slider->setValue(slider->valueAt(event.pixel, layoutOf(slider->gameObject(), event.screenSize).rect));
 }
 
+// A key answers the screen as it was when pressed: a binding that shows a dialog or another
+// binding of the same key does not pass the key on to it.
 void UiSystem::deliverKey(World& world, int key) {
-    for (KeyBinding* binding : world.findObjectsOfType<KeyBinding>()) {
-        Handle<KeyBinding> alive(binding);
-        if (alive && binding->isActiveAndEnabled() && binding->key == key) binding->press();
-    }
+    InputLayer layer = inputLayer(world);
+    std::unordered_set<const GameObject*> answering(layer.widgets.begin(), layer.widgets.end());
+    std::vector<Handle<KeyBinding>> pressed;
+    for (KeyBinding* binding : world.findObjectsOfType<KeyBinding>())
+        if (binding->isActiveAndEnabled() && binding->key == key &&
+            (!layer.modal || answering.count(&binding->gameObject())))
+            pressed.emplace_back(binding);
+    for (Handle<KeyBinding>& binding : pressed)
+        if (binding && binding->isActiveAndEnabled()) binding->press();
 }
 
 }  // namespace engine

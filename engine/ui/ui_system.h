@@ -11,6 +11,9 @@
 // once to a tap on a form button. Slider presses set the value and, while held, pointer moves
 // drag it; pointerUp ends the drag.
 //
+// A shown Modal dialog holds the screen: presses and keys reach only the dialog and what is drawn
+// above it (see modal.h); a press anywhere else lands on its backdrop.
+//
 // Keys: every active, enabled KeyBinding with the key fires, in scene order.
 //
 // Lifetime: UiSystem::of(world) makes the world's system on first use and adds it to the world;

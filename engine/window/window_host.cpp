@@ -42,6 +42,22 @@ std::optional<Key> keyOf(SDL_Keycode code) {
     }
 }
 
+#if BRANNOCK_WINDOW_UI
+// The key a KeyBinding names for an SDL key: Escape, Return (either Enter key), Space, the
+// digits 1-8 and the letters a-z; nothing for the rest.
+std::optional<int> uiKeyOf(SDL_Keycode code) {
+    if (code >= SDLK_1 && code <= SDLK_8) return digitKey(1 + (code - SDLK_1));
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<int>(code);
+    switch (code) {
+        case SDLK_ESCAPE: return kKeyEscape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return kKeyReturn;
+        case SDLK_SPACE: return kKeySpace;
+        default: return std::nullopt;
+    }
+}
+#endif
+
 // SDL, the window, the context and ImGui, closed in reverse order however the run ends.
 class WindowHost {
 public:
@@ -175,19 +191,17 @@ private:
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     bool down = event.type == SDL_KEYDOWN;
+                    bool pressed = down && !event.key.repeat;
+#if BRANNOCK_WINDOW_UI
+                    if (auto uiKey = uiKeyOf(event.key.keysym.sym); uiKey && pressed)
+                        UiSystem::of(world).keyDown(*uiKey);
+#endif
                     auto key = keyOf(event.key.keysym.sym);
                     if (!key) break;
                     Input::setKey(*key, down);
-                    if (!down || event.key.repeat) break;
+                    if (!pressed) break;
                     if (*key == Key::F1) inspectorOpen = !inspectorOpen;
                     if (*key == Key::F12) screenshotRequested = true;
-#if BRANNOCK_WINDOW_UI
-                    if (*key == Key::Escape) UiSystem::of(world).keyDown(kKeyEscape);
-                    if (*key >= Key::Digit1 && *key <= Key::Digit8)
-                        UiSystem::of(world).keyDown(
-                            digitKey(1 + static_cast<int>(*key) - static_cast<int>(Key::Digit1)));
-                    if (*key == Key::Space) UiSystem::of(world).keyDown(kKeySpace);
-#endif
                     break;
                 }
 #if BRANNOCK_WINDOW_UI

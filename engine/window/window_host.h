@@ -1,8 +1,9 @@
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context that runs a world's frame
 // loop on the wall clock, draws its 3D view and UI, and owns the SDL audio output.
 //
-// Input: mouse buttons and touches go to the UI's pointer events; Escape is the back action,
-// digits 1-8 reach the UI's key bindings, and every mapped key is also readable through Input.
+// Input: mouse buttons and touches go to the UI's pointer events; Escape (the back action),
+// Enter, Space, digits 1-8 and the letters reach the UI's key bindings, and every mapped key is
+// also readable through Input.
 // F12 saves a screenshot in the data directory, F1 shows the developer inspector.
 #pragma once
 

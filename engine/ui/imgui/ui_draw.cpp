@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/label.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_mesh.h"
@@ -256,7 +257,10 @@ void drawWidget(ImDrawList& list, GameObject& object, Vector2 screenSize) {
 
 void drawUi(World& world, ImDrawList& list, Vector2 screenSize) {
     for (Canvas* canvas : canvasesInDrawOrder(world))
-        for (GameObject* object : widgetsInDrawOrder(*canvas)) drawWidget(list, *object, screenSize);
+        for (GameObject* object : widgetsInDrawOrder(*canvas)) {
+            if (Modal* modal = enabledOn<Modal>(*object)) drawRect(list, {{0, 0}, screenSize}, modal->backdropColor);
+            drawWidget(list, *object, screenSize);
+        }
 }
 
 }  // namespace engine

@@ -46,6 +46,19 @@ std::optional<Key> keyOf(const char* code) {
     return std::nullopt;
 }
 
+// The key a KeyBinding names for a browser key code: Escape, Enter, Space, the digits 1-8 and
+// the letters a-z; nothing for the rest.
+std::optional<int> uiKeyOf(const char* code) {
+    if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '1' && code[5] <= '8' && code[6] == '\0')
+        return digitKey(code[5] - '0');
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == '\0')
+        return code[3] - 'A' + 'a';
+    if (std::strcmp(code, "Escape") == 0) return kKeyEscape;
+    if (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0) return kKeyReturn;
+    if (std::strcmp(code, "Space") == 0) return kKeySpace;
+    return std::nullopt;
+}
+
 class WebHost {
 public:
     WebHost(World& world, WindowOptions options)
@@ -204,9 +217,11 @@ private:
     // Keys are kept until the next frame starts, so Input sees them in that frame.
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
         auto& host = *static_cast<WebHost*>(self);
-        auto key = keyOf(event->code);
-        if (!key) return EM_FALSE;
         bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+        auto uiKey = uiKeyOf(event->code);
+        if (uiKey && down && !event->repeat) UiSystem::of(host.world_).keyDown(*uiKey);
+        auto key = keyOf(event->code);
+        if (!key) return uiKey ? EM_TRUE : EM_FALSE;
         if (down && event->repeat) return EM_TRUE;
         host.pendingKeys_.emplace_back(*key, down);
         return EM_TRUE;
@@ -214,13 +229,7 @@ private:
 
     void applyKey(Key key, bool down) {
         Input::setKey(key, down);
-        if (!down) return;
-        UiSystem& ui = UiSystem::of(world_);
-        if (key == Key::F1) inspectorOpen_ = !inspectorOpen_;
-        if (key == Key::Escape) ui.keyDown(kKeyEscape);
-        if (key == Key::Space) ui.keyDown(kKeySpace);
-        if (key >= Key::Digit1 && key <= Key::Digit8)
-            ui.keyDown(digitKey(1 + static_cast<int>(key) - static_cast<int>(Key::Digit1)));
+        if (down && key == Key::F1) inspectorOpen_ = !inspectorOpen_;
     }
 
     void drawOverlay(float elapsed) {

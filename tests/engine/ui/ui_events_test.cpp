@@ -2,6 +2,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/key_binding.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/pointer_down_handler.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -73,6 +74,70 @@ TEST_F(UiFixture, TopMostWidgetTakesThePress) {
     popupCanvas.setActive(false);
     press({150, 150});
     EXPECT_EQ(recorder.calls, (Calls{"TakeInt 2"})) << "an inactive canvas takes nothing";
+}
+
+// A shown dialog holds the screen: the menu below it (START under the backdrop, its Enter key)
+// answers nothing until it goes, while the dialog's own button and key, and a notice drawn on a
+// higher canvas, still answer.
+TEST_F(UiFixture, AShownDialogKeepsPressesAndKeysOffTheScreenBelowIt) {
+    auto named = [&](const std::string& name) {
+        UiBinding b = bind("TakeString", BindingArgumentKind::String);
+        b.stringArgument = name;
+        return std::vector<UiBinding>{b};
+    };
+    Button& start = widget("Start", {0, 0}, {540, 960}).addComponent<Button>();
+    start.onClick = named("start");
+    KeyBinding& startKey = canvasObject.addComponent<KeyBinding>();
+    startKey.key = kKeyReturn;
+    startKey.button = &start;
+
+    GameObject& dialog = widget("Dialog", {100, 300}, {340, 300});
+    dialog.addComponent<Modal>();
+    Button& ok = widget("Ok", {100, 200}, {140, 60}, &dialog).addComponent<Button>();
+    ok.onClick = named("ok");
+    KeyBinding& okKey = dialog.addComponent<KeyBinding>();
+    okKey.key = kKeyReturn;
+    okKey.button = &ok;
+
+    GameObject& noticeCanvas = world.createObject("NoticeCanvas");
+    noticeCanvas.addComponent<Canvas>().sortOrder = 5;
+    widget("Notice", {0, 0}, {540, 60}, &noticeCanvas).addComponent<Button>().onClick = named("notice");
+
+    struct Step {
+        Vector2 press;
+        const char* call;  // nullptr: nothing answers
+    };
+    const Step steps[] = {
+        {{270, 800}, nullptr},  // START below the backdrop
+        {{150, 350}, nullptr},  // on the dialog, beside its button
+        {{270, 530}, "ok"},     // the dialog's button
+        {{270, 30}, "notice"},  // drawn above the dialog
+    };
+    for (const Step& step : steps) {
+        recorder.calls.clear();
+        press(step.press);
+        EXPECT_EQ(recorder.calls, step.call ? Calls{std::string("TakeString ") + step.call} : Calls{})
+            << step.press.x << ", " << step.press.y;
+    }
+    EXPECT_EQ(ui.widgetAt(world, {270, 800}, kScreen), &dialog) << "the backdrop takes the press";
+
+    recorder.calls.clear();
+    ui.keyDown(kKeyReturn);
+    world.runFrame();
+    EXPECT_EQ(recorder.calls, (Calls{"TakeString ok"})) << "only the dialog's key answers";
+
+    dialog.setActive(false);
+    recorder.calls.clear();
+    press({270, 800});
+    ui.keyDown(kKeyReturn);
+    world.runFrame();
+    EXPECT_EQ(recorder.calls, (Calls{"TakeString start", "TakeString start"})) << "the screen answers again";
+
+    dialog.setActive(true);
+    dialog.getComponent<Modal>()->setEnabled(false);
+    recorder.calls.clear();
+    press({270, 800});
+    EXPECT_EQ(recorder.calls, (Calls{"TakeString start"})) << "a panel without an enabled Modal holds nothing";
 }
 
 TEST_F(UiFixture, SliderPressSetsValueFromPositionAndNotifies) {
