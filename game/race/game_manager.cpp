@@ -33,6 +33,7 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .field("loading", &Self::loading)
         .field("setting", &Self::setting)
         .field("HowToplay", &Self::HowToplay)
+        .field("raceLostNotice", &Self::raceLostNotice)
         .field("currentLevel", &Self::currentLevel)
         .field("nextLevel", &Self::nextLevel)
         .field("totalStars", &Self::totalStars)
@@ -95,6 +96,7 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .operation("RateUSURL", &Self::RateUSURL)
         .operation("ShareText", &Self::ShareText)
         .operation("ExitGame", &Self::ExitGame)
+        .operation("ShowRaceLost", &Self::ShowRaceLost)
         .operation("RemoveAds", &Self::RemoveAds)
         .operation("OnRemoveAds", &Self::OnRemoveAds);
     // Form changes.

@@ -39,6 +39,8 @@ public:
     engine::Handle<engine::GameObject> loading;
     engine::Handle<engine::GameObject> setting;
     engine::Handle<engine::GameObject> HowToplay;
+    // Shown on the race screen once every rival has finished and the player has not.
+    engine::Handle<engine::GameObject> raceLostNotice;
     engine::Handle<engine::Label> currentLevel;
     engine::Handle<engine::Label> nextLevel;
     engine::Handle<engine::Label> totalStars;
@@ -152,6 +154,9 @@ public:
     void RateUSURL();
     void ShareText();
     void ExitGame();
+    // The rivals are all home: the race screen says the race is lost and offers a retry. The
+    // player may still drive on; the finish decides the race as ever.
+    void ShowRaceLost();
     void RemoveAds() {}  // the button's own binding does the work
     void OnRemoveAds();
 

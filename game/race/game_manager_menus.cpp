@@ -1,5 +1,6 @@
 // The hub's menu navigation: top menus on a stack, one pop-up at a time over them, the back
-// action, and the race screen's side buttons (how-to-play, rate, share, exit, remove-ads).
+// action, the race screen's side buttons (how-to-play, rate, share, exit, remove-ads) and its
+// lost-race notice.
 // A screen slot the designer left empty is skipped; the navigation state still changes.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -100,6 +101,11 @@ void GameManager::RateUSURL() { systemHandler().openAddress(MConstants::RATE_US)
 void GameManager::ShareText() { ShareChannel::share({subject, body}); }
 
 void GameManager::ExitGame() { world().quit(); }
+
+void GameManager::ShowRaceLost() {
+    if (isGameOver) return;  // decided already: the result screen says it
+    show(raceLostNotice, true);
+}
 
 void GameManager::OnRemoveAds() {
     PlayerDataController* store = PlayerDataController::Instance.get();

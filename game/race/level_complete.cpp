@@ -1,6 +1,7 @@
 #include "game/race/level_complete.h"
 
 #include "engine/audio/source/audio_source.h"
+#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "game/race/ai_controller.h"
 #include "game/race/game_manager.h"
@@ -20,8 +21,12 @@ void levelcomplete::awake() { IsFail = false; }
 
 void levelcomplete::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& racer = other.gameObject();
-    if (racer.getComponent<AiController>()) IsFail = true;
+    if (AiController* rival = racer.getComponent<AiController>()) {
+        IsFail = true;
+        rivalFinished(rival->AiLane);
+    }
     if (!racer.getComponent<PlayerController>()) return;
+    playerFinished_ = true;
     if (auto* trigger = gameObject().getComponent<engine::BoxCollider>()) trigger->setEnabled(false);
     if (PlayerController* current = MConstants::CurrentSelectedPlayer.get())
         if (auto* sound = current->gameObject().getComponent<engine::AudioSource>()) sound->Stop();
@@ -44,6 +49,15 @@ void levelcomplete::onTriggerEnter(engine::Collider& other) {
         }
     }
     invoke("waitFinshgame", 6);
+}
+
+// A rival changing form swaps in another object of the same lane, so rivals are told apart by lane.
+void levelcomplete::rivalFinished(int lane) {
+    finishedLanes_.insert(lane);
+    if (playerFinished_) return;
+    for (AiController* rival : world().findObjectsOfType<AiController>())
+        if (!finishedLanes_.count(rival->AiLane)) return;
+    if (GameManager* hub = GameManager::Instance.get()) hub->ShowRaceLost();
 }
 
 void levelcomplete::waitFinshgame() {

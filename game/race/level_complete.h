@@ -1,6 +1,9 @@
 // The finish trigger: decides the race when the player enters it, a loss when a rival entered
-// first. Only the player's first entry counts.
+// first. Only the player's first entry counts. Once a rival from every lane in the race is home
+// before the player, the race screen is told the race is lost.
 #pragma once
+
+#include <set>
 
 #include "engine/core/reflection.h"
 
@@ -19,6 +22,12 @@ public:
     void waitFailgame();
 
     static void reflect(engine::TypeBuilder<levelcomplete>& type);
+
+private:
+    void rivalFinished(int lane);
+
+    std::set<int> finishedLanes_;
+    bool playerFinished_ = false;
 };
 
 }  // namespace game

@@ -5,7 +5,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/input_state.h"
+#include "engine/ui/modal.h"
 #include "game/race/fracture_link.h"
+#include "game/race/game_manager.h"
 
 namespace game {
 
@@ -23,7 +25,15 @@ void TriggerControler::FireMissile() {
 }
 
 void TriggerControler::update() {
-    if (engine::Input::getKeyDown(engine::Key::Space)) FireMissile();
+    if (racing_ && engine::Input::getKeyDown(engine::Key::Space)) FireMissile();
+}
+
+// Space also presses START and a dialog's main button, in the input phase before this frame's
+// updates: whether it fires is decided by the screen as the player saw it, at the end of the
+// frame before.
+void TriggerControler::lateUpdate() {
+    GameManager* hub = GameManager::Instance.get();
+    racing_ = (!hub || (hub->raceStarted() && !hub->isGameOver)) && !engine::inputLayer(world()).modal;
 }
 
 void TriggerControler::onTriggerEnter(engine::Collider& other) {

@@ -1,5 +1,5 @@
-// The missile launcher: FireMissile (also the Space key) makes a missile from `missileTemplate`
-// at `gunPoint`. On its own trigger it breaks fracturable pieces that stand fixed (kinematic).
+// The missile launcher: FireMissile (also the Space key, while a race runs with no dialog open)
+// makes a missile from `missileTemplate` at `gunPoint`. On its own trigger it breaks fracturable pieces that stand fixed (kinematic).
 #pragma once
 
 #include <memory>
@@ -16,9 +16,13 @@ public:
 
     void FireMissile();
     void update() override;
+    void lateUpdate() override;
     void onTriggerEnter(engine::Collider& other) override;
 
     static void reflect(engine::TypeBuilder<TriggerControler>& type);
+
+private:
+    bool racing_ = false;
 };
 
 }  // namespace game
