@@ -118,6 +118,12 @@ void AutoplayBot::input(engine::World& world) {
         return;
     }
 
+    // The how-to-play dialog that some levels open holds the screen: the bot reads it and says OK.
+    if (engine::Button* ok = controlCalling(world, "HowToplayClose")) {
+        pressAfterReaction(ok, world.time().realTime());
+        return;
+    }
+
     // A tutorial stop: time stands still and one button is highlighted.
     if (engine::Button* pointed = hub->TutorialBtn.get()) {
         auto* animator = pointed->gameObject().getComponent<engine::Animator>();
@@ -165,6 +171,7 @@ void AutoplayBot::input(engine::World& world) {
                 }
                 phase_ = Phase::Result;
                 videoPressed_ = false;
+                videoRefused_ = false;
                 balanceAtResult_ = save->TotalCoin;
                 if (!settings_.watchVideo) pressAfterReaction(next, now);
                 return;
@@ -188,7 +195,7 @@ void AutoplayBot::input(engine::World& world) {
 
 // The result with a video: press WATCH VIDEO once, then wait for the payout to set up the next
 // race. True while the video path is being followed; false hands the result to "No thanks"
-// (no video button, the no-video notice came up, or the video never paid).
+// (no video button, the no-video notice came up and was closed, or the video never paid).
 bool AutoplayBot::answerWithVideo(engine::World& world, game::PlayerDataSerializeable& save) {
     const double realNow = world.time().realTime();
     if (!videoPressed_) {
@@ -209,8 +216,13 @@ bool AutoplayBot::answerWithVideo(engine::World& world, game::PlayerDataSerializ
         return true;
     }
     game::HudMenuManager* hud = game::HudMenuManager::Instance.get();
-    bool noVideo = hud && hud->noVideoPopup && hud->noVideoPopup->activeInHierarchy();
-    return !noVideo && realNow - videoPressedAt_ < kVideoPatienceSeconds;
+    if (hud && hud->noVideoPopup && hud->noVideoPopup->activeInHierarchy()) {
+        // The notice holds the screen: OK closes it, then "No thanks" takes the plain payout.
+        if (engine::Button* ok = controlCalling(world, "OnClickCloseNoVideoPopup")) pressAfterReaction(ok, realNow);
+        videoRefused_ = true;
+        return true;
+    }
+    return !videoRefused_ && realNow - videoPressedAt_ < kVideoPatienceSeconds;
 }
 
 // The building stands in the drawn camera's picture, in front of it and near enough to make out.

@@ -1,7 +1,8 @@
 // A bot that plays the race scene as a person would, through the race screen's controls only:
 // it presses the start control, and whenever the player's racer is on a section that does not
 // suit its form it waits its reaction time (game time) and presses the button of the form the
-// section wants. It answers tutorial stops by pressing the highlighted button and the result
+// section wants. It closes the how-to-play dialog and the rate-us prompt when the game opens
+// them, answers tutorial stops by pressing the highlighted button and the result
 // screen by pressing "No thanks" on its reward wheel, or, told to watch videos, WATCH VIDEO. It
 // waits while a full-screen advert covers the game. It never changes ahead of time and reads nothing the
 // player could not see on screen, apart from where its own racer is.
@@ -96,6 +97,7 @@ private:
     const void* seenFor_ = nullptr;  // what that situation was about (a control or a section)
     engine::World* world_ = nullptr;
     bool videoPressed_ = false;  // WATCH VIDEO pressed on this result
+    bool videoRefused_ = false;  // and the no-video notice answered it
     double videoPressedAt_ = 0;  // real time of that press
     int balanceAtResult_ = 0;
 };

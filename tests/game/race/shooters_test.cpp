@@ -401,6 +401,8 @@ TEST_F(Missiles, TheLauncherFiresOnSpaceAndBreaksOnlyFixedFracturablePieces) {
 
     world.runFrame();
     EXPECT_EQ(missiles(), 0u);
+    hub->StartGamePlay();  // Space fires only in a running race
+    world.runFrame();
     engine::Input::beginFrame();
     engine::Input::setKey(engine::Key::Space, true);
     world.runFrame();
