@@ -2,12 +2,14 @@
 // network event to the main thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/device_info.h"
+#include "game/ads/ads_manager.h"
 #include "game/ads/bg_manager.h"
 #include "game/ads/main_thread_queue.h"
 #include "game/ads/mediation_ads_listener.h"
@@ -82,6 +84,36 @@ TEST_F(AdsWorld, AnEventForAReplacedBannerIsDropped) {
     pumpFor(0.1);
     EXPECT_EQ(log.count("[HouseAds] OnBannerAdLoaded"), 1u);
     EXPECT_EQ(log.count("[HouseAds] Request_Banner "), 2u);
+}
+
+// Where the network has no thread (the browser page) the frame loop raises its events: the
+// start-up chain and a paying video work the same, on the main thread, and an event raised
+// outside a frame still reaches the game only through the main-thread queue.
+TEST_F(AdsWorld, WithEventsFromTheFrameLoopAdvertsLoadPayAndReactOnlyThroughTheQueue) {
+    adsdk::FillScript script = quickAdScript();
+    script.of(AdKind::Rewarded).loadSeconds = 0.3;  // long enough to stop between request and answer
+    adsdk::AdSdk& network = useScript(script, adsdk::EventDelivery::HostLoop);
+    makeAdsObject();
+    ASSERT_TRUE(pump([&] { return everythingLoaded(); }));
+    std::vector<std::thread::id> paidOn;
+    MediationAdsListener& driver = *MediationAdsListener::instance;
+    AdsManager::instance->ShowRewardBasedVideo([&](bool paid) {
+        if (paid) paidOn.push_back(std::this_thread::get_id());
+    });
+    ASSERT_TRUE(pump([&] { return !paidOn.empty() && network.loadRequests(AdKind::Rewarded) == 2; }));
+    EXPECT_EQ(paidOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+    ASSERT_FALSE(driver.isMediationRewardedAdLoaded);
+
+    // The next video's load answers between frames: the network knows, the driver not yet.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!network.rewarded().isLoaded() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        network.deliverDueEvents();
+    }
+    ASSERT_TRUE(network.rewarded().isLoaded());
+    EXPECT_FALSE(driver.isMediationRewardedAdLoaded);
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(driver.isMediationRewardedAdLoaded);
 }
 
 TEST_F(AdsWorld, ManyInterstitialRequestsInARowGetEachEventOnce) {
