@@ -91,29 +91,24 @@ TEST_F(AdsWorld, AnEventForAReplacedBannerIsDropped) {
 // outside a frame still reaches the game only through the main-thread queue.
 TEST_F(AdsWorld, WithEventsFromTheFrameLoopAdvertsLoadPayAndReactOnlyThroughTheQueue) {
     adsdk::FillScript script = quickAdScript();
-    script.of(AdKind::Rewarded).loadSeconds = 0.3;  // long enough to stop between request and answer
+    script.of(AdKind::Rewarded).showSeconds = 0.5;  // only the opening is due when the loop first asks
     adsdk::AdSdk& network = useScript(script, adsdk::EventDelivery::HostLoop);
     makeAdsObject();
     ASSERT_TRUE(pump([&] { return everythingLoaded(); }));
+    auto& queue = *MediationAdsListener::instance->gameObject().getComponent<MainThreadQueue>()->dispatcher();
     std::vector<std::thread::id> paidOn;
-    MediationAdsListener& driver = *MediationAdsListener::instance;
     AdsManager::instance->ShowRewardBasedVideo([&](bool paid) {
         if (paid) paidOn.push_back(std::this_thread::get_id());
     });
-    ASSERT_TRUE(pump([&] { return !paidOn.empty() && network.loadRequests(AdKind::Rewarded) == 2; }));
-    EXPECT_EQ(paidOn, std::vector<std::thread::id>{std::this_thread::get_id()});
-    ASSERT_FALSE(driver.isMediationRewardedAdLoaded);
-
-    // The next video's load answers between frames: the network knows, the driver not yet.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!network.rewarded().isLoaded() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        network.deliverDueEvents();
-    }
-    ASSERT_TRUE(network.rewarded().isLoaded());
-    EXPECT_FALSE(driver.isMediationRewardedAdLoaded);
+    // The video opens between frames: the driver's reaction waits in the queue for the next one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(network.deliverDueEvents(), 1u);
+    EXPECT_EQ(queue.pendingCount(), 1u);
+    EXPECT_FALSE(MConstants::adViewed);
     world.runFrame(1.0f / 60);
-    EXPECT_TRUE(driver.isMediationRewardedAdLoaded);
+    EXPECT_TRUE(MConstants::adViewed);
+    ASSERT_TRUE(pump([&] { return !paidOn.empty(); }));
+    EXPECT_EQ(paidOn, std::vector<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST_F(AdsWorld, ManyInterstitialRequestsInARowGetEachEventOnce) {
@@ -144,7 +139,9 @@ TEST_F(AdsWorld, InterstitialAndRewardedFailuresShareOneBackOffThatASuccessReset
     script.of(AdKind::Rewarded).outcomes = {LoadOutcome::NoFill};
     script.of(AdKind::Interstitial).loadSeconds = 0.001;
     script.of(AdKind::Rewarded).loadSeconds = 0.001;
-    useScript(script);
+    // The gaps are game time: the frame loop raises the answers, so a network thread woken late
+    // on a loaded machine cannot add frames to them.
+    useScript(script, adsdk::EventDelivery::HostLoop);
     makeAdsObject([](engine::GameObject& ads) { ads.getComponent<MediationAdsListener>()->loadRewardedAd = false; });
     MediationAdsListener* driver = nullptr;
     std::vector<double> interstitialLoads, rewardedLoads;

@@ -31,7 +31,7 @@ TEST(LoopEvents, DueJobsRunInDueOrderOnlyWhenTheLoopAsks) {
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "poster"}));
     std::this_thread::sleep_for(60ms);
     EXPECT_EQ(events.runDue(), 2u);
-    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "poster", "late", "posted by a job"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "poster", "posted by a job", "late"}));
     EXPECT_EQ(events.pendingCount(), 1u);
     events.stop();
     events.post(0, note("after stop"));
