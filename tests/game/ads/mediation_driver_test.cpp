@@ -140,9 +140,7 @@ TEST_F(AdsWorld, InterstitialAndRewardedFailuresShareOneBackOffThatASuccessReset
     script.of(AdKind::Rewarded).outcomes = {LoadOutcome::NoFill};
     script.of(AdKind::Interstitial).loadSeconds = 0.001;
     script.of(AdKind::Rewarded).loadSeconds = 0.001;
-    // The gaps are game time: the frame loop raises the answers, so a network thread woken late
-    // on a loaded machine cannot add frames to them.
-    useScript(script, adsdk::EventDelivery::HostLoop);
+    useScript(script);
     makeAdsObject([](engine::GameObject& ads) { ads.getComponent<MediationAdsListener>()->loadRewardedAd = false; });
     std::vector<double> interstitialLoads, rewardedLoads;
     struct Heard {
