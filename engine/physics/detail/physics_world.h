@@ -68,6 +68,8 @@ public:
 private:
     void syncBeforeStep(float seconds);
     void writeBackAfterStep();
+    // Marks everything as resting; placing or moving it again before the next step stirs it.
+    void settle();
     void resolveCollider(ColliderRecord& r);
     void detachCollider(ColliderRecord& r);
     void attachToBody(ColliderRecord& r, BodyRecord& body);
