@@ -189,6 +189,14 @@ void TrackLayout::placeStartAndFinish(const TrackPlan& plan) {
         if (engine::Button* button = buttonFor(form)) level->LevelUibtn.push_back(button);
 }
 
+bool TrackLayout::PlacedSection::suits(VehicleType form) const {
+    const VehicleArea_Manger* section = area.get();
+    if (!section) return form == formOfKind(kind);
+    const auto& forms = section->AreaType.get();
+    return std::any_of(forms.begin(), forms.end(),
+                       [&](VehicleType f) { return f == form || f == VehicleType::Defualt; });
+}
+
 const TrackLayout::PlacedSection* TrackLayout::sectionAt(int lane, engine::Vector3 worldPosition) const {
     if (lane < 0 || lane >= kLaneCount) return nullptr;
     const float z = worldPosition.z - transform().position().z;
