@@ -10,6 +10,7 @@
 #include "game/levels/hazard_placement.h"
 #include "game/levels/level.h"
 #include "game/race/game_manager.h"
+#include "game/race/racer_track.h"
 #include "game/race/tutorial_trigger.h"
 
 namespace game {
@@ -192,9 +193,7 @@ void TrackLayout::placeStartAndFinish(const TrackPlan& plan) {
 bool TrackLayout::PlacedSection::suits(VehicleType form) const {
     const VehicleArea_Manger* section = area.get();
     if (!section) return form == formOfKind(kind);
-    const auto& forms = section->AreaType.get();
-    return std::any_of(forms.begin(), forms.end(),
-                       [&](VehicleType f) { return f == form || f == VehicleType::Defualt; });
+    return sectionAdmits(*section, form, kPlayerRole, false);
 }
 
 const TrackLayout::PlacedSection* TrackLayout::sectionAt(int lane, engine::Vector3 worldPosition) const {
