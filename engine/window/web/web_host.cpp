@@ -218,7 +218,8 @@ private:
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
         auto& host = *static_cast<WebHost*>(self);
         bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-        auto uiKey = uiKeyOf(event->code);
+        // Keys held with Ctrl, Alt or Meta stay the browser's (reload, copy, ...).
+        auto uiKey = event->ctrlKey || event->altKey || event->metaKey ? std::nullopt : uiKeyOf(event->code);
         if (uiKey && down && !event->repeat) UiSystem::of(host.world_).keyDown(*uiKey);
         auto key = keyOf(event->code);
         if (!key) return uiKey ? EM_TRUE : EM_FALSE;
