@@ -13,6 +13,8 @@
 #include "engine/ui/slider.h"
 #include "game/race/ai_controller.h"
 #include "game/race/hud_menu_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_controller.h"
 #include "game/race/racer_livery.h"
 #include "tests/integration/headless_game.h"
 #include "tests/integration/race_scene_world.h"

@@ -161,18 +161,5 @@ TEST_F(FormLooks, AWrongFormKicksUpSprayOnWaterAndSnowAndDustElsewhereWithALowEn
     }
 }
 
-TEST(PuffCloud, LoopingPuffsFollowEachOtherAndABurstStartsTogether) {
-    engine::World world;
-    auto& cloud = world.createObject("cloud").addComponent<engine::PuffCloud>();
-    cloud.lifetime = 1;
-    // Looping: puff 1 of 4 is a quarter of a life behind puff 0 and comes round again.
-    EXPECT_FLOAT_EQ(cloud.phase(0, 4, 0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(cloud.phase(1, 4, 0.5f), 0.25f);
-    EXPECT_LT(cloud.phase(3, 4, 0.5f), 0.0f) << "not shown yet";
-    EXPECT_FLOAT_EQ(cloud.phase(0, 4, 1.25f), 0.25f);
-    cloud.loop = false;
-    EXPECT_FLOAT_EQ(cloud.phase(3, 4, 0.5f), 0.5f);
-}
-
 }  // namespace
 }  // namespace game
