@@ -87,18 +87,6 @@ void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& type) {
         .field("direction", &CapsuleCollider::direction_);
 }
 
-void MeshCollider::setSize(Vector3 size) {
-    size_ = size;
-    shapeChanged();
-}
-ShapeDescription MeshCollider::shape() const {
-    ShapeDescription d;
-    d.kind = ShapeKind::Box;
-    d.halfExtents = size_ * 0.5f;
-    return d;
-}
-void MeshCollider::reflect(TypeBuilder<MeshCollider>& type) {
-    type.inherit<Collider>().field("size", &MeshCollider::size_);
-}
+void MeshCollider::reflect(TypeBuilder<MeshCollider>& type) { type.inherit<BoxCollider>(); }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "game/race/player_controller.h"
 #include "game/race/race_level.h"
 #include "game/race/racer_drive.h"
+#include "game/race/racer_track.h"
 #include "game/race/vehicle_area_manger.h"
 
 namespace game {
@@ -25,17 +26,6 @@ void AiController::reflect(engine::TypeBuilder<AiController>& type) {
         .field("Aianimator", &AiController::Aianimator)
         .field("AINumber", &AiController::AINumber);
 }
-namespace {
-// The rival's own catalogue speed, or its speed as it is when the record has no entry.
-float rivalSpeed(game::VehicleType type, float current) {
-    const SCPlayerDataContainer* entry = catalogueEntry(type);
-    return entry ? entry->Aispeed : current;
-}
-float playerSpeed(game::VehicleType type, float current) {
-    const SCPlayerDataContainer* entry = catalogueEntry(type);
-    return entry ? entry->Speed : current;
-}
-}  // namespace
 
 void AiController::awake() {
     if (!Aianimator) Aianimator = gameObject().getComponentInChildren<engine::Animator>();
@@ -44,14 +34,14 @@ void AiController::awake() {
 void AiController::onEnable() {
     if (LevelCatalogue::current()) {
         issametrack = true;
-        speed = Backupspeed = rivalSpeed(VehicleType, speed);
+        speed = Backupspeed = rivalSpeedOf(VehicleType, speed);
     }
     Falldawn = true;
 }
 
 void AiController::start() {
     rb = gameObject().getComponent<engine::Rigidbody>();
-    speed = Backupspeed = rivalSpeed(VehicleType, speed);
+    speed = Backupspeed = rivalSpeedOf(VehicleType, speed);
 }
 
 void AiController::fixedUpdate() {
@@ -64,10 +54,7 @@ void AiController::fixedUpdate() {
                 setProgress(&HudMenuManager::AI2Position, *progress);
         }
     }
-    engine::Vector3 at = transform().position();
-    if (isup && at.y < Airplanepostion.y + 3) transform().setPosition({at.x, at.y + 0.05f, at.z});
-    at = transform().position();
-    if (isdwan && at.y > Airplanepostion.y) transform().setPosition({at.x, at.y - 0.08f, at.z});
+    climbOrDescend(transform(), isup, isdwan, climbBaseHeight_, kRivalRole);
 }
 
 void AiController::onCollisionEnter(const engine::Collision& collision) {
@@ -83,46 +70,19 @@ void AiController::onCollisionEnter(const engine::Collision& collision) {
 
 void AiController::touchSection(VehicleArea_Manger& section) {
     // A rival belongs only where its own form is listed; Defualt admits no rival.
-    for (game::VehicleType accepted : section.AreaType.get()) {
-        if (accepted == VehicleType) {
-            issametrack = true;
-            break;
-        }
-        issametrack = false;
+    issametrack = sectionAdmits(section, VehicleType, kRivalRole, issametrack);
+    if (issametrack) {
+        speed = playerSpeedOf(VehicleType, speed);
+    } else {
+        Backupspeed = playerSpeedOf(VehicleType, Backupspeed);
+        speed = wrongFormSpeed(kRivalRole, VehicleType);
     }
-    engine::Animator* animator = Aianimator.get();
-    if (!issametrack) {
-        Backupspeed = playerSpeed(VehicleType, Backupspeed);
-        switch (VehicleType) {
-            case VehicleType::Airplan: speed = 200; break;
-            case VehicleType::Bike:
-                speed = 150;
-                playState(animator, "Run");
-                break;
-            case VehicleType::Boat:
-                playState(animator, "Walk");
-                speed = 150;
-                break;
-            default: speed = 150; break;
-        }
-        return;
-    }
-    speed = playerSpeed(VehicleType, speed);
-    if (VehicleType == VehicleType::Boat) playState(animator, "Run");
-    if (VehicleType == VehicleType::Bike) playState(animator, section.IsbikeTrack ? "Slide" : "Run");
+    if (const char* state = sectionAnimation(VehicleType, section, issametrack)) playState(Aianimator.get(), state);
 }
 
 void AiController::onTriggerEnter(engine::Collider& other) {
-    if (VehicleType != VehicleType::Airplan) return;
-    engine::GameObject& volume = other.gameObject();
-    if (volume.compareTag("Isup")) {
-        isup = true;
-        isdwan = false;
-        Airplanepostion.y = transform().position().y;
-    } else if (volume.compareTag("IsDwan")) {
-        isup = false;
-        isdwan = true;
-    }
+    if (VehicleType == VehicleType::Airplan && enterAirVolume(other.gameObject(), isup, isdwan))
+        climbBaseHeight_ = transform().position().y;
 }
 
 }  // namespace game

@@ -39,7 +39,7 @@ private:
 
     engine::Rigidbody* rb = nullptr;
     bool issametrack = true;
-    engine::Vector3 Airplanepostion{};
+    float climbBaseHeight_ = 0;  // the height the aeroplane climbs from and sinks back to
 };
 
 }  // namespace game

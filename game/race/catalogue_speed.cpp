@@ -13,4 +13,14 @@ const SCPlayerDataContainer* catalogueEntry(VehicleType type) {
     return &list[*index];
 }
 
+float playerSpeedOf(VehicleType type, float fallback) {
+    const SCPlayerDataContainer* entry = catalogueEntry(type);
+    return entry ? entry->Speed : fallback;
+}
+
+float rivalSpeedOf(VehicleType type, float fallback) {
+    const SCPlayerDataContainer* entry = catalogueEntry(type);
+    return entry ? entry->Aispeed : fallback;
+}
+
 }  // namespace game

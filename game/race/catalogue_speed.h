@@ -10,4 +10,9 @@ namespace game {
 
 const SCPlayerDataContainer* catalogueEntry(VehicleType type);
 
+// The form's catalogue speed for the player (`Speed`) and for a rival (`Aispeed`), or `fallback`
+// when there is no entry.
+float playerSpeedOf(VehicleType type, float fallback);
+float rivalSpeedOf(VehicleType type, float fallback);
+
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/racer_drive.h"
+#include "game/race/racer_track.h"
 #include "game/race/vehicle_area_manger.h"
 
 namespace game {
@@ -25,10 +26,7 @@ void PlayerController::reflect(engine::TypeBuilder<PlayerController>& type) {
         .field("FailScreenModel", &PlayerController::FailScreenModel)
         .field("Playranimator", &PlayerController::Playranimator);
 }
-float PlayerController::catalogueSpeed() const {
-    const SCPlayerDataContainer* entry = catalogueEntry(VehicleType);
-    return entry ? entry->Speed : speed;
-}
+float PlayerController::catalogueSpeed() const { return playerSpeedOf(VehicleType, speed); }
 
 void PlayerController::onEnable() {
     issametrack = true;
@@ -49,13 +47,8 @@ void PlayerController::fixedUpdate() {
         if (auto progress = progressToFinish(transform())) setProgress(&HudMenuManager::UserPosition, *progress);
     }
     // The climb and descent move the current player form, whichever form's volume set them.
-    PlayerController* current = MConstants::CurrentSelectedPlayer.get();
-    if (!current) return;
-    engine::Transform& body = current->transform();
-    engine::Vector3 at = body.position();
-    if (isup && at.y < Airplanepostion.y + 3) body.setPosition({at.x, at.y + 0.05f, at.z});
-    at = body.position();
-    if (isdwan && at.y > Airplanepostion.y) body.setPosition({at.x, at.y - 0.07f, at.z});
+    if (PlayerController* current = MConstants::CurrentSelectedPlayer.get())
+        climbOrDescend(current->transform(), isup, isdwan, climbBaseHeight_, kPlayerRole);
 }
 
 void PlayerController::onCollisionEnter(const engine::Collision& collision) {
@@ -79,29 +72,13 @@ void PlayerController::onCollisionEnter(const engine::Collision& collision) {
 }
 
 void PlayerController::touchSection(VehicleArea_Manger& section) {
-    for (game::VehicleType accepted : section.AreaType.get()) {
-        if (accepted == VehicleType::Defualt || accepted == VehicleType) {
-            issametrack = true;
-            break;
-        }
-        issametrack = false;
-    }
+    issametrack = sectionAdmits(section, VehicleType, kPlayerRole, issametrack);
     PlayerController* current = MConstants::CurrentSelectedPlayer.get();
     engine::Animator* currentAnimator = current ? current->Playranimator.get() : nullptr;
     if (!issametrack) {
         Backupspeed = catalogueSpeed();
-        switch (VehicleType) {
-            case VehicleType::Airplan: speed = 400; break;
-            case VehicleType::Bike:
-                speed = 150;
-                playState(currentAnimator, "Run");
-                break;
-            case VehicleType::Boat:
-                speed = 80;
-                playState(currentAnimator, "Walk");
-                break;
-            default: speed = 150; break;
-        }
+        speed = wrongFormSpeed(kPlayerRole, VehicleType);
+        if (const char* state = sectionAnimation(VehicleType, section, false)) playState(currentAnimator, state);
         return;
     }
     if ((section.IsbikeTrack || section.isSnowTrack) && section.PreviousTrack) section.sharePreviousTrack();
@@ -110,7 +87,7 @@ void PlayerController::touchSection(VehicleArea_Manger& section) {
         playState(currentAnimator, "Run");
         if (auto* sound = current->gameObject().getComponent<engine::AudioSource>()) sound->Play();
     }
-    if (VehicleType == VehicleType::Bike) playState(currentAnimator, section.IsbikeTrack ? "Slide" : "Run");
+    if (VehicleType == VehicleType::Bike) playState(currentAnimator, sectionAnimation(VehicleType, section, true));
 }
 
 void PlayerController::onCollisionStay(const engine::Collision& collision) {
@@ -122,17 +99,9 @@ void PlayerController::onCollisionExit(const engine::Collision& collision) {
 }
 
 void PlayerController::onTriggerEnter(engine::Collider& other) {
-    if (VehicleType != VehicleType::Airplan) return;
-    engine::GameObject& volume = other.gameObject();
-    if (volume.compareTag("Isup")) {
-        isup = true;
-        isdwan = false;
-        Airplanepostion.y = transform().position().y;
-        speed = catalogueSpeed();
-    } else if (volume.compareTag("IsDwan")) {
-        isup = false;
-        isdwan = true;
-    }
+    if (VehicleType != VehicleType::Airplan || !enterAirVolume(other.gameObject(), isup, isdwan)) return;
+    climbBaseHeight_ = transform().position().y;
+    speed = catalogueSpeed();
 }
 
 }  // namespace game

@@ -37,83 +37,71 @@ bool hasWebScheme(const std::string& url) {
 
 // Starts fetch(); the answer comes back through brannock_http_done with the same id.
 // A POST is not redirected (the browser then answers with an opaque response of status 0).
-EM_JS(void, startFetch,
-      (int id, const char* method, const char* url, const char* body, int bodyLength, const char* contentType,
-       int timeoutMs, int maximumBytes),
-      {
-          const controller = new AbortController();
-          Module.brannockFetches = Module.brannockFetches || new Map();
-          Module.brannockFetches.set(id, controller);
-          let timedOut = false;
-          const timer = setTimeout(() = >
-                                        {
-                                            timedOut = true;
-                                            controller.abort();
-                                        },
-                                   timeoutMs);
-          const finish = (status, bytes, error) = > {
-              clearTimeout(timer);
-              if (!Module.brannockFetches.delete(id)) return;  // cancelled
-              const body = bytes ? _malloc(bytes.length + 1) : 0;
-              if (body) HEAPU8.set(bytes, body);
-              const text = error ? allocateUTF8(error) : 0;
-              Module._brannock_http_done(id, status, body, bytes ? bytes.length : 0, text);
-              if (body) _free(body);
-              if (text) _free(text);
-          };
-          const request = {method : UTF8ToString(method), signal : controller.signal, cache : 'no-store'};
-          if (request.method == = 'POST') {
-              request.body = HEAPU8.slice(body, body + bodyLength);
-              request.headers = {'Content-Type' : UTF8ToString(contentType)};
-              request.redirect = 'manual';
-          }
-          fetch(UTF8ToString(url), request)
-              .then(response =
-                        > response.arrayBuffer().then(
-                              buffer = >
-                                       {
-                                           if (response.type == = 'opaqueredirect')
-                                               finish(0, null,
-                                                      'the server answered with a redirect, which is not followed');
-                                           else if (buffer.byteLength > maximumBytes)
-                                               finish(response.status, null,
-                                                      'the response body is larger than ' + maximumBytes + ' bytes');
-                                           else
-                                               finish(response.status, new Uint8Array(buffer), '');
-                                       }))
-              .catch(error = > finish(0, null,
-                                      timedOut ? 'no complete answer within ' + timeoutMs + ' ms'
-                                               : 'the request failed: ' + error.message));
-      });
+// The formatter leaves the JavaScript body alone.
+// clang-format off
+EM_JS(void, startFetch, (int id, const char* method, const char* url, const char* body, int bodyLength,
+                         const char* contentType, int timeoutMs, int maximumBytes), {
+    const controller = new AbortController();
+    Module.brannockFetches = Module.brannockFetches || new Map();
+    Module.brannockFetches.set(id, controller);
+    let timedOut = false;
+    const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
+    const finish = (status, bytes, error) => {
+        clearTimeout(timer);
+        if (!Module.brannockFetches.delete(id)) return;  // cancelled
+        const body = bytes ? _malloc(bytes.length + 1) : 0;
+        if (body) HEAPU8.set(bytes, body);
+        const text = error ? allocateUTF8(error) : 0;
+        Module._brannock_http_done(id, status, body, bytes ? bytes.length : 0, text);
+        if (body) _free(body);
+        if (text) _free(text);
+    };
+    const request = {method: UTF8ToString(method), signal: controller.signal, cache: 'no-store'};
+    if (request.method === 'POST') {
+        request.body = HEAPU8.slice(body, body + bodyLength);
+        request.headers = {'Content-Type': UTF8ToString(contentType)};
+        request.redirect = 'manual';
+    }
+    fetch(UTF8ToString(url), request)
+        .then(response => response.arrayBuffer().then(buffer => {
+            if (response.type === 'opaqueredirect')
+                finish(0, null, 'the server answered with a redirect, which is not followed');
+            else if (buffer.byteLength > maximumBytes)
+                finish(response.status, null, 'the response body is larger than ' + maximumBytes + ' bytes');
+            else
+                finish(response.status, new Uint8Array(buffer), '');
+        }))
+        .catch(error => finish(0, null, timedOut ? 'no complete answer within ' + timeoutMs + ' ms'
+                                                  : 'the request failed: ' + error.message));
+});
+// clang-format on
 
 // Times an opaque HEAD request; the round trip in milliseconds comes back as the status.
+// The formatter leaves the JavaScript body alone.
+// clang-format off
 EM_JS(void, startPing, (int id, const char* host, int port, int timeoutMs), {
     const controller = new AbortController();
     Module.brannockFetches = Module.brannockFetches || new Map();
     Module.brannockFetches.set(id, controller);
     let timedOut = false;
-    const timer = setTimeout(() = >
-                                  {
-                                      timedOut = true;
-                                      controller.abort();
-                                  },
-                             timeoutMs);
-    const secure = location.protocol == = 'https:' || port == = 443;
-    const shownPort = secure ? (port == = 80 || port == = 443 ? '' : ':' + port) : (port == = 80 ? '' : ':' + port);
+    const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
+    const secure = location.protocol === 'https:' || port === 443;
+    const shownPort = secure ? (port === 80 || port === 443 ? '' : ':' + port) : (port === 80 ? '' : ':' + port);
     const address = (secure ? 'https://' : 'http://') + UTF8ToString(host) + shownPort + '/';
     const began = performance.now();
-    const finish = (roundTrip, error) = > {
+    const finish = (roundTrip, error) => {
         clearTimeout(timer);
         if (!Module.brannockFetches.delete(id)) return;  // cancelled
         const text = error ? allocateUTF8(error) : 0;
         Module._brannock_http_done(id, roundTrip, 0, 0, text);
         if (text) _free(text);
     };
-    fetch(address, {method : 'HEAD', mode : 'no-cors', cache : 'no-store', signal : controller.signal})
-        .then(() = > finish(Math.round(performance.now() - began), ''))
-        .catch(error = > finish(-1, timedOut ? 'no answer within ' + timeoutMs + ' ms'
+    fetch(address, {method: 'HEAD', mode: 'no-cors', cache: 'no-store', signal: controller.signal})
+        .then(() => finish(Math.round(performance.now() - began), ''))
+        .catch(error => finish(-1, timedOut ? 'no answer within ' + timeoutMs + ' ms'
                                              : 'no answer from ' + address + ': ' + error.message));
 });
+// clang-format on
 
 // A host name or address as a ping may name it: letters, digits, dots and dashes, or an IPv6
 // address in brackets; nothing that would change the address a request goes to.
@@ -130,15 +118,21 @@ bool plainHost(const std::string& host) {
     return true;
 }
 
+// The formatter leaves the JavaScript body alone.
+// clang-format off
 EM_JS(void, cancelFetch, (int id), {
     const controller = Module.brannockFetches && Module.brannockFetches.get(id);
     if (!controller) return;
     Module.brannockFetches.delete(id);
     controller.abort();
 });
+// clang-format on
 
 // Answers a refused request on a later turn of the event loop, as a real answer would come.
-EM_JS(void, answerLater, (int id), { setTimeout(() = > Module._brannock_http_done(id, 0, 0, 0, 0), 0); });
+// The formatter leaves the JavaScript body alone.
+// clang-format off
+EM_JS(void, answerLater, (int id), { setTimeout(() => Module._brannock_http_done(id, 0, 0, 0, 0), 0); });
+// clang-format on
 
 int refuseLater(const HttpClient* client, Finish finish, std::string error) {
     int id = nextRequest++;

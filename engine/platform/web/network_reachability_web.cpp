@@ -8,7 +8,10 @@ namespace engine {
 namespace {
 std::optional<NetworkReachability> overrideValue;
 
+// The formatter leaves the JavaScript body alone.
+// clang-format off
 EM_JS(int, pageIsOnline, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
 }  // namespace
 
 NetworkReachability networkReachability() {

@@ -5,6 +5,8 @@
 
 namespace engine {
 namespace {
+// The formatter leaves the JavaScript body alone.
+// clang-format off
 EM_JS(int, openInNewTab, (const char* address), {
     // With noopener the browser answers null even when the tab opened; only an error says no.
     try {
@@ -14,6 +16,7 @@ EM_JS(int, openInNewTab, (const char* address), {
         return 0;
     }
 });
+// clang-format on
 }  // namespace
 
 SystemHandler::SystemHandler(std::vector<std::string> launcher, ErrorSink errorSink)

@@ -112,7 +112,9 @@ public:
         }
         drawOverlay(static_cast<float>(elapsed));
         ++frame_;
+        // clang-format off
         if (frame_ == 1) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+        // clang-format on
         if (options_.frames >= 0 && frame_ >= options_.frames) return false;
         // A world that stops with a reason shows it; one that just quits ends the loop.
         if (message_.empty() && world_.quitRequested()) {

@@ -104,7 +104,8 @@ TEST(MediationAdsListenerRetry, DelaysDoubleFromTwoSecondsAndStopGrowingAtSixtyF
 }
 
 // Five interstitial failures in a row, then a rewarded failure, then an interstitial success and
-// another failure: the game-time gaps between loads are the back-off's.
+// another failure: each load comes the back-off's delay after the main thread heard the failure
+// before it (the network's own answer time is not part of the delay).
 TEST_F(AdsWorld, InterstitialAndRewardedFailuresShareOneBackOffThatASuccessResets) {
     adsdk::FillScript script = quickAdScript();
     script.of(AdKind::Interstitial).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error,
@@ -114,16 +115,24 @@ TEST_F(AdsWorld, InterstitialAndRewardedFailuresShareOneBackOffThatASuccessReset
     script.of(AdKind::Rewarded).loadSeconds = 0.001;
     useScript(script);
     makeAdsObject([](engine::GameObject& ads) { ads.getComponent<MediationAdsListener>()->loadRewardedAd = false; });
-    MediationAdsListener* driver = nullptr;
     std::vector<double> interstitialLoads, rewardedLoads;
-    int seenInterstitial = 0, seenRewarded = 0;
+    struct Heard {
+        int attempt;
+        double at;
+    };
+    std::vector<Heard> failures;  // each change of the failure count, as the main thread saw it
+    int seenInterstitial = 0, seenRewarded = 0, lastAttempt = 0;
     bool rewardedAsked = false;
     auto note = [&] {
-        driver = MediationAdsListener::instance.get();
+        MediationAdsListener* driver = MediationAdsListener::instance.get();
         double now = world.time().gameTime();
         while (seenInterstitial < sdk->loadRequests(AdKind::Interstitial))
             ++seenInterstitial, interstitialLoads.push_back(now);
         while (seenRewarded < sdk->loadRequests(AdKind::Rewarded)) ++seenRewarded, rewardedLoads.push_back(now);
+        if (driver && driver->retryAttempt != lastAttempt) {
+            lastAttempt = driver->retryAttempt;
+            failures.push_back({lastAttempt, now});
+        }
         // After the fifth failure, a rewarded request that fails too.
         if (!rewardedAsked && driver && driver->retryAttempt == 5) {
             rewardedAsked = true;
@@ -133,14 +142,19 @@ TEST_F(AdsWorld, InterstitialAndRewardedFailuresShareOneBackOffThatASuccessReset
     };
     ASSERT_TRUE(pump(note, std::chrono::seconds(60)));
     ASSERT_GE(interstitialLoads.size(), 6u);
-    const double interstitialGaps[] = {2, 4, 8, 16};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(interstitialLoads[i + 1] - interstitialLoads[i], interstitialGaps[i], 0.1) << i;
-    EXPECT_NEAR(interstitialLoads[5] - interstitialLoads[4], 32, 0.1);
-    // The rewarded failure was the sixth in a row; the interstitial success at 32 s reset the
-    // counter before the rewarded retry at 64 s failed again, which then waited 2 s.
-    EXPECT_NEAR(rewardedLoads[1] - rewardedLoads[0], 64, 0.1);
-    EXPECT_NEAR(rewardedLoads[2] - rewardedLoads[1], 2, 0.1);
+    // Failure counts as heard: 1-5 (interstitial), 6 (rewarded), 0 (the interstitial success),
+    // 1 (the rewarded retry).
+    std::vector<int> attempts;
+    for (const Heard& h : failures) attempts.push_back(h.attempt);
+    ASSERT_EQ(attempts, (std::vector<int>{1, 2, 3, 4, 5, 6, 0, 1}));
+    const double frame = 1.0 / 60 + 1e-6;
+    const double interstitialDelays[] = {2, 4, 8, 16, 32};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(interstitialLoads[i + 1] - failures[i].at, interstitialDelays[i], frame) << i;
+    // The rewarded failure was the sixth in a row; the interstitial success reset the counter
+    // before the rewarded retry at 64 s failed again, which then waited 2 s.
+    EXPECT_NEAR(rewardedLoads[1] - failures[5].at, 64, frame);
+    EXPECT_NEAR(rewardedLoads[2] - failures[7].at, 2, frame);
 }
 
 TEST_F(AdsWorld, BannerSizeScalesWithTheDensityInWholeStepsHalvesToEven) {

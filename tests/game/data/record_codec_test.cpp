@@ -10,46 +10,14 @@
 #include "game/data/record/player_data_codec.h"
 #include "game/data/record/record_fields.h"
 #include "tests/interop/record_dump.h"
+#include "tests/support/fresh_record.h"
 
 namespace {
 
 using namespace game;
 using namespace game::nrbf;
 
-SCPlayerDataContainer catalogueEntry(int form) {
-    SCPlayerDataContainer entry;
-    entry.ID = form;
-    entry.Name = form == 1 || form == 2 ? std::optional<std::string>("Racer") : "Form " + std::to_string(form);
-    entry.Speed = 20.0f + form;
-    entry.Aispeed = 18.5f + form;
-    entry.UnlockPrice = 500 * form;
-    entry.UpgradePrice = 100 * form;
-    entry.UpgradeLevel = form % 3;
-    entry.ZoomValue = form;
-    entry.Accelration = 0.1f * form;
-    entry.Range = 3.0f;
-    entry.ZoomIndex = form - 1;
-    entry.Accuracy = 0.75f;
-    entry.isLocked = form > 2;
-    return entry;
-}
-
-// What the save store builds on a first start: designer balances, 50 zeros per star list, an
-// empty BestTime, one entry per catalogue form.
-PlayerDataSerializeable freshRecord(int forms = 8) {
-    PlayerDataSerializeable record;
-    record.TotalCoin = 100;
-    record.totalLightBombCount = 100;
-    record.NitrosCount = 0;
-    record.CurrentSelectedCharacter = 4;
-    record.StarsList = std::vector<std::int32_t>(50, 0);
-    record.StarsListMultiplayer = std::vector<std::int32_t>(50, 0);
-    record.PlayersList = std::vector<SCPlayerDataContainer>{};
-    for (int form = 1; form <= forms; ++form) record.PlayersList->push_back(catalogueEntry(form));
-    record.BestTime = std::vector<float>{};
-    record.playerAwatarId = 2;
-    return record;
-}
+using test::freshRecord;
 
 TEST(RecordCodec, RecordsRoundTripUnchanged) {
     PlayerDataSerializeable shortList = freshRecord(6);  // an earlier installation's shorter catalogue
@@ -63,6 +31,8 @@ TEST(RecordCodec, RecordsRoundTripUnchanged) {
     oddValues.SensivityValue = -0.0f;
     oddValues.BestTime = std::vector<float>{1e-45f, 3.4e38f, -2.5f};
     oddValues.playerName = std::string(300, 'x') + "\xF0\x9F\x9A\x97";
+    (*oddValues.PlayersList)[0].Name = (*oddValues.PlayersList)[1].Name = "Racer";  // one text, written once
+    (*oddValues.PlayersList)[2].UpgradeLevel = 0;
 
     for (const PlayerDataSerializeable& record : {freshRecord(), shortList, noLists, emptyLists, oddValues}) {
         const auto read = readPlayerData(writePlayerData(record));
@@ -83,7 +53,9 @@ TEST(RecordCodec, RecordsRoundTripUnchanged) {
 TEST(RecordCodec, WriterLaysOutTheStreamWithTypesFullNamesAndSharedEntryLayout) {
     SaveFormatOptions options;
     options.libraryName = "Game.Records, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null";
-    const auto read = readGraph(writePlayerData(freshRecord(), options));
+    PlayerDataSerializeable record = freshRecord();
+    (*record.PlayersList)[0].Name = (*record.PlayersList)[1].Name = "Racer";
+    const auto read = readGraph(writePlayerData(record, options));
     ASSERT_TRUE(read) << read.error().describe();
     const Graph& g = read.value();
     const ClassObject* root = g.rootClass();
