@@ -29,13 +29,6 @@ constexpr const char* kVideoControl = "ButtonClickedCallback";
 // A video that has closed without paying is given up for "No thanks" after this much real time.
 constexpr double kVideoPatienceSeconds = 30;
 
-bool suits(game::VehicleType form, const game::TrackLayout::PlacedSection& section) {
-    if (!section.area) return form == game::formOfKind(section.kind);
-    const auto& forms = section.area->AreaType.get();
-    return std::any_of(forms.begin(), forms.end(),
-                       [&](game::VehicleType f) { return f == form || f == game::VehicleType::Defualt; });
-}
-
 game::PlayerDataSerializeable* record() {
     auto* store = game::PlayerDataController::Instance.get();
     return store ? store->playerData.get() : nullptr;
@@ -105,9 +98,12 @@ void AutoplayBot::input(engine::World& world) {
     if (!hub || !save) return;
     const double now = world.time().gameTime();
 
-    // A full-screen advert covers every control until it closes.
+    // A full-screen advert covers every control until it closes. In the window the player closes
+    // the interstitial once its close control is offered; the bot does too (a video it lets run).
     if (game::HouseAdverts* adverts = game::HouseAdverts::instance.get(); adverts && adverts->fullScreenUp()) {
         videoPressedAt_ = world.time().realTime();  // patience counts from when the video closed
+        if (engine::Button* close = controlCalling(world, "CloseAdvert"))
+            pressAfterReaction(close, world.time().realTime());
         return;
     }
 
@@ -267,7 +263,7 @@ void AutoplayBot::drive(engine::World& world) {
     auto* layout = level ? level->gameObject().getComponent<game::TrackLayout>() : nullptr;
     if (!layout) return;
     const auto* section = layout->sectionAt(game::kPlayerLane, player->transform().position());
-    if (!section || suits(player->VehicleType, *section)) {
+    if (!section || section->suits(player->VehicleType)) {
         seenFor_ = nullptr;
         return;
     }
