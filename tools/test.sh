@@ -6,11 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake --preset asan >/dev/null
+# CI (.ci/run) builds every tree as a unity build: several sources a compile, about half the
+# processor time of a fresh build. A developer's tree stays one source a compile, which keeps
+# rebuilds small and catches a source that forgets an include.
+unity="-DCMAKE_UNITY_BUILD=${BRANNOCK_UNITY:-OFF}"
+cmake --preset asan "$unity" >/dev/null
 # The game's libraries depend one way: no two include or link each other, directly or round a
 # circle (see tools/check_layers.py).
 mkdir -p build/asan/graph
-cmake --preset asan --graphviz=build/asan/graph/targets.dot >/dev/null
+cmake --preset asan "$unity" --graphviz=build/asan/graph/targets.dot >/dev/null
 python3 tools/check_layers.py --dot build/asan/graph/targets.dot
 cmake --build --preset asan
 # Leak checking is on by default; a test program may turn it off for itself (the window tests
@@ -20,7 +24,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --preset asan
 # The tests whose code crosses threads (the advert network's events, the probe's HTTP worker,
 # the main-thread queue) once more under ThreadSanitizer; only their targets are built.
-cmake --preset tsan >/dev/null
+cmake --preset tsan "$unity" >/dev/null
 cmake --build --preset tsan
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan
 if [ -x tests/fuzz/run.sh ] || [ -f tests/fuzz/run.sh ]; then

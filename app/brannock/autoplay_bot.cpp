@@ -29,13 +29,6 @@ constexpr const char* kVideoControl = "ButtonClickedCallback";
 // A video that has closed without paying is given up for "No thanks" after this much real time.
 constexpr double kVideoPatienceSeconds = 30;
 
-bool suits(game::VehicleType form, const game::TrackLayout::PlacedSection& section) {
-    if (!section.area) return form == game::formOfKind(section.kind);
-    const auto& forms = section.area->AreaType.get();
-    return std::any_of(forms.begin(), forms.end(),
-                       [&](game::VehicleType f) { return f == form || f == game::VehicleType::Defualt; });
-}
-
 game::PlayerDataSerializeable* record() {
     auto* store = game::PlayerDataController::Instance.get();
     return store ? store->playerData.get() : nullptr;
@@ -267,7 +260,7 @@ void AutoplayBot::drive(engine::World& world) {
     auto* layout = level ? level->gameObject().getComponent<game::TrackLayout>() : nullptr;
     if (!layout) return;
     const auto* section = layout->sectionAt(game::kPlayerLane, player->transform().position());
-    if (!section || suits(player->VehicleType, *section)) {
+    if (!section || section->suits(player->VehicleType)) {
         seenFor_ = nullptr;
         return;
     }

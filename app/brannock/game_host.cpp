@@ -215,9 +215,12 @@ int runGame(const Options& options) {
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
     for (int i = 0; i < frames && !world.quitRequested(); ++i) {
         world.runFrame();
-        // The advert network answers in wall-clock time: while it owes an answer, frames keep
-        // to the clock instead of racing ahead of it.
-        if (session->adverts && session->adverts->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        // The advert network and the start-up probe answer in wall-clock time: while either
+        // owes an answer, frames keep to the clock instead of racing ahead of it (a race that
+        // ended before the probe's time-out would never report the probe's result).
+        const game::InternetCheck* probe = game::InternetCheck::Instance.get();
+        if ((session->adverts && session->adverts->busy()) || (probe && probe->awaitingAnswer()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     if (!world.stopReason().empty()) {
         std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";

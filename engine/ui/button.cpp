@@ -12,6 +12,7 @@ void Button::reflect(TypeBuilder<Button>& type) {
     type.field("interactable", &Button::interactable)
         .field("normalColor", &Button::normalColor)
         .field("disabledColor", &Button::disabledColor)
+        .field("disabledOutline", &Button::disabledOutline)
         .field("onClick", &Button::onClick)
         .operation("SetInteractable", &Button::SetInteractable);
 }

@@ -1,6 +1,8 @@
 // A pressable widget. A press on an interactable button calls its onClick bindings in order;
 // a press on one that is not interactable is swallowed. The look is the object's Image tinted by
-// normalColor or disabledColor (a plain rect in that colour when there is no Image).
+// normalColor or disabledColor (a plain rect in that colour when there is no Image). A row of
+// choices that marks the current one by making it not interactable gives it disabledOutline: the
+// Image's frame is drawn in that colour meanwhile, so the choice reads as selected, not greyed out.
 #pragma once
 
 #include <vector>
@@ -17,6 +19,7 @@ public:
     bool interactable = true;
     Color normalColor = Color::white();
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color disabledOutline{0, 0, 0, 0};
     std::vector<UiBinding> onClick;
 
     // What a press does: runs the bindings when interactable; returns whether it did.

@@ -33,7 +33,10 @@ void Image::reflect(TypeBuilder<Image>& type) {
         .field("fillAmount", &Image::fillAmount_)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
-        .field("fillClockwise", &Image::fillClockwise);
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("shape", &Image::shape)
+        .field("outlineColor", &Image::outlineColor)
+        .field("outlineWidth", &Image::outlineWidth);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // A coloured panel, optionally drawn only in part: fillAmount 0..1 of it along the fill method.
-// The loading bar and round timers use the fill; a panel is an image at fill 1.
+// The loading bar and round timers use the fill; a panel is an image at fill 1. It may draw an
+// arrow instead of the panel, and a frame around it.
 #pragma once
 
 #include <vector>
@@ -35,12 +36,29 @@ enum class FillOrigin {
     RadialLeft = 3
 };
 
+// What an image draws inside its rect: the whole rect, or an arrow (a shaft and a head) pointing
+// the named way, such as a pointer at the button to press.
+enum class ImageShape { Rect, ArrowDown, ArrowUp };
+
+template <>
+struct EnumNames<ImageShape> {
+    static constexpr bool available = true;
+    static const std::vector<std::string>& names() {
+        static const std::vector<std::string> n{"rect", "arrowDown", "arrowUp"};
+        return n;
+    }
+};
+
 class Image : public Component {
 public:
     Color color = Color::white();
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;  // a FillOrigin value for the method
     bool fillClockwise = true;
+    ImageShape shape = ImageShape::Rect;
+    // A frame just inside the rect, drawn over the fill; none while the colour is transparent.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;  // reference pixels
 
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount) { fillAmount_ = clamp01(amount); }

@@ -7,6 +7,7 @@
 #include "engine/ui/key_binding.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_down_handler.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_mesh.h"
@@ -22,6 +23,7 @@ void registerUiComponents(engine::TypeRegistry& types) {
     types.add<KeyBinding>("KeyBinding");
     types.add<Label>("Label");
     types.add<PointerDownHandler>("PointerDownHandler");
+    types.add<RowLayout>("RowLayout");
     types.add<Slider>("Slider");
     types.add<Toggle>("Toggle");
     types.add<UiMesh>("UiMesh");

@@ -1,7 +1,10 @@
 #include "engine/ui/ui_rect.h"
 
+#include <optional>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/row_layout.h"
 
 namespace engine {
 
@@ -31,10 +34,15 @@ WidgetLayout layoutOf(const GameObject& object, Vector2 screenSize) {
     const UiRect* rect = object.getComponent<UiRect>();
     if (!rect) return {parent.rect, times(parent.pixelScale, ownScale)};
 
+    Vector2 anchorMin = rect->anchorMin, anchorMax = rect->anchorMax, anchoredPosition = rect->anchoredPosition;
+    if (std::optional<float> offset = rowOffsetOf(object)) {
+        anchorMin.x = anchorMax.x = 0.5f;
+        anchoredPosition.x = *offset + (rect->pivot.x - 0.5f) * rect->sizeDelta.x;
+    }
     Vector2 parentSize = parent.rect.size();
-    Vector2 boxMin = parent.rect.min + times(parentSize, rect->anchorMin);
-    Vector2 boxSize = times(parentSize, rect->anchorMax - rect->anchorMin);
-    Vector2 pivotPoint = boxMin + times(boxSize, rect->pivot) + times(rect->anchoredPosition, parent.pixelScale);
+    Vector2 boxMin = parent.rect.min + times(parentSize, anchorMin);
+    Vector2 boxSize = times(parentSize, anchorMax - anchorMin);
+    Vector2 pivotPoint = boxMin + times(boxSize, rect->pivot) + times(anchoredPosition, parent.pixelScale);
     Vector2 unscaled = boxSize + times(rect->sizeDelta, parent.pixelScale);
     Vector2 size = times(unscaled, ownScale);
     Vector2 min = pivotPoint - times(size, rect->pivot);

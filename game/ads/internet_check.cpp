@@ -83,7 +83,9 @@ engine::Routine InternetCheck::CheckForInternetAvailability() {
     // A named awaiter: a temporary one is destroyed twice when the routine is dropped while
     // waiting (the compiler's coroutine frames get that case wrong).
     engine::WaitUntil answered{[answer] { return answer->ready(); }};
+    ++probesWaiting_;
     co_await answered;
+    --probesWaiting_;
     if (probe <= probesStopped_) co_return;  // a later probe succeeded first
 
     std::optional<engine::HttpResponse> response = answer->take();

@@ -40,6 +40,8 @@ public:
     void CheckInternetAvailablity();
     // Whether the device reports a carrier-data or a local-area connection.
     bool isInternetReachable() const;
+    // A probe has not had its answer (or its time-out) yet.
+    bool awaitingAnswer() const { return probesWaiting_ > 0; }
 
     static void reflect(engine::TypeBuilder<InternetCheck>& type);
 
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<engine::HttpClient> http_;
     int probesStarted_ = 0;
     int probesStopped_ = 0;  // probes up to this number end without acting
+    int probesWaiting_ = 0;
     static inline std::string probeUrlOverride_;
 };
 

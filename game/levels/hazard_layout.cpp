@@ -5,16 +5,19 @@
 
 namespace game {
 namespace {
-const char* const kLanes[kLaneCount] = {"lane1", "player", "lane2"};
+const char* const kLanes[kHazardLanes] = {"lane1", "player", "lane2"};
 constexpr double kMinFireInterval = 0.1, kMaxFireInterval = 60;  // seconds
 
+// One of `names`; a refusal lists them: unknown side "above" (expected left or right).
 template <class Kind, size_t N>
 Kind named(LevelFileReader& r, const engine::Json& v, const std::pair<const char*, Kind> (&names)[N],
            const char* what) {
     std::string name = r.text(v);
     for (const auto& [key, kind] : names)
         if (name == key) return kind;
-    r.fail("unknown " + std::string(what) + " \"" + name + "\"");
+    std::string known;
+    for (size_t i = 0; i < N; ++i) known += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + names[i].first;
+    r.fail("unknown " + std::string(what) + " \"" + name + "\" (expected " + known + ")");
 }
 
 constexpr std::pair<const char*, ObstacleKind> kObstacleNames[] = {
@@ -53,6 +56,37 @@ const char* whereItStands(ObstacleKind kind) {
     return "";
 }
 
+// Each of the lane lists present in `lanes` ("lane1", "player", "lane2"), with the path at it.
+template <class Read>
+void forEachLane(LevelFileReader& r, const engine::Json& lanes, Read read) {
+    for (size_t lane = 0; lane < kHazardLanes; ++lane) {
+        if (!lanes.contains(kLanes[lane])) continue;
+        auto inLane = r.at(kLanes[lane]);
+        read(lane, lanes[kLanes[lane]]);
+    }
+}
+
+// A list of placements, each written as a list of `width` values of the given shape
+// ("[kind, position]"); `read` gets each entry with the path at it.
+template <class Read>
+void forEachPlacement(LevelFileReader& r, const engine::Json& list, const char* what, const char* shape, size_t width,
+                      Read read) {
+    r.list(list, 0, kMaxPlacements, (std::string(what) + " (" + shape + ")").c_str());
+    const std::string values = std::string("values (") + shape + ")";
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto entry = r.at(i);
+        r.list(list[i], width, width, values.c_str());
+        read(list[i]);
+    }
+}
+
+// One value of a placement, read with the path at it.
+template <class Read>
+auto part(LevelFileReader& r, const engine::Json& entry, size_t index, Read read) {
+    auto at = r.at(index);
+    return read(entry[index]);
+}
+
 ShooterGroupPlan readGroup(LevelFileReader& r, const engine::Json& group, const LevelLayout& layout) {
     r.object(group, {"zone", "fireRate", "lane1", "player", "lane2"}, {"zone", "fireRate"});
     ShooterGroupPlan plan;
@@ -64,41 +98,29 @@ ShooterGroupPlan readGroup(LevelFileReader& r, const engine::Json& group, const 
         auto at = r.at("fireRate");
         const auto& rate = group["fireRate"];
         r.list(rate, 2, 2, "seconds ([min, max])");
-        {
-            auto low = r.at(0);
-            plan.minFireRate = r.number(rate[0], kMinFireInterval, kMaxFireInterval, "seconds");
-        }
-        {
-            auto high = r.at(1);
-            plan.maxFireRate = r.number(rate[1], kMinFireInterval, kMaxFireInterval, "seconds");
-        }
+        auto seconds = [&](const engine::Json& v) {
+            return r.number(v, kMinFireInterval, kMaxFireInterval, "seconds");
+        };
+        plan.minFireRate = part(r, rate, 0, seconds);
+        plan.maxFireRate = part(r, rate, 1, seconds);
         if (plan.maxFireRate < plan.minFireRate) r.fail("expected min <= max");
     }
     size_t shooters = 0;
-    for (int lane = 0; lane < kLaneCount; ++lane) {
-        if (!group.contains(kLanes[lane])) continue;
-        auto inLane = r.at(kLanes[lane]);
-        const auto& list = group[kLanes[lane]];
-        r.list(list, 0, kMaxPlacements, "shooters ([position, target])");
-        for (size_t i = 0; i < list.size(); ++i) {
-            auto entry = r.at(i);
-            r.list(list[i], 2, 2, "values ([position, target])");
+    forEachLane(r, group, [&](size_t lane, const engine::Json& list) {
+        forEachPlacement(r, list, "shooters", "[position, target]", 2, [&](const engine::Json& entry) {
             ShooterPlan shooter;
-            {
-                auto first = r.at(0);
-                shooter.at = position(r, list[i][0], layout);
-                if (!(shooter.at > plan.zone)) r.fail("a shooter stands past its group's zone");
-                const SectionPlan* section = sectionOfLaneAt(layout.lanes[static_cast<size_t>(lane)], shooter.at);
+            shooter.at = part(r, entry, 0, [&](const engine::Json& v) {
+                const float at = position(r, v, layout);
+                if (!(at > plan.zone)) r.fail("a shooter stands past its group's zone");
+                const SectionPlan* section = sectionOfLaneAt(layout.lanes[lane], at);
                 if (section && section->kind == SectionKind::Gap) r.fail("a shooter cannot stand over a gap");
-            }
-            {
-                auto second = r.at(1);
-                shooter.aim = named(r, list[i][1], kAimNames, "target");
-            }
-            plan.lanes[static_cast<size_t>(lane)].push_back(shooter);
+                return at;
+            });
+            shooter.aim = part(r, entry, 1, [&](const engine::Json& v) { return named(r, v, kAimNames, "target"); });
+            plan.lanes[lane].push_back(shooter);
             ++shooters;
-        }
-    }
+        });
+    });
     if (shooters == 0) r.fail("a shooter group needs at least one shooter");
     return plan;
 }
@@ -118,31 +140,20 @@ const SectionPlan* sectionOfLaneAt(const std::vector<SectionPlan>& lane, float a
 
 void readObstacles(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
     r.object(v, {"lane1", "player", "lane2"}, {});
-    for (int lane = 0; lane < kLaneCount; ++lane) {
-        if (!v.contains(kLanes[lane])) continue;
-        auto inLane = r.at(kLanes[lane]);
-        const auto& list = v[kLanes[lane]];
-        r.list(list, 0, kMaxPlacements, "obstacles ([kind, position])");
-        for (size_t i = 0; i < list.size(); ++i) {
-            auto entry = r.at(i);
-            r.list(list[i], 2, 2, "values ([kind, position])");
+    forEachLane(r, v, [&](size_t lane, const engine::Json& list) {
+        forEachPlacement(r, list, "obstacles", "[kind, position]", 2, [&](const engine::Json& entry) {
             ObstaclePlan plan;
-            {
-                auto first = r.at(0);
-                plan.kind = named(r, list[i][0], kObstacleNames, "obstacle");
-            }
-            {
-                auto second = r.at(1);
-                plan.at = position(r, list[i][1], layout);
-            }
-            const SectionPlan* section = sectionOfLaneAt(layout.lanes[static_cast<size_t>(lane)], plan.at);
+            plan.kind =
+                part(r, entry, 0, [&](const engine::Json& kind) { return named(r, kind, kObstacleNames, "obstacle"); });
+            plan.at = part(r, entry, 1, [&](const engine::Json& at) { return position(r, at, layout); });
+            const SectionPlan* section = sectionOfLaneAt(layout.lanes[lane], plan.at);
             if (!section || !standsOn(plan.kind, section->kind))
                 r.fail(std::string(whereItStands(plan.kind)) + "; this one is on " +
                        (section ? sectionKindName(section->kind) : "no section"));
             plan.standsOn = section->kind;
-            layout.hazards.obstacles[static_cast<size_t>(lane)].push_back(plan);
-        }
-    }
+            layout.hazards.obstacles[lane].push_back(plan);
+        });
+    });
 }
 
 void readShooters(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
@@ -154,25 +165,14 @@ void readShooters(LevelFileReader& r, const engine::Json& v, LevelLayout& layout
 }
 
 void readScenery(LevelFileReader& r, const engine::Json& v, LevelLayout& layout) {
-    r.list(v, 0, kMaxPlacements, "scenery ([kind, position, side])");
-    for (size_t i = 0; i < v.size(); ++i) {
-        auto at = r.at(i);
-        r.list(v[i], 3, 3, "values ([kind, position, side])");
+    forEachPlacement(r, v, "scenery", "[kind, position, side]", 3, [&](const engine::Json& entry) {
         SceneryPlan plan;
-        {
-            auto first = r.at(0);
-            plan.kind = named(r, v[i][0], kSceneryNames, "scenery");
-        }
-        {
-            auto second = r.at(1);
-            plan.at = position(r, v[i][1], layout);
-        }
-        {
-            auto third = r.at(2);
-            plan.side = named(r, v[i][2], kSideNames, "side (expected left or right)");
-        }
+        plan.kind =
+            part(r, entry, 0, [&](const engine::Json& kind) { return named(r, kind, kSceneryNames, "scenery"); });
+        plan.at = part(r, entry, 1, [&](const engine::Json& at) { return position(r, at, layout); });
+        plan.side = part(r, entry, 2, [&](const engine::Json& side) { return named(r, side, kSideNames, "side"); });
         layout.hazards.scenery.push_back(plan);
-    }
+    });
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/levels/hazard_placement.h"
 #include "game/levels/level.h"
 #include "game/race/game_manager.h"
+#include "game/race/racer_track.h"
 #include "game/race/tutorial_trigger.h"
 
 namespace game {
@@ -187,6 +188,12 @@ void TrackLayout::placeStartAndFinish(const TrackPlan& plan) {
     level->LevelUibtn.clear();
     for (VehicleType form : layout_.buttons)
         if (engine::Button* button = buttonFor(form)) level->LevelUibtn.push_back(button);
+}
+
+bool TrackLayout::PlacedSection::suits(VehicleType form) const {
+    const VehicleArea_Manger* section = area.get();
+    if (!section) return form == formOfKind(kind);
+    return sectionAdmits(*section, form, kPlayerRole, false);
 }
 
 const TrackLayout::PlacedSection* TrackLayout::sectionAt(int lane, engine::Vector3 worldPosition) const {

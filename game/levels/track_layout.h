@@ -41,6 +41,10 @@ public:
         float startZ = 0, endZ = 0;  // in the level's frame
         engine::Handle<engine::GameObject> object;
         engine::Handle<VehicleArea_Manger> area;  // empty for a gap
+
+        // Whether a racer in `form` drives at its own speed here: the section's forms, or the
+        // form its kind wants once the section has gone.
+        bool suits(VehicleType form) const;
     };
 
     void onFieldsLoaded() override;

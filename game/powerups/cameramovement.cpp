@@ -9,7 +9,7 @@
 
 namespace game {
 namespace {
-constexpr float kReached = 0.001f;
+constexpr float kCameraReached = 0.001f;
 constexpr int kRandomStarts = 3;  // StartAction(-1) picks one of the first three points
 }  // namespace
 
@@ -54,7 +54,7 @@ void Cameramovement::fixedUpdate() {
     if (engine::GameObject* look = MainCam.get())
         if (PlayerController* player = MConstants::CurrentSelectedPlayer.get())
             look->transform().lookAt(player->transform().position());
-    if (engine::Vector3::distance(t.position(), goal) < kReached) {
+    if (engine::Vector3::distance(t.position(), goal) < kCameraReached) {
         flyingTo_ = ++progress_;
         if (flyingTo_ > count - 1) Place = false;
         return;

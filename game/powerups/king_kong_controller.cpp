@@ -9,8 +9,8 @@ namespace game {
 namespace {
 constexpr float kFlightAfter = 3;
 constexpr float kRockAfter = 4;
-constexpr float kEndAfter = 10;
-constexpr float kReached = 0.1f;
+constexpr float kGorillaShotSeconds = 10;
+constexpr float kWayPointReached = 0.1f;
 constexpr float kFlightSpeed = 60;  // units per second
 constexpr float kFieldOfView = 60;
 }  // namespace
@@ -51,7 +51,7 @@ void KingKongController::onEnable() {
     if (engine::AudioSource* source = audioSource.get(); source && initalSound) source->PlayOneShot(initalSound);
     invoke("SetSecondCam", kFlightAfter);
     invoke("ActiveRocke", kRockAfter);
-    invoke("ResetCamera", kEndAfter);
+    invoke("ResetCamera", kGorillaShotSeconds);
 }
 
 void KingKongController::SetSecondCam() {
@@ -72,7 +72,8 @@ void KingKongController::update() {
         engine::GameObject* p = targetPositions[static_cast<size_t>(i)].get();
         return p ? p->transform().position() : t.position();
     };
-    if (flightPoint_ < last && engine::Vector3::distance(t.position(), point(flightPoint_)) < kReached) ++flightPoint_;
+    if (flightPoint_ < last && engine::Vector3::distance(t.position(), point(flightPoint_)) < kWayPointReached)
+        ++flightPoint_;
     t.setPosition(
         engine::Vector3::moveTowards(t.position(), point(flightPoint_), kFlightSpeed * world().time().deltaTime()));
     if (engine::GameObject* look = targetLook.get()) t.lookAt(look->transform().position());

@@ -5,7 +5,7 @@
 namespace game {
 namespace {
 constexpr float kStrikeAfter = 1;
-constexpr float kEndAfter = 4;
+constexpr float kLightningShotSeconds = 4;
 
 void show(engine::Handle<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->setActive(shown);
@@ -21,7 +21,7 @@ void LightBombController::reflect(engine::TypeBuilder<LightBombController>& type
 void LightBombController::onEnable() {
     show(LightningStrike, false);
     invoke("StrikeLight", kStrikeAfter);
-    invoke("ResetCamera", kEndAfter);
+    invoke("ResetCamera", kLightningShotSeconds);
 }
 
 void LightBombController::StrikeLight() { show(LightningStrike, true); }

@@ -34,9 +34,12 @@ void AiCharacterController::reflect(engine::TypeBuilder<AiCharacterController>& 
 }
 
 void AiCharacterController::awake() {
+    // A standing shooter's bodies stay out of the simulation until it is knocked over: its limbs
+    // stand as static colliders and its capsule as a static trigger, which racers still meet.
     Rigidbodies.clear();
     for (engine::Rigidbody* body : gameObject().getComponentsInChildren<engine::Rigidbody>()) {
         body->setKinematic(true);
+        body->setEnabled(false);
         Rigidbodies.emplace_back(body);
     }
     Rb = gameObject().getComponent<engine::Rigidbody>();
@@ -94,7 +97,10 @@ void AiCharacterController::onTriggerEnter(engine::Collider& other) {
     if (engine::Rigidbody* root = Rb.get()) root->setKinematic(false);
     if (auto* capsule = gameObject().getComponent<engine::CapsuleCollider>()) capsule->setEnabled(false);
     for (auto& handle : Rigidbodies)
-        if (engine::Rigidbody* body = handle.get()) body->setKinematic(false);
+        if (engine::Rigidbody* body = handle.get(); body && body != Rb.get()) {
+            body->setKinematic(false);
+            body->setEnabled(true);
+        }
     // The centre is the shooter's up unit vector, a point by the world origin, with no fall-off.
     if (engine::Rigidbody* limb = HitPoint.get())
         limb->addExplosionForce(kKnockForce, transform().up(), 0, kKnockLift, engine::ForceMode::Impulse);

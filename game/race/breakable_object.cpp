@@ -27,8 +27,11 @@ void BreakableObject::reflect(engine::TypeBuilder<BreakableObject>& type) {
 
 void BreakableObject::start() {
     Rb_objects.clear();
+    // A fixed piece stays out of the simulation: its collider stands as a static one, which
+    // blocks racers just the same and costs nothing while nobody is near.
     for (engine::Rigidbody* piece : gameObject().getComponentsInChildren<engine::Rigidbody>()) {
         piece->setKinematic(true);
+        piece->setEnabled(false);
         Rb_objects.emplace_back(piece);
     }
 }
@@ -66,6 +69,7 @@ void BreakableObject::breakApart(engine::Vector3 forward) {
         engine::Rigidbody* piece = handle.get();
         if (!piece) continue;
         piece->setKinematic(false);
+        piece->setEnabled(true);
         piece->setAngularDrag(0);
         piece->addExplosionForce(kBlastForce, forward, 0, kBlastLift, engine::ForceMode::VelocityChange);
     }

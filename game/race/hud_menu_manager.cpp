@@ -35,6 +35,9 @@ void HudMenuManager::awake() {
 
 void HudMenuManager::Reset() {
     if (UserPosition) UserPosition->setValue(1);
+    // The rivals' bars start the new race empty rather than where the last race left them.
+    for (auto* rival : {&AI1Position, &AI2Position})
+        if (engine::Slider* bar = rival->get()) bar->setValue(0);
     TotalObjectToFractre = 1;
     CurrentObjectsFractured = 0;
     MConstants::TOTAL_HITS = 0;

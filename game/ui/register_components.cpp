@@ -1,7 +1,9 @@
 #include "game/ui/register_components.h"
 
+#include "game/ui/balance_label.h"
 #include "game/ui/blinkers.h"
 #include "game/ui/coin_handler.h"
+#include "game/ui/form_warning.h"
 #include "game/ui/game_over_menu_manager.h"
 #include "game/ui/gated_counter.h"
 #include "game/ui/loading.h"
@@ -22,10 +24,12 @@
 namespace game {
 
 void registerMenuComponents(engine::TypeRegistry& types) {
+    types.add<BalanceLabel>("BalanceLabel");
     types.add<BlinkObject>("BlinkObject");
     types.add<BlinkText>("BlinkText");
     types.add<CoinHandler>("CoinHandler");
     types.add<ContinueButton>("ContinueButton");
+    types.add<FormWarning>("FormWarning");
     types.add<GameOverMenuManager>("GameOverMenuManager");
     types.add<Loading>("Loading");
     types.add<Needle>("Needle");

@@ -11,9 +11,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Segments small enough that dropping past the cap frees disk space soon.
-std::size_t eventsPerSegment(std::size_t cap) { return std::clamp<std::size_t>(cap / 8, 16, 4096); }
-
 std::string seconds(milliseconds delay) {
     const auto tenths = (delay.count() + 50) / 100;
     return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
@@ -34,22 +31,6 @@ QueuedAnalytics::~QueuedAnalytics() { shutdown(); }
 void QueuedAnalytics::report(const std::string& line) {
     std::lock_guard lock(logMutex_);
     engine::reportError(log_, line);
-}
-
-void QueuedAnalytics::send(std::string_view name, const engine::EventParameters& parameters) {
-    const std::string line = formatEventLine(ids_.next(), std::chrono::system_clock::now(), name, parameters);
-    if (eventLog_) eventLog_("Analytics event: " + line);
-    queue_.append(line);
-}
-
-void QueuedAnalytics::enforceCap() {
-    const std::size_t pending = queue_.pendingCount();
-    if (pending <= settings_.queueCapEvents) return;
-    // One more than the excess, so that the counter event itself fits under the cap.
-    const std::size_t dropped = queue_.dropOldest(pending - settings_.queueCapEvents + 1);
-    queue_.append(formatEventLine(ids_.next(), std::chrono::system_clock::now(), "Analytics_Events_Dropped",
-                                  {{"count", std::to_string(dropped)}}));
-    report("analytics: the queue is full; dropped the " + std::to_string(dropped) + " oldest events");
 }
 
 std::optional<std::string> QueuedAnalytics::deliverBatch(milliseconds timeout) {

@@ -56,6 +56,8 @@ public:
     const AnalyticsSettings& settings() const { return settings_; }
 
 private:
+    // Segments small enough that dropping past the cap frees disk space soon.
+    static std::size_t eventsPerSegment(std::size_t cap);
     void run();
     // Drops the oldest events past the cap and queues the counter event.
     void enforceCap();

@@ -2,8 +2,10 @@
 // check and the track plan. Bad input must come back as a DataError and nothing else; a level
 // that passes the check must plan into a track the game can race: every lane end to end from 0
 // with no section of zero length, all lanes ending at the finish, the bounds kept, each
-// tutorial stop before its section, and a building beside the track between start and finish,
-// named so that its template stays inside the templates folder.
+// tutorial stop before its section, a building beside the track between start and finish,
+// named so that its template stays inside the templates folder, and every obstacle, shooter and
+// piece of scenery strictly between start and finish: each obstacle on a section of its kind,
+// each shooter past its group's zone and off the gaps, fire intervals in range.
 
 #include <cmath>
 #include <cstdint>
@@ -11,12 +13,57 @@
 #include <string>
 
 #include "engine/core/designer_json.h"
+#include "game/levels/hazard_layout.h"
 #include "game/levels/level_layout.h"
 #include "game/levels/track_plan.h"
 
 namespace {
 void require(bool condition) {
     if (!condition) std::abort();
+}
+
+bool onTheTrack(float at, const game::LevelLayout& layout) { return at > 0 && at < layout.length(); }
+
+bool fitsItsSection(game::ObstacleKind kind, game::SectionKind section) {
+    using K = game::SectionKind;
+    switch (kind) {
+        case game::ObstacleKind::Breakable: return section == K::Rubble || section == K::Police;
+        case game::ObstacleKind::FireHurdle: return section == K::Fire;
+        case game::ObstacleKind::Trap: return section == K::Gap;
+    }
+    return false;
+}
+
+void requireSoundHazards(const game::LevelLayout& layout) {
+    const game::HazardLayout& h = layout.hazards;
+    for (size_t lane = 0; lane < game::kHazardLanes; ++lane) {
+        require(h.obstacles[lane].size() <= game::kMaxPlacements);
+        for (const game::ObstaclePlan& o : h.obstacles[lane]) {
+            require(onTheTrack(o.at, layout));
+            const game::SectionPlan* section = game::sectionOfLaneAt(layout.lanes[lane], o.at);
+            require(section && section->kind == o.standsOn && fitsItsSection(o.kind, o.standsOn));
+        }
+    }
+    require(h.shooters.size() <= game::kMaxPlacements);
+    for (const game::ShooterGroupPlan& group : h.shooters) {
+        require(onTheTrack(group.zone, layout));
+        require(group.minFireRate >= 0.1f && group.minFireRate <= group.maxFireRate && group.maxFireRate <= 60);
+        size_t shooters = 0;
+        for (size_t lane = 0; lane < game::kHazardLanes; ++lane)
+            for (const game::ShooterPlan& s : group.lanes[lane]) {
+                ++shooters;
+                require(onTheTrack(s.at, layout) && s.at > group.zone);
+                const game::SectionPlan* section = game::sectionOfLaneAt(layout.lanes[lane], s.at);
+                require(!section || section->kind != game::SectionKind::Gap);
+                require(s.aim >= game::ShooterAim::None && s.aim <= game::ShooterAim::Lane2);
+            }
+        require(shooters > 0);
+    }
+    require(h.scenery.size() <= game::kMaxPlacements);
+    for (const game::SceneryPlan& s : h.scenery) {
+        require(onTheTrack(s.at, layout) && (s.side == -1 || s.side == 1));
+        require(s.kind >= game::SceneryKind::Billboard && s.kind <= game::SceneryKind::Sign);
+    }
 }
 }  // namespace
 
@@ -50,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(b.z >= 0 && b.z <= layout.length());
         require(game::buildingTemplatePath(b.templateName).find("..") == std::string::npos);
     }
+    requireSoundHazards(layout);
     require(plan.stops.size() <= layout.tutorials.size());
     for (const game::PlannedStop& stop : plan.stops) {
         const auto& player = plan.lanes[game::kPlayerLane];

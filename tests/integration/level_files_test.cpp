@@ -251,38 +251,75 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
                placements + "}";
     };
     const std::string group = R"("shooters": [{"zone": 10, "fireRate": [1, 2], "player": [[15, "player"]]}])";
+    // Messages are compared whole: they are what a designer reads.
     struct Case {
         const char* what;
         std::string placements;
         const char* where;
         const char* message;
     } cases[] = {
-        {"breakable on a road", R"("obstacles": {"player": [["breakable", 5]]})", "obstacles/player/0",
-         "rubble or police"},
-        {"fire hurdle on rubble", R"("obstacles": {"lane2": [["breakable", 25], ["fire", 30]]})", "obstacles/lane2/1",
-         "fire section"},
-        {"trap on the road", R"("obstacles": {"lane1": [["trap", 75]]})", "obstacles/lane1/0", "gap"},
-        {"past the finish", R"("obstacles": {"lane1": [["fire", 95]]})", "obstacles/lane1/0/1",
-         "from 0 to 90, found 95"},
-        {"unknown obstacle", R"("obstacles": {"lane1": [["lava", 30]]})", "obstacles/lane1/0/0", "lava"},
+        {"obstacles not per lane", R"("obstacles": [["fire", 30]])", "obstacles", "expected an object, found a list"},
         {"unknown lane", R"("obstacles": {"middle": []})", "obstacles/middle", "unknown key \"middle\""},
-        {"no position", R"("obstacles": {"player": [["fire"]]})", "obstacles/player/0", "[kind, position]"},
-        {"shooter before its zone", R"("shooters": [{"zone": 30, "fireRate": [1, 2], "lane1": [[25, "player"]]}])",
-         "shooters/0/lane1/0/0", "past its group's zone"},
-        {"shooter over a gap", R"("shooters": [{"zone": 30, "fireRate": [1, 2], "lane1": [[65, "player"]]}])",
-         "shooters/0/lane1/0/0", "gap"},
-        {"fire rate the wrong way round",
-         R"("shooters": [{"zone": 10, "fireRate": [2, 1], "player": [[15, "player"]]}])", "shooters/0/fireRate",
-         "min <= max"},
-        {"fire rate of zero", R"("shooters": [{"zone": 10, "fireRate": [0, 1], "player": [[15, "player"]]}])",
-         "shooters/0/fireRate/0", "from 0.1 to 60, found 0"},
-        {"unknown target", R"("shooters": [{"zone": 10, "fireRate": [1, 2], "player": [[15, "everyone"]]}])",
-         "shooters/0/player/0/1", "everyone"},
-        {"a group without shooters", R"("shooters": [{"zone": 10, "fireRate": [1, 2]}])", "shooters/0", "at least one"},
+        {"a lane that is not a list", R"("obstacles": {"player": "fire"})", "obstacles/player",
+         "expected a list of obstacles ([kind, position]), found text"},
+        {"no position", R"("obstacles": {"player": [["fire"]]})", "obstacles/player/0",
+         "expected at least 2 values ([kind, position]), found 1"},
+        {"unknown obstacle", R"("obstacles": {"lane1": [["lava", 30]]})", "obstacles/lane1/0/0",
+         "unknown obstacle \"lava\" (expected breakable, fire or trap)"},
+        {"kind that is not text", R"("obstacles": {"lane1": [[3, 30]]})", "obstacles/lane1/0/0",
+         "expected text, found a whole number"},
+        {"position that is not a number", R"("obstacles": {"lane1": [["fire", "45"]]})", "obstacles/lane1/0/1",
+         "expected a number, found text"},
+        {"past the finish", R"("obstacles": {"lane1": [["fire", 95]]})", "obstacles/lane1/0/1",
+         "expected a position on the track from 0 to 90, found 95"},
+        {"on the finish line", R"("obstacles": {"lane1": [["fire", 90]]})", "obstacles/lane1/0/1",
+         "a placement stands between the start line and the finish, not on them"},
+        {"breakable on a road", R"("obstacles": {"player": [["breakable", 5]]})", "obstacles/player/0",
+         "a breakable obstacle stands on a rubble or police section; this one is on road"},
+        {"fire hurdle on rubble", R"("obstacles": {"lane2": [["breakable", 25], ["fire", 30]]})", "obstacles/lane2/1",
+         "a fire hurdle stands on a fire section; this one is on rubble"},
+        {"trap on the road", R"("obstacles": {"lane1": [["trap", 75]]})", "obstacles/lane1/0",
+         "a trap lies in a gap; this one is on road"},
+        {"groups not a list", R"("shooters": {"zone": 10})", "shooters",
+         "expected a list of shooter groups, found an object"},
         {"a group without a zone", R"("shooters": [{"fireRate": [1, 2], "player": [[15, "player"]]}])", "shooters/0",
          "missing \"zone\""},
-        {"unknown side", R"("scenery": [["billboard", 30, "above"]])", "scenery/0/2", "above"},
-        {"unknown scenery", R"("scenery": [["statue", 30, "left"]])", "scenery/0/0", "statue"},
+        {"unknown group key", R"("shooters": [{"zone": 10, "fireRate": [1, 2], "middle": []}])", "shooters/0/middle",
+         "unknown key \"middle\""},
+        {"zone at the start line", R"("shooters": [{"zone": 0, "fireRate": [1, 2], "player": [[15, "player"]]}])",
+         "shooters/0/zone", "a placement stands between the start line and the finish, not on them"},
+        {"one fire rate", R"("shooters": [{"zone": 10, "fireRate": [1], "player": [[15, "player"]]}])",
+         "shooters/0/fireRate", "expected at least 2 seconds ([min, max]), found 1"},
+        {"fire rate of zero", R"("shooters": [{"zone": 10, "fireRate": [0, 1], "player": [[15, "player"]]}])",
+         "shooters/0/fireRate/0", "expected seconds from 0.1 to 60, found 0"},
+        {"fire rate too large to be a float",
+         R"("shooters": [{"zone": 10, "fireRate": [1, 1e39], "player": [[15, "player"]]}])", "shooters/0/fireRate/1",
+         "expected seconds from 0.1 to 60, found 1e+39"},
+        {"fire rate the wrong way round",
+         R"("shooters": [{"zone": 10, "fireRate": [2, 1], "player": [[15, "player"]]}])", "shooters/0/fireRate",
+         "expected min <= max"},
+        {"a group without shooters", R"("shooters": [{"zone": 10, "fireRate": [1, 2]}])", "shooters/0",
+         "a shooter group needs at least one shooter"},
+        {"a shooter without a target", R"("shooters": [{"zone": 10, "fireRate": [1, 2], "player": [[15]]}])",
+         "shooters/0/player/0", "expected at least 2 values ([position, target]), found 1"},
+        {"shooter before its zone", R"("shooters": [{"zone": 30, "fireRate": [1, 2], "lane1": [[25, "player"]]}])",
+         "shooters/0/lane1/0/0", "a shooter stands past its group's zone"},
+        {"shooter over a gap", R"("shooters": [{"zone": 30, "fireRate": [1, 2], "lane1": [[65, "player"]]}])",
+         "shooters/0/lane1/0/0", "a shooter cannot stand over a gap"},
+        {"unknown target", R"("shooters": [{"zone": 10, "fireRate": [1, 2], "player": [[15, "everyone"]]}])",
+         "shooters/0/player/0/1", "unknown target \"everyone\" (expected none, player, lane1 or lane2)"},
+        {"scenery per lane", R"("scenery": {"left": []})", "scenery",
+         "expected a list of scenery ([kind, position, side]), found an object"},
+        {"scenery without a side", R"("scenery": [["sign", 30]])", "scenery/0",
+         "expected at least 3 values ([kind, position, side]), found 2"},
+        {"scenery with too much", R"("scenery": [["sign", 30, "left", 2]])", "scenery/0",
+         "at most 3 values ([kind, position, side]) are allowed, found 4"},
+        {"unknown scenery", R"("scenery": [["statue", 30, "left"]])", "scenery/0/0",
+         "unknown scenery \"statue\" (expected billboard, scroller or sign)"},
+        {"scenery before the start", R"("scenery": [["sign", -3, "left"]])", "scenery/0/1",
+         "expected a position on the track from 0 to 90, found -3"},
+        {"unknown side", R"("scenery": [["billboard", 30, "above"]])", "scenery/0/2",
+         "unknown side \"above\" (expected left or right)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,7 +329,7 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
             ADD_FAILURE() << "accepted";
         } catch (const engine::DataError& e) {
             EXPECT_EQ(e.where(), std::string("bad.json:/") + c.where);
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
     // The same track with sound placements reads.

@@ -12,6 +12,7 @@
 #include "game/levels/levels_manager.h"
 #include "game/race/ai_controller.h"
 #include "game/race/game_manager.h"
+#include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
 #include "tests/integration/headless_game.h"
@@ -82,6 +83,12 @@ TEST(RaceProgress, WinningLevelOneSavesLevelTwoAndTheRewardAndSetsLevelTwoUpInPl
     expectStandsOn(game::MConstants::Ai1.get(), level->Lane1Aispwnpoint, "lane 1 rival");
     expectStandsOn(game::MConstants::Ai2.get(), level->Lane2Aispwnpoint, "lane 2 rival");
     EXPECT_FALSE(game::MConstants::CurrentSelectedPlayer->Ismove) << "the racer should wait for the start";
+    // The progress bars start the new race empty, the rivals' too, not where the last race left them.
+    game::HudMenuManager* hud = game::HudMenuManager::Instance.get();
+    ASSERT_TRUE(hud && hud->UserPosition && hud->AI1Position && hud->AI2Position);
+    EXPECT_EQ(hud->UserPosition->value(), 0);
+    EXPECT_EQ(hud->AI1Position->value(), 0);
+    EXPECT_EQ(hud->AI2Position->value(), 0);
 }
 
 // The level comes from the save record, as for a player who has got this far.

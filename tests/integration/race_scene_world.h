@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -28,8 +29,10 @@ inline constexpr engine::Vector2 kScreen{540, 960};
 class RaceSceneWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("brannock-screens-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The process id keeps runs of the suite from other checkouts on the same machine out of it.
+        dataDir_ =
+            std::filesystem::temp_directory_path() / ("brannock-screens-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         engine::overrideDataDirectory(dataDir_.string());

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 export NODE_PATH=/usr/share/nodejs
 libs="$(bash tools/web/build-libs.sh | tail -1)"
-cmake --preset web -DBRANNOCK_WEB_LIBS="$libs" >/dev/null
+cmake --preset web -DBRANNOCK_WEB_LIBS="$libs" -DCMAKE_UNITY_BUILD="${BRANNOCK_UNITY:-OFF}" >/dev/null
 cmake --build --preset web --target brannock -j "${BRANNOCK_WEB_JOBS:-4}"

@@ -61,6 +61,54 @@ bool nearlyEqual(Quaternion a, Quaternion b) { return std::fabs(Quaternion::dot(
 
 btTransform poseOf(const Transform& t) { return toBullet(t.position(), t.rotation()); }
 
+// Whether an object has kept still since the step before. A dynamic body rests once Bullet has
+// put it to sleep and the step before did not move it.
+bool resting(const btCollisionObject& object) {
+    auto* tag = static_cast<const ProxyTag*>(object.getUserPointer());
+    if (!tag || !tag->resting) return false;
+    const bool body = tag->collider == nullptr;
+    return !(body && tag->motion == Motion::Dynamic && object.isActive());
+}
+bool resting(const btBroadphaseProxy* proxy) {
+    return resting(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// A pair whose two sides have kept still since its last narrow phase keeps what that found (its
+// manifold and contact points), so a standing building or a row of fixed obstacles costs no
+// collision tests while nothing comes near.
+void narrowPhaseUnlessResting(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (pair.m_algorithm && resting(pair.m_pProxy0) && resting(pair.m_pProxy1)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+// Bullet's world, minus the work that objects at rest do not need: their bounding boxes stay as
+// they are, and a kinematic body that has stood still since its last step keeps its zero velocity.
+class SettlingWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if ((m_forceUpdateAllAabbs || object->isActive()) && !resting(*object)) updateSingleAabb(object);
+        }
+    }
+
+protected:
+    void saveKinematicState(btScalar step) override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            if (resting(*body) && body->getLinearVelocity().isZero() && body->getAngularVelocity().isZero()) continue;
+            body->saveKinematicState(step);
+        }
+    }
+};
+
+namespace {
+
 class ControllerSweep : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     ControllerSweep(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer,
@@ -86,11 +134,12 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     filter_ = std::make_unique<PairFilter>(*this);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    dispatcher_->setNearCallback(narrowPhaseUnlessResting);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          configuration_.get());
+    dynamics_ =
+        std::make_unique<SettlingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     dynamics_->setGravity(toBullet(gravity_));
 }
 
@@ -251,6 +300,7 @@ void PhysicsWorld::placeOwnObject(ColliderRecord& r) {
     }
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
+    r.tag.resting = false;
     if (r.object->getBroadphaseHandle()) dynamics_->updateSingleAabb(r.object.get());
 }
 
@@ -650,7 +700,10 @@ void PhysicsWorld::syncBeforeStep(float seconds) {
             }
             moved = true;
         }
-        if (moved) placeRiders(b);
+        if (moved) {
+            b.tag.resting = false;
+            placeRiders(b);
+        }
         if (b.tag.motion == Motion::Dynamic && body.isActive()) {
             if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - rb.drag_ * seconds));
             if (rb.angularDrag_ > 0)
@@ -678,6 +731,7 @@ void PhysicsWorld::writeBackAfterStep() {
         t.setPositionAndRotation(fromBullet(pose.getOrigin()), fromBullet(pose.getRotation()).normalized());
         // We moved these ourselves: nothing to sync back next step.
         b.seenStamp = t.changeStamp();
+        b.tag.resting = false;
         for (ColliderRecord* s : b.solids) s->seenStamp = s->owner->transform().changeStamp();
         for (ColliderRecord* rider : b.riders) {
             rider->seenStamp = rider->owner->transform().changeStamp();
@@ -686,10 +740,17 @@ void PhysicsWorld::writeBackAfterStep() {
     }
 }
 
+void PhysicsWorld::settle() {
+    for (auto& r : colliders_) r->tag.resting = true;
+    for (auto& b : bodies_) b->tag.resting = true;
+}
+
 void PhysicsWorld::step(float seconds) {
     lastStep_ = seconds;
     syncBeforeStep(seconds);
     dynamics_->stepSimulation(seconds, 0, seconds);
+    // What moves from here on (written back, or placed by game code) stirs again.
+    settle();
     writeBackAfterStep();
     contacts_.collect(*dispatcher_);
     contacts_.deliver();

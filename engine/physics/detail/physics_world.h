@@ -68,6 +68,8 @@ public:
 private:
     void syncBeforeStep(float seconds);
     void writeBackAfterStep();
+    // Marks everything as resting; placing or moving it again before the next step stirs it.
+    void settle();
     void resolveCollider(ColliderRecord& r);
     void detachCollider(ColliderRecord& r);
     void attachToBody(ColliderRecord& r, BodyRecord& body);
@@ -92,7 +94,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;  // a SettlingWorld
     btSphereShape emptyShape_{0.5f};  // stands in for a body with no solid collider
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;

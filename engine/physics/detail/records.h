@@ -33,6 +33,9 @@ struct ProxyTag {
     bool trigger = false;
     bool empty = false;  // a body with no solid collider pairs with nothing
     int layer = 0;
+    // Not placed, moved or added since the last step (colliders' own objects and kinematic
+    // bodies; a dynamic body rests while Bullet has it asleep).
+    bool resting = false;
 };
 
 struct ColliderRecord {

@@ -61,9 +61,33 @@ void drawRadial(ImDrawList& list, const Image& image, const ScreenRect& r, Color
     list.Flags = flags;
 }
 
+// A shaft down the middle two fifths of the rect and a head as wide as the rect, its point on the
+// edge the arrow points to.
+void drawArrow(ImDrawList& list, const ScreenRect& r, bool down, Color color) {
+    if (color.a <= 0) return;
+    Vector2 size = r.size();
+    float shaftHalf = size.x * 0.2f, headBase = size.y * 0.45f;
+    float baseY = down ? r.min.y + headBase : r.max.y - headBase;
+    float tipY = down ? r.max.y : r.min.y;
+    float tailY = down ? r.min.y : r.max.y;
+    ImU32 col = packed(color);
+    float cx = r.center().x;
+    list.AddRectFilled(ImVec2(cx - shaftHalf, std::min(tailY, baseY)), ImVec2(cx + shaftHalf, std::max(tailY, baseY)),
+                       col);
+    list.AddTriangleFilled(ImVec2(r.min.x, baseY), ImVec2(r.max.x, baseY), ImVec2(cx, tipY), col);
+}
+
+void drawOutline(ImDrawList& list, const ScreenRect& r, Color color, float width) {
+    if (color.a <= 0 || width <= 0) return;
+    float inset = width / 2;
+    list.AddRect(im(r.min + Vector2{inset, inset}), im(r.max - Vector2{inset, inset}), packed(color), 0, 0, width);
+}
+
 void drawImage(ImDrawList& list, const Image& image, const ScreenRect& r, Color tint) {
     Color color = times(image.color, tint);
-    if (image.fillMethod == FillMethod::Radial360)
+    if (image.shape != ImageShape::Rect)
+        drawArrow(list, r, image.shape == ImageShape::ArrowDown, color);
+    else if (image.fillMethod == FillMethod::Radial360)
         drawRadial(list, image, r, color);
     else if (image.fillAmount() > 0)
         drawRect(list, image.filledRect(r), color);
@@ -235,9 +259,12 @@ void drawWidget(ImDrawList& list, GameObject& object, Vector2 screenSize) {
     int firstVertex = list.VtxBuffer.Size;
     Button* button = enabledOn<Button>(object);
     Color tint = button ? button->tint() : Color::white();
-    if (Image* image = enabledOn<Image>(object))
+    if (Image* image = enabledOn<Image>(object)) {
         drawImage(list, *image, r, tint);
-    else if (button)
+        bool selected = button && !button->interactable && button->disabledOutline.a > 0;
+        drawOutline(list, r, selected ? button->disabledOutline : image->outlineColor,
+                    image->outlineWidth * layout.pixelScale.x);
+    } else if (button)
         drawRect(list, r, tint);
     if (UiMesh* mesh = enabledOn<UiMesh>(object)) drawMesh(list, *mesh, pivotPoint(object, layout), layout.pixelScale);
     if (Slider* slider = enabledOn<Slider>(object)) drawSlider(list, *slider, r);

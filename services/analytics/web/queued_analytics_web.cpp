@@ -19,8 +19,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::size_t eventsPerSegment(std::size_t cap) { return std::clamp<std::size_t>(cap / 8, 16, 4096); }
-
 // What the rounds keep between the page's timer calls, per service (the class's own members
 // are those of the threaded service).
 struct Rounds {
@@ -60,22 +58,6 @@ QueuedAnalytics::~QueuedAnalytics() {
 }
 
 void QueuedAnalytics::report(const std::string& line) { engine::reportError(log_, line); }
-
-void QueuedAnalytics::send(std::string_view name, const engine::EventParameters& parameters) {
-    const std::string line = formatEventLine(ids_.next(), std::chrono::system_clock::now(), name, parameters);
-    if (eventLog_) eventLog_("Analytics event: " + line);
-    queue_.append(line);
-}
-
-void QueuedAnalytics::enforceCap() {
-    const std::size_t pending = queue_.pendingCount();
-    if (pending <= settings_.queueCapEvents) return;
-    // One more than the excess, so that the counter event itself fits under the cap.
-    const std::size_t dropped = queue_.dropOldest(pending - settings_.queueCapEvents + 1);
-    queue_.append(formatEventLine(ids_.next(), std::chrono::system_clock::now(), "Analytics_Events_Dropped",
-                                  {{"count", std::to_string(dropped)}}));
-    report("analytics: the queue is full; dropped the " + std::to_string(dropped) + " oldest events");
-}
 
 // One round: sends the next batch, or waits for events; the next round is set on a timer.
 void QueuedAnalytics::run() {

@@ -148,6 +148,46 @@ TEST_F(ContactEvents, SwitchingTheObjectOffTakesItsColliderAndBodyOut) {
     EXPECT_LT(crate.transform().position().y, 3.0f) << "falling again once back on";
 }
 
+TEST_F(ContactEvents, ThingsAtRestKeepTheirTouchesEveryStepUntilOneMoves) {
+    // A standing kinematic post inside a static zone, a crate asleep on the ground beside a
+    // kinematic pusher: nothing moves for 4 s, then the post leaves and comes back and the pusher
+    // starts to move.
+    ground();
+    GameObject& zone = box("Zone", {0, 2, 0}, {4, 4, 4});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    auto& onZone = zone.addComponent<EventRecorder>();
+    GameObject& post = box("Post", {0, 2, 0});
+    post.getComponent<BoxCollider>()->setTrigger(true);
+    body(post).setKinematic(true);
+    GameObject& crate = box("Crate", {6, 0.5f, 0});
+    Rigidbody& crateBody = body(crate);
+    auto& onCrate = crate.addComponent<EventRecorder>();
+    GameObject& pusher = box("Pusher", {4.4f, 0.5f, 0});
+    Rigidbody& pusherBody = body(pusher);
+    pusherBody.setKinematic(true);
+
+    steps(200);
+    ASSERT_TRUE(crateBody.isSleeping());
+    EXPECT_EQ(onZone.count("trigger enter Post"), 1u);
+    EXPECT_EQ(onZone.count("trigger stay Post"), 199u) << "a stay every step, asleep or not";
+    EXPECT_EQ(onCrate.count("collision enter Ground"), 1u);
+    EXPECT_EQ(onCrate.count("collision stay Ground"), 199u);
+    EXPECT_EQ(onCrate.count("collision exit Ground"), 0u);
+
+    onZone.events.clear();
+    post.transform().setPosition({0, 2, 10});
+    steps(1);
+    post.transform().setPosition({0, 2, 0});
+    steps(1);
+    EXPECT_EQ(onZone.events, (std::vector<std::string>{"trigger exit Post", "trigger enter Post"}));
+
+    for (int i = 0; i < 30; ++i) {
+        pusherBody.movePosition(pusher.transform().position() + Vector3{0.05f, 0, 0});
+        steps(1);
+    }
+    EXPECT_GT(crate.transform().position().x, 6.5f) << "the pusher woke the crate and shoved it";
+}
+
 TEST_F(ContactEvents, LayerMatrixSuppressesAPair) {
     GameObject& floor = ground();
     floor.setLayer(12);

@@ -143,6 +143,29 @@ TEST_F(RigidbodyMotion, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_NEAR(pusher.getComponent<Rigidbody>()->position().x, -10.0f, 1e-5f);
 }
 
+TEST_F(RigidbodyMotion, AKinematicBodyThatStopsLeavesNoVelocityBehind) {
+    // A platform carries a crate for 0.4 s, then stands: once the crate has slid to a stop on it,
+    // nothing moves.
+    GameObject& platform = box("Platform", {0, 0, 0}, {6, 1, 6});
+    Rigidbody& platformBody = body(platform);
+    platformBody.setKinematic(true);
+    GameObject& crate = box("Crate", {0, 1, 0});
+    body(crate);
+    steps(20);
+    for (int i = 0; i < 20; ++i) {
+        platformBody.movePosition(platform.transform().position() + Vector3{0.02f, 0, 0});
+        steps(1);
+    }
+    EXPECT_NEAR(platformBody.velocity().x, 1.0f, 1e-3f);
+    steps(2);
+    EXPECT_EQ(platformBody.velocity(), Vector3{}) << "standing still since the step before";
+    steps(60);  // the crate slides to a stop on it
+    const float crateX = crate.transform().position().x;
+    steps(50);
+    EXPECT_NEAR(crate.transform().position().x, crateX, 1e-3f) << "no drag from a platform that stands";
+    EXPECT_NEAR(platform.transform().position().x, 0.4f, 1e-4f);
+}
+
 TEST_F(RigidbodyMotion, RestingBodyFallsAsleepAndAForceWakesIt) {
     ground();
     GameObject& crate = box("Crate", {0, 0.5f, 0});

@@ -22,18 +22,6 @@ sockaddr_in loopback(std::uint16_t port) {
     return address;
 }
 
-int boundSocket(std::uint16_t& port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        throw std::runtime_error("cannot bind a loopback socket");
-    }
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
 // Connects to the port, waiting at most `milliseconds`; the socket or -1.
 int connectWithin(std::uint16_t port, int milliseconds) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -57,15 +45,50 @@ std::string httpResponse(int status, const std::string& reason, const std::strin
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
-LoopbackServer::LoopbackServer(Mode mode, std::string response) : mode_(mode), response_(std::move(response)) {
-    listenFd_ = boundSocket(port_);
-    if (::listen(listenFd_, 16) != 0 || ::pipe2(wakeFds_, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot start the loopback server");
+int boundLoopbackSocket(std::uint16_t& port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        throw std::runtime_error("cannot bind a loopback socket");
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+std::string readHttpRequest(int connection, int waitMilliseconds) {
+    std::string request;
+    auto readMore = [&] {
+        pollfd watched{connection, POLLIN, 0};
+        if (::poll(&watched, 1, waitMilliseconds) != 1) return false;
+        char buffer[65536];
+        ssize_t got = ::read(connection, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        request.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    };
+    while (request.find("\r\n\r\n") == std::string::npos)
+        if (!readMore()) return {};
+    const std::size_t headerEnd = request.find("\r\n\r\n") + 4;
+    std::size_t bodyLength = 0;
+    if (auto at = request.find("Content-Length: "); at != std::string::npos && at < headerEnd) {
+        bodyLength = std::stoul(request.substr(at + 16));
+    }
+    while (request.size() < headerEnd + bodyLength)
+        if (!readMore()) return {};
+    return request;
+}
+
+LoopbackListener::LoopbackListener(Serve serve, int backlog) : serve_(std::move(serve)) {
+    listenFd_ = boundLoopbackSocket(port_);
+    if (::listen(listenFd_, backlog) != 0 || ::pipe2(wakeFds_, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot start the loopback listener");
     }
     thread_ = std::thread([this] { run(); });
 }
 
-LoopbackServer::~LoopbackServer() {
+LoopbackListener::~LoopbackListener() {
     char stop = 1;
     (void)!::write(wakeFds_[1], &stop, 1);
     thread_.join();
@@ -74,6 +97,31 @@ LoopbackServer::~LoopbackServer() {
     ::close(wakeFds_[0]);
     ::close(wakeFds_[1]);
 }
+
+void LoopbackListener::run() {
+    while (true) {
+        pollfd watched[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0 && errno != EINTR) return;
+        if (watched[1].revents != 0) return;
+        if (watched[0].revents == 0) continue;
+        int connection = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) continue;
+        if (serve_(connection)) {
+            ::close(connection);
+        } else {
+            heldConnections_.push_back(connection);
+        }
+    }
+}
+
+LoopbackServer::LoopbackServer(Mode mode, std::string response)
+    : mode_(mode), response_(std::move(response)), listener_([this](int connection) {
+          if (mode_ == Mode::Silent) return false;
+          answer(connection);
+          return true;
+      }) {}
+
+LoopbackServer::~LoopbackServer() = default;
 
 std::string LoopbackServer::firstRequest() const {
     std::lock_guard lock(mutex_);
@@ -85,46 +133,9 @@ std::string LoopbackServer::firstRequestLine() const {
     return firstRequestLine_;
 }
 
-void LoopbackServer::run() {
-    while (true) {
-        pollfd watched[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-        if (::poll(watched, 2, -1) < 0 && errno != EINTR) return;
-        if (watched[1].revents != 0) return;
-        if (watched[0].revents == 0) continue;
-        int connection = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0) continue;
-        if (mode_ == Mode::Silent) {
-            heldConnections_.push_back(connection);
-        } else {
-            answer(connection);
-            ::close(connection);
-        }
-    }
-}
-
 void LoopbackServer::answer(int connection) {
-    std::string request;
-    char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-        pollfd watched{connection, POLLIN, 0};
-        if (::poll(&watched, 1, 2000) != 1) return;
-        ssize_t got = ::read(connection, buffer, sizeof buffer);
-        if (got <= 0) return;
-        request.append(buffer, static_cast<std::size_t>(got));
-    }
-    // The body, when the request announces one.
-    const std::size_t headerEnd = request.find("\r\n\r\n") + 4;
-    std::size_t bodyLength = 0;
-    if (auto at = request.find("Content-Length: "); at != std::string::npos && at < headerEnd) {
-        bodyLength = std::stoul(request.substr(at + 16));
-    }
-    while (request.size() < headerEnd + bodyLength) {
-        pollfd watched{connection, POLLIN, 0};
-        if (::poll(&watched, 1, 2000) != 1) return;
-        ssize_t got = ::read(connection, buffer, sizeof buffer);
-        if (got <= 0) return;
-        request.append(buffer, static_cast<std::size_t>(got));
-    }
+    const std::string request = readHttpRequest(connection, 2000);
+    if (request.empty()) return;
     {
         std::lock_guard lock(mutex_);
         if (firstRequestLine_.empty()) {
@@ -140,12 +151,12 @@ void LoopbackServer::answer(int connection) {
     }
 }
 
-RefusingPort::RefusingPort() { fd_ = boundSocket(port_); }
+RefusingPort::RefusingPort() { fd_ = boundLoopbackSocket(port_); }
 
 RefusingPort::~RefusingPort() { ::close(fd_); }
 
 UnansweringPort::UnansweringPort() {
-    listenFd_ = boundSocket(port_);
+    listenFd_ = boundLoopbackSocket(port_);
     ::listen(listenFd_, 0);
     // Connect until the kernel stops answering: the accept queue is then full and further
     // connection attempts are dropped without a reply.

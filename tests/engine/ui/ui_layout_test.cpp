@@ -1,5 +1,6 @@
-// Widget rectangles from anchors, offsets, pivots, nesting, local scale and the canvas scale.
+// Widget rectangles from anchors, offsets, pivots, nesting, local scale, rows and the canvas scale.
 #include "engine/ui/button.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -92,6 +93,45 @@ TEST_F(UiFixture, ScaledButtonHitsBigger) {
     EXPECT_EQ(ui.widgetAt(world, justOutside, kScreen), nullptr);
     o.transform().setLocalScale({1.2f, 1.2f, 1});
     EXPECT_EQ(ui.widgetAt(world, justOutside, kScreen), &o);
+}
+
+// A row centres its shown children whatever their own horizontal anchors, keeps their vertical
+// placement, skips switched-off ones, and a press finds a child where the row drew it.
+TEST_F(UiFixture, ARowCentresItsShownChildrenSideBySide) {
+    GameObject& row = widget("Row", {20, 800}, {500, 60});
+    row.addComponent<RowLayout>().spacing = 10;
+    std::vector<GameObject*> items;
+    for (float width : {40.0f, 60.0f, 80.0f}) {
+        GameObject& item = widget("Item", {300, 5}, {width, 50}, &row);  // its own x is ignored
+        item.addComponent<Button>().onClick = {bind("Ping")};
+        items.push_back(&item);
+    }
+    struct Case {
+        const char* name;
+        std::vector<bool> shown;
+        std::vector<std::pair<float, float>> spans;  // left and right of each shown item
+    };
+    // Row centre x = 270. All three: 40 + 60 + 80 + 2 * 10 = 200 wide, from 170.
+    const Case cases[] = {
+        {"all three", {true, true, true}, {{170, 210}, {220, 280}, {290, 370}}},
+        {"middle one hidden", {true, false, true}, {{205, 245}, {255, 335}}},
+        {"only the last", {false, false, true}, {{230, 310}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < items.size(); ++i) items[i]->setActive(c.shown[i]);
+        size_t next = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!c.shown[i]) continue;
+            auto [left, right] = c.spans[next++];
+            expectRect(layoutOf(*items[i], kScreen).rect, {left, 805}, {right, 855});
+        }
+    }
+    recorder.calls.clear();
+    press({250, 830});  // inside the last item only where the row put it
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Ping"}));
+    press({330, 830});  // where the last item's own anchors would have put it
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Ping"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The UI in the window: presses that arrive as SDL mouse events reach buttons through the
 // window's input path, images are drawn over the 3D view as far as their fill goes, and labels
-// use the UI fonts while the window is open.
+// use the UI fonts while the window is open. Images draw arrows and frames; the current choice of
+// a row reads as selected, not greyed out.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -95,9 +96,12 @@ public:
 struct Shot {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
-    int red(int x, int y) const {
-        return rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    int channel(int x, int y, int c) const {
+        return rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
+                    static_cast<size_t>(c)];
     }
+    int red(int x, int y) const { return channel(x, y, 0); }
+    int blue(int x, int y) const { return channel(x, y, 2); }
 };
 
 // A window of half the canvas's reference size (so one reference pixel is half a window pixel)
@@ -236,6 +240,63 @@ TEST_F(WindowUi, AnImagesFillAmountIsTheFractionOfItThatIsDrawn) {
         EXPECT_GT(atOrigin, 200);
         EXPECT_LT(atFarEnd, 30);
     }
+}
+
+// Four quarters of the window, each 135 x 240 pixels: an arrow pointing down; the current choice
+// of a row (not interactable, with a selected frame); a plainly disabled button; and a pressable
+// button whose image carries a frame of its own.
+TEST_F(WindowUi, ArrowsFramesAndTheSelectedLookAreDrawnWhereTheyBelong) {
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    Image& arrow = widget("arrow", {0, 0}, {0.5f, 0.5f}).addComponent<Image>();
+    arrow.color = red;
+    arrow.shape = ImageShape::ArrowDown;
+
+    GameObject& selected = widget("selected", {0.5f, 0}, {1, 0.5f});
+    Image& selectedImage = selected.addComponent<Image>();
+    selectedImage.color = red;
+    selectedImage.outlineWidth = 10;  // 5 window pixels
+    Button& selectedButton = selected.addComponent<Button>();
+    selectedButton.interactable = false;
+    selectedButton.disabledColor = Color::white();
+    selectedButton.disabledOutline = blue;
+
+    GameObject& disabled = widget("disabled", {0, 0.5f}, {0.5f, 1});
+    disabled.addComponent<Image>().color = red;
+    disabled.addComponent<Button>().interactable = false;
+
+    GameObject& framed = widget("framed", {0.5f, 0.5f}, {1, 1});
+    Image& framedImage = framed.addComponent<Image>();
+    framedImage.color = blue;
+    framedImage.outlineColor = red;
+    framedImage.outlineWidth = 10;
+    framed.addComponent<Button>();
+
+    Shot shot = run(2);
+    ASSERT_EQ(shot.width, kWidth);
+    struct Probe {
+        const char* what;
+        int x, y;
+        bool red, blue;
+    };
+    const Probe probes[] = {
+        {"arrow shaft, top middle", 67, 4, true, false},
+        {"arrow beside its shaft, top left", 8, 8, false, false},
+        {"arrow head's wide end, left", 10, 114, true, false},
+        {"beside the arrow's tip, bottom left", 8, 234, false, false},
+        {"arrow tip", 67, 228, true, false},
+        {"selected choice, middle: its own colour", 202, 120, true, false},
+        {"selected choice, edge: the frame", 137, 120, false, true},
+        {"framed button, edge: the frame", 137, 360, true, false},
+        {"framed button, middle", 202, 360, false, true},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(shot.red(p.x, p.y) > 200, p.red) << shot.red(p.x, p.y);
+        EXPECT_EQ(shot.blue(p.x, p.y) > 200, p.blue) << shot.blue(p.x, p.y);
+    }
+    // A disabled button without a selected frame is greyed: half as bright as its colour.
+    EXPECT_LT(shot.red(67, 360), 150);
+    EXPECT_GT(shot.red(67, 360), 60);
 }
 
 TEST_F(WindowUi, LabelsUseDejaVuWhileTheWindowIsOpen) {

@@ -34,6 +34,18 @@ protected:
         world.runFrame();  // its first frame gathers the pieces and fixes them
         return breakable;
     }
+    // A rival driving along +z at 10 units a second from z = 44, level with the pieces.
+    AiController& drive(VT form) {
+        auto& rival = racer<AiController>(form, false);
+        rival.transform().setPosition({0, 1, 44});
+        rival.gameObject().addComponent<engine::Rigidbody>().setUseGravity(false);
+        rival.gameObject().setActive(true);
+        world.runFrame();  // its first frame sets its catalogue speed
+        rival.speed = 500;
+        rival.Ismove = true;
+        rival.Falldawn = false;
+        return rival;
+    }
     static engine::BoxCollider& trigger(BreakableObject& o) {
         return *o.gameObject().getComponent<engine::BoxCollider>();
     }
@@ -93,6 +105,28 @@ TEST_F(Obstacles, AWrongFormLeavesThePiecesFixedAndTheTriggerOn) {
     empty.onTriggerEnter(colliderOf(racer<PlayerController>(VT::Tank)));
     EXPECT_TRUE(trigger(empty).enabled());
     EXPECT_FALSE(empty.broken());
+}
+
+TEST_F(Obstacles, FixedPiecesCostNoSimulationYetBlockAWrongFormAndFlyOnceBroken) {
+    BreakableObject& o = obstacle({VT::Tank}, 3);
+    // Like the level's obstacles, the trigger reaches two units before the pieces.
+    trigger(o).setCenter({0, 1, -2});
+    trigger(o).setSize({4, 2, 4});
+    EXPECT_EQ(physics.bodyCount(), 0u) << "fixed pieces stay out of the simulation";
+
+    AiController& car = drive(VT::Car);
+    world.runSeconds(2);
+    EXPECT_FALSE(o.broken());
+    EXPECT_GT(car.transform().position().z, 48);
+    EXPECT_LT(car.transform().position().z, 49.1f) << "held up by the fixed pieces";
+    for (auto& piece : o.Rb_objects) EXPECT_NEAR(piece->transform().position().z, 50, 1e-4f);
+    car.gameObject().setActive(false);
+
+    drive(VT::Tank);
+    world.runSeconds(0.5);
+    ASSERT_TRUE(o.broken()) << "the tank met the trigger through the physics";
+    EXPECT_EQ(physics.bodyCount(), 4u) << "the tank and the three pieces";
+    for (auto& piece : o.Rb_objects) EXPECT_GT(piece->transform().position().y, 2) << "blown up";
 }
 
 TEST_F(Obstacles, PiecesTurnToDebrisAfterOneSecondAndAreSwitchedOffFourSecondsAfterTheBreak) {

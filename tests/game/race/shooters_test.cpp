@@ -333,6 +333,27 @@ TEST_F(Shooters, ARacerRunningIntoAShooterGetsItsFullSpeedBackAndKnocksItOver) {
     }
 }
 
+TEST_F(Shooters, AStandingShooterCostsNoSimulationYetARacerDrivingIntoItKnocksItOver) {
+    AiCharacterController& s = shooter(1, 2, true, false, false);
+    world.runFrame();
+    EXPECT_EQ(physics.bodyCount(), 0u) << "its bodies stay out until it is hit";
+
+    auto& rival = racer<AiController>(VT::Car, false);
+    rival.transform().setPosition({0, 1, 34});
+    rival.gameObject().addComponent<engine::Rigidbody>().setUseGravity(false);
+    rival.gameObject().setActive(true);
+    world.runFrame();
+    rival.speed = 500;  // 10 units a second toward the shooter at z = 40
+    rival.Ismove = true;
+    rival.Falldawn = false;
+    world.runSeconds(1);
+    ASSERT_TRUE(s.knockedOver()) << "the racer met the capsule through the physics";
+    ASSERT_TRUE(s.HitPoint);
+    EXPECT_TRUE(s.HitPoint->inWorld());
+    EXPECT_GT(s.HitPoint->transform().position().y, 2) << "its limbs fly";
+    EXPECT_EQ(physics.bodyCount(), 3u) << "the racer and the two limbs; the root body is gone";
+}
+
 class Missiles : public RaceWorld {
 protected:
     void SetUp() override {

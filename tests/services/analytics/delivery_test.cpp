@@ -50,25 +50,34 @@ TEST_F(Delivery, EveryEventArrivesOnceInOrderWithItsIdTimeAndParameters) {
 TEST_F(Delivery, AFailingCollectorIsRetriedWithGrowingCappedDelaysUntilItRecovers) {
     TestCollector collector;
     collector.script({500, 500, 500, 500, 500, 500, 500});
-    auto service = start(fast(collector.url()));  // 20 ms doubling, at most 60 ms
+    auto settings = fast(collector.url());
+    settings.firstRetryDelay = 100ms;  // doubling, at most 300 ms
+    settings.longestRetryDelay = 300ms;
+    // Every answer counts as an answer however slow the machine: a post timed out here would be
+    // a failure the script did not plan, or a delivered batch sent again.
+    settings.requestTimeout = 20s;
+    auto service = start(settings);
     sendNumbered(*service, 0, 10);
     ASSERT_TRUE(collector.waitForEvents(10, 20s));
-    sendNumbered(*service, 10, 12);  // after a success the next post goes out at once
+    sendNumbered(*service, 10, 12);
     ASSERT_TRUE(collector.waitForEvents(12, 20s));
     service.reset();
 
     EXPECT_EQ(numbers(collector.events()), range(0, 12));
+    // The delay each failure announced: doubling, then held at the cap (the next would be 0.6 s).
+    // The worker may take its first batch before all ten are queued, so the batch size varies.
+    std::vector<std::string> announced;
+    for (const std::string& line : log()) {
+        ASSERT_EQ(line.rfind("analytics: the collector did not take ", 0), 0u) << line;
+        EXPECT_NE(line.find(" (HTTP 500); trying again in "), std::string::npos) << line;
+        announced.push_back(line.substr(line.rfind(' ', line.size() - 3) + 1));
+    }
+    EXPECT_EQ(announced, (std::vector<std::string>{"0.1 s", "0.2 s", "0.3 s", "0.3 s", "0.3 s", "0.3 s", "0.3 s"}));
+    // And the worker did wait that long before each post again.
     const auto times = collector.postTimes();
     ASSERT_GE(times.size(), 9u);
-    const std::chrono::milliseconds least[] = {20ms, 40ms, 60ms, 60ms, 60ms, 60ms, 60ms};
+    const std::chrono::milliseconds least[] = {100ms, 200ms, 300ms, 300ms, 300ms, 300ms, 300ms};
     for (std::size_t i = 0; i < 7; ++i) EXPECT_GE(times[i + 1] - times[i], least[i]) << "wait before post " << i + 2;
-    // Without the cap the last wait would be 1.28 s.
-    EXPECT_LT(times[7] - times[6], 800ms);
-    // The worker may take its first batch before all ten are queued, so the batch size varies.
-    EXPECT_EQ(logged("analytics: the collector did not take "), 7u);
-    for (const std::string& line : log())
-        if (line.rfind("analytics: the collector did not take ", 0) == 0)
-            EXPECT_NE(line.find("(HTTP 500)"), std::string::npos) << line;
 }
 
 TEST_F(Delivery, UnreachableCollectorsKeepTheQueueForTheNextStart) {

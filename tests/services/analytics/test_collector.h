@@ -10,10 +10,11 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/engine/platform/loopback_server.h"
 
 namespace analytics_test {
 
@@ -26,7 +27,7 @@ public:
     TestCollector(const TestCollector&) = delete;
     TestCollector& operator=(const TestCollector&) = delete;
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/collect"; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(listener_.port()) + "/collect"; }
     // Statuses for the next posts, in order.
     void script(std::vector<int> statuses);
     // Holds each answer back this long (widens the window between a post and its answer).
@@ -42,14 +43,9 @@ public:
     bool waitForPosts(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
-    void run();
     void answer(int connection);
 
     Mode mode_;
-    int listenFd_ = -1;
-    int wakeFds_[2] = {-1, -1};
-    std::uint16_t port_ = 0;
-    std::vector<int> heldConnections_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::deque<int> statuses_;
@@ -58,19 +54,16 @@ private:
     std::vector<std::chrono::steady_clock::time_point> postTimes_;
     std::size_t connections_ = 0;
     std::size_t pageRequests_ = 0;
-    std::thread thread_;
+    platform_test::LoopbackListener listener_;  // last: its thread stops before the rest goes
 };
 
 // A loopback port that refuses connections: bound, so nobody else takes it, but not listening.
 class ClosedPort {
 public:
-    ClosedPort();
-    ~ClosedPort();
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/collect"; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_.port()) + "/collect"; }
 
 private:
-    int fd_ = -1;
-    std::uint16_t port_ = 0;
+    platform_test::RefusingPort port_;
 };
 
 }  // namespace analytics_test

@@ -1,0 +1,215 @@
+// The race screen's HUD as laid out on a portrait and a landscape screen: the form buttons in one
+// centred row above the advert banner, the top bar's labels and named progress bars apart from
+// each other and from the side controls, nothing cut off; one balance, labelled, that the store
+// shows too; and the warning on the form button a crawling racer needs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/slider.h"
+#include "game/ads/house_adverts.h"
+#include "game/levels/level.h"
+#include "game/levels/levels_manager.h"
+#include "game/levels/track_layout.h"
+#include "game/race/hud_menu_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_controller.h"
+#include "game/shared/menu_names.h"
+#include "game/ui/form_warning.h"
+#include "tests/integration/headless_game.h"
+#include "tests/integration/race_scene_world.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::ScreenRect;
+using engine::Vector2;
+using integration::child;
+using integration::RaceSceneWorld;
+
+constexpr Vector2 kPortrait{540, 960}, kLandscape{960, 540};
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+bool inside(const ScreenRect& r, Vector2 screen) {
+    return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y;
+}
+// The rect a button takes while it is the current form (drawn 1.2 times bigger).
+ScreenRect asCurrent(const ScreenRect& r) {
+    Vector2 half = r.size() * 0.6f, c = r.center();
+    return {c - half, c + half};
+}
+std::string describe(const ScreenRect& r) {
+    return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ")-(" + std::to_string(r.max.x) + ", " +
+           std::to_string(r.max.y) + ")";
+}
+
+class RaceHud : public RaceSceneWorld {
+protected:
+    GameObject* raceScreen() { return hub().menusList[0].get(); }
+    std::vector<GameObject*> formButtons() {
+        std::vector<GameObject*> buttons;
+        for (auto& b : hub().gameplaybtn) buttons.push_back(&b->gameObject());
+        return buttons;
+    }
+    // Labels shown anywhere on screen whose text is exactly `text`.
+    int labelsShowing(const std::string& text) {
+        int count = 0;
+        for (engine::Label* label : world_.findObjectsOfType<engine::Label>())
+            if (label->isActiveAndEnabled() && label->text == text) ++count;
+        return count;
+    }
+};
+
+TEST_F(RaceHud, AllEightFormButtonsFitOneCentredRowAboveTheBannerInBothOrientations) {
+    GameObject* banner = game::HouseAdverts::instance ? game::HouseAdverts::instance->bannerStrip.get() : nullptr;
+    ASSERT_TRUE(banner);
+    const std::vector<GameObject*> buttons = formButtons();
+    ASSERT_EQ(buttons.size(), 8u);
+    for (bool allShown : {false, true}) {
+        if (allShown)
+            for (GameObject* b : buttons) b->setActive(true);
+        std::vector<GameObject*> shown;
+        for (GameObject* b : buttons)
+            if (b->activeSelf()) shown.push_back(b);
+        ASSERT_GE(shown.size(), 2u);
+        for (Vector2 screen : {kPortrait, kLandscape}) {
+            SCOPED_TRACE(std::to_string(shown.size()) + " buttons on " + std::to_string(int(screen.x)) + " x " +
+                         std::to_string(int(screen.y)));
+            const ScreenRect bannerRect = engine::layoutOf(*banner, screen).rect;
+            const ScreenRect first = engine::layoutOf(*shown.front(), screen).rect;
+            const ScreenRect last = engine::layoutOf(*shown.back(), screen).rect;
+            // Centres, as the current form's button is drawn bigger about its centre.
+            EXPECT_NEAR((first.center().x + last.center().x) / 2, screen.x / 2, 1) << "the row is not centred";
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const ScreenRect r = engine::layoutOf(*shown[i], screen).rect;
+                SCOPED_TRACE(shown[i]->name() + " at " + describe(r));
+                EXPECT_TRUE(inside(asCurrent(r), screen));
+                EXPECT_FALSE(overlap(asCurrent(r), bannerRect)) << "banner at " << describe(bannerRect);
+                if (i > 0) EXPECT_FALSE(overlap(r, engine::layoutOf(*shown[i - 1], screen).rect));
+            }
+        }
+    }
+}
+
+TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOrientations) {
+    GameObject* screen = raceScreen();
+    ASSERT_TRUE(screen);
+    const std::vector<std::vector<std::string>> paths = {
+        {"LevelLabel"},
+        {"NextLevelLabel"},
+        {"CoinCounter"},
+        {"PlayerProgress"},
+        {"PlayerProgress", "Name"},
+        {"Rival1Progress"},
+        {"Rival1Progress", "Name"},
+        {"Rival2Progress"},
+        {"Rival2Progress", "Name"},
+        {"StoreButton"},
+        {"HowToPlayButton"},
+        {"SettingsButton"},
+        {"TornadoButton"},
+        {"LightningButton"},
+        {"GorillaButton"},
+        {"InstructionPanel"},
+        {"TutorialPanel"},
+        {"FormButtons"},
+    };
+    std::vector<GameObject*> widgets;
+    for (const auto& path : paths) {
+        widgets.push_back(child(screen, path));
+        ASSERT_TRUE(widgets.back()) << path.back();
+    }
+    for (Vector2 size : {kPortrait, kLandscape}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + " x " + std::to_string(int(size.y)));
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            const ScreenRect r = engine::layoutOf(*widgets[i], size).rect;
+            EXPECT_TRUE(inside(r, size)) << widgets[i]->name() << " at " << describe(r);
+            // The start and tutorial panels never show together.
+            for (size_t j = 0; j < i; ++j) {
+                if (paths[i][0] == "TutorialPanel" && paths[j][0] == "InstructionPanel") continue;
+                const ScreenRect other = engine::layoutOf(*widgets[j], size).rect;
+                EXPECT_FALSE(overlap(r, other))
+                    << paths[i][0] << (paths[i].size() > 1 ? "/Name" : "") << " at " << describe(r) << " and "
+                    << paths[j][0] << (paths[j].size() > 1 ? "/Name" : "") << " at " << describe(other);
+            }
+        }
+    }
+}
+
+// One label shows the balance, captioned as the currency, and the store shows the same balance.
+TEST_F(RaceHud, TheBalanceShowsOnceLabelledAsStarsAndTheStoreShowsItToo) {
+    record().TotalCoin = 4321;
+    hub().RefreshData();
+    world_.runFrame();
+    EXPECT_EQ(labelsShowing("4321"), 1);
+    GameObject* balance = child(raceScreen(), {"CoinCounter"});
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->getComponent<engine::Label>()->text, "4321");
+    GameObject* caption = child(balance, {"Caption"});
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->getComponent<engine::Label>()->text, "STARS");
+
+    ASSERT_TRUE(integration::tap(world_, child(raceScreen(), {"StoreButton"})));
+    GameObject* store = hub().subMenusList[static_cast<size_t>(game::SubMenuNames::STORE)].get();
+    ASSERT_TRUE(store && store->activeInHierarchy());
+    GameObject* value = child(store, {"Balance", "Value"});
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->getComponent<engine::Label>()->text, "4321");
+    EXPECT_EQ(labelsShowing("4321"), 2) << "the race screen's and the store's";
+    EXPECT_EQ(labelsShowing("0"), 0) << "no stray zero";
+    // A change while the store is open shows at once.
+    record().TotalCoin = 4311;
+    world_.runFrame();
+    EXPECT_EQ(value->getComponent<engine::Label>()->text, "4311");
+}
+
+// The bot reacts slowly, so the racer crawls in the wrong form for a while on each new section:
+// all that time the button the section wants blinks in the warning colour, and no other does.
+TEST(RaceHudWarning, TheButtonTheSectionWantsIsTintedOnlyWhileTheRacerIsInTheWrongForm) {
+    integration::HeadlessGame game(1.5f, 14);
+    game::FormWarning* warning = game.world().findObjectOfType<game::FormWarning>();
+    ASSERT_TRUE(warning);
+    int wrongFrames = 0, warnedFrames = 0, litFrames = 0, lateFrames = 0, changes = 0;
+    game::VehicleType form = game::VehicleType::Defualt;
+    game.afterFrame = [&] {
+        game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
+        auto* catalogue = game::LevelsManager::instance.get();
+        game::Level* level = catalogue ? catalogue->currentLevel() : nullptr;
+        auto* layout = level ? level->gameObject().getComponent<game::TrackLayout>() : nullptr;
+        if (!player || !layout || !player->Ismove) return;
+        if (player->VehicleType != form) ++changes;
+        form = player->VehicleType;
+        const auto* section = layout->sectionAt(game::kPlayerLane, player->transform().position());
+        const bool wrong = section && !section->suits(player->VehicleType);
+        engine::Image* warned = warning->warned();
+        // The HUD looks before the bot presses within a frame, so it may be one frame late.
+        if (!wrong) {
+            if (warned) ++lateFrames;
+            return;
+        }
+        ++wrongFrames;
+        if (!warned) {
+            ++lateFrames;
+            return;
+        }
+        ++warnedFrames;
+        auto index = game::formIndex(game::formOfKind(section->kind));
+        ASSERT_TRUE(index);
+        EXPECT_EQ(warned, game::GameManager::Instance->gameplaybtn[*index]->gameObject().getComponent<engine::Image>());
+        if (warned->outlineColor == warning->warningColor) ++litFrames;
+    };
+    game.raceOnce(60);
+    EXPECT_GT(wrongFrames, 60) << "the racer should have crawled in the wrong form";
+    EXPECT_LE(lateFrames, 2 * changes) << "at most a frame late as a section starts and as the form changes";
+    EXPECT_GE(warnedFrames, wrongFrames - 2 * changes);
+    EXPECT_GT(litFrames, warnedFrames / 3) << "the warning blinks on";
+    EXPECT_LT(litFrames, warnedFrames) << "and off";
+}
+
+}  // namespace
