@@ -192,6 +192,7 @@ void World::deactivate(GameObject& object) {
 
 void World::enableComponent(Component& c) {
     c.activeEnabled_ = true;
+    ++liveComponentsVersion_;
     uint32_t bits = c.type_->callbacks;
     if (bits & kUpdate) addTo(updateList_, c, c.updateSlot_);
     if (bits & kFixedUpdate) addTo(fixedList_, c, c.fixedSlot_);
@@ -205,6 +206,7 @@ void World::enableComponent(Component& c) {
 
 void World::disableComponent(Component& c) {
     c.activeEnabled_ = false;
+    ++liveComponentsVersion_;
     removeFrom(updateList_, c.updateSlot_);
     removeFrom(fixedList_, c.fixedSlot_);
     removeFrom(lateList_, c.lateSlot_);
