@@ -98,9 +98,12 @@ void AutoplayBot::input(engine::World& world) {
     if (!hub || !save) return;
     const double now = world.time().gameTime();
 
-    // A full-screen advert covers every control until it closes.
+    // A full-screen advert covers every control until it closes. In the window the player closes
+    // the interstitial once its close control is offered; the bot does too (a video it lets run).
     if (game::HouseAdverts* adverts = game::HouseAdverts::instance.get(); adverts && adverts->fullScreenUp()) {
         videoPressedAt_ = world.time().realTime();  // patience counts from when the video closed
+        if (engine::Button* close = controlCalling(world, "CloseAdvert"))
+            pressAfterReaction(close, world.time().realTime());
         return;
     }
 

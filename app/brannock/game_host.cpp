@@ -21,6 +21,7 @@
 #include "engine/scene/build_index.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/advert_event_pump.h"
 #include "game/ads/internet_check.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/device/device_settings.h"
@@ -95,6 +96,7 @@ struct GameSession {
     // the end is lost, and delivers what it can after the world is gone.
     std::unique_ptr<RunAnalytics> analytics;
     std::unique_ptr<adsdk::AdSdk> adverts;  // outlives the world, whose ads object holds its views
+    std::unique_ptr<game::AdvertEventPump> advertEvents;  // in the browser; outlives the world too
     std::unique_ptr<AutoplayBot> bot;       // outlives the world, which holds it as a system
     engine::World world;
     engine::PhysicsSystem physics{world};
@@ -147,19 +149,27 @@ int runGame(const Options& options) {
         return 2;
     }
 
-#ifndef __EMSCRIPTEN__
     // The house-advert network outlives the world, whose ads object holds its views. The page
-    // has no threads for the network's events, so the browser build runs without adverts (with
-    // no network installed nothing is ever requested).
+    // cannot start the network's thread: there the frame loop raises its events.
+#ifdef __EMSCRIPTEN__
+    constexpr auto delivery = adsdk::EventDelivery::HostLoop;
+#else
+    constexpr auto delivery = adsdk::EventDelivery::OwnThread;
+#endif
     try {
-        session->adverts = std::make_unique<adsdk::AdSdk>(adsdk::FillScript::fromFile(
-            options.adsScript.empty() ? assetPath("ads/house_adverts.json") : options.adsScript));
+        session->adverts = std::make_unique<adsdk::AdSdk>(
+            adsdk::FillScript::fromFile(options.adsScript.empty() ? assetPath("ads/house_adverts.json")
+                                                                  : options.adsScript),
+            delivery);
     } catch (const adsdk::FillScriptError& e) {
         std::cerr << "brannock: the advert script was refused: " << e.what() << "\n";
         return 2;
     }
     adsdk::AdSdk::install(session->adverts.get());
-#endif
+    if (delivery == adsdk::EventDelivery::HostLoop) {
+        session->advertEvents = std::make_unique<game::AdvertEventPump>(*session->adverts);
+        session->world.addSystem(session->advertEvents.get());
+    }
     if (!options.probeUrl.empty()) game::InternetCheck::overrideProbeUrl(options.probeUrl);
 
     World& world = session->world;

@@ -28,5 +28,9 @@ int main() {
         return 0;
     }
     if (options.dataDirectory.empty()) options.dataDirectory = engine::kPersistentDataDirectory;
+    // A page may only read answers from its own site (or sites that allow it), so the start-up
+    // probe asks the page's own address unless the query names another.
+    if (options.probeUrl.empty())
+        options.probeUrl = std::string(emscripten_run_script_string("window.location.origin")) + "/";
     return app::runGame(options);
 }

@@ -10,8 +10,8 @@ const std::vector<QualityLevel>& levels() {
     static const std::vector<QualityLevel> list = {
         {"Low", 0.6f, false, 0},
         {"Medium", 0.8f, false, 0},
-        {"High", 1.0f, true, 6},
-        {"Ultra", 1.0f, true, 12},
+        {"High", 1.0f, true, 4},
+        {"Ultra", 1.0f, true, 8},
     };
     return list;
 }

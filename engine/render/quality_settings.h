@@ -11,7 +11,7 @@ struct QualityLevel {
     std::string name;
     float renderScale;  // fraction of the window's pixels the 3D view is drawn at
     bool fog;           // distance fog drawn at all (RenderSettings::fog still has to be on)
-    int edgeSmoothing;  // steps of the full-screen edge-smoothing pass along an edge; 0 for none
+    int edgeSmoothing;  // reach in pixels of the full-screen edge-smoothing pass along an edge; 0 for none
 };
 
 class QualitySettings {

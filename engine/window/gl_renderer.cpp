@@ -20,6 +20,10 @@ namespace {
 constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7;  // attribute slots
 constexpr int kInstanceFloats = 16 + 4;                                        // model matrix + colour
 
+// Fog is worked out per vertex, where it costs a few dozen vertices per object instead of every
+// pixel it covers: it follows depth along the view, which varies linearly across a triangle, so
+// interpolating it loses nothing; only the clamp of the amount is left to each pixel. Lighting
+// stays per pixel, or a sphere would lose the full brightness of the middle of its lit side.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,23 +33,30 @@ layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec2 uTextureOffset;
 uniform vec2 uTextureScale;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform int uFog;
+uniform vec2 uFogRange;
 out vec3 vNormal;
+out float vFog;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vNormal = mat3(aModel) * aNormal;
+    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+    vFog = uFog == 1 ? (depth - uFogRange.x) / (uFogRange.y - uFogRange.x) : 0.0;
     vUv = aUv * uTextureScale + uTextureOffset;
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Built twice: with PATTERNED the pattern mask mixes the colour with the second colour; without
+// it (materials with no pattern) the texture read is left out.
 const char* kMeshFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
+in float vFog;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uPattern;
@@ -53,23 +64,17 @@ uniform vec4 uSecondColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform int uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    float lit = texture(uPattern, vUv).r;
-    vec4 surface = mix(uSecondColor, vColor, lit);
-    vec3 normal = normalize(vNormal);
-    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+#ifdef PATTERNED
+    vec4 surface = mix(uSecondColor, vColor, texture(uPattern, vUv).r);
+#else
+    vec4 surface = vColor;
+#endif
+    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     vec3 color = surface.rgb * (uAmbient + uLightColor * diffuse);
-    if (uFog == 1) {
-        float distanceToCamera = length(vWorld - uCameraPosition);
-        float amount = clamp((distanceToCamera - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        color = mix(color, uFogColor, amount);
-    }
-    fragColor = vec4(color, surface.a);
+    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), surface.a);
 }
 )";
 
@@ -110,22 +115,37 @@ GlRenderer::~GlRenderer() {
     prepareTarget(0, 0);
 }
 
+bool GlRenderer::MeshProgram::build(GlslDialect dialect, const std::string& vertex, const std::string& fragment) {
+    if (!program.build(dialect, vertex.c_str(), fragment.c_str())) return false;
+    viewProjection = program.uniform("uViewProjection");
+    textureOffset = program.uniform("uTextureOffset");
+    textureScale = program.uniform("uTextureScale");
+    pattern = program.uniform("uPattern");
+    secondColor = program.uniform("uSecondColor");
+    lightDirection = program.uniform("uLightDirection");
+    lightColor = program.uniform("uLightColor");
+    ambient = program.uniform("uAmbient");
+    cameraPosition = program.uniform("uCameraPosition");
+    cameraForward = program.uniform("uCameraForward");
+    fog = program.uniform("uFog");
+    fogColor = program.uniform("uFogColor");
+    fogRange = program.uniform("uFogRange");
+    return true;
+}
+
 bool GlRenderer::initialise() {
-    if (!meshProgram_.build(dialect_, kMeshVertex, kMeshFragment)) {
-        error_ = "mesh shader: " + meshProgram_.error();
+    if (!patterned_.build(dialect_, kMeshVertex, std::string("#define PATTERNED\n") + kMeshFragment)) {
+        error_ = "mesh shader: " + patterned_.program.error();
+        return false;
+    }
+    if (!plain_.build(dialect_, kMeshVertex, kMeshFragment)) {
+        error_ = "mesh shader: " + plain_.program.error();
         return false;
     }
     if (!skyProgram_.build(dialect_, kSkyVertex, kSkyFragment)) {
         error_ = "sky shader: " + skyProgram_.error();
         return false;
     }
-    GLuint mesh = meshProgram_.id();
-    meshUniforms_ = {glGetUniformLocation(mesh, "uViewProjection"), glGetUniformLocation(mesh, "uTextureOffset"),
-                     glGetUniformLocation(mesh, "uTextureScale"),   glGetUniformLocation(mesh, "uPattern"),
-                     glGetUniformLocation(mesh, "uSecondColor"),    glGetUniformLocation(mesh, "uLightDirection"),
-                     glGetUniformLocation(mesh, "uLightColor"),     glGetUniformLocation(mesh, "uAmbient"),
-                     glGetUniformLocation(mesh, "uCameraPosition"), glGetUniformLocation(mesh, "uFog"),
-                     glGetUniformLocation(mesh, "uFogColor"),       glGetUniformLocation(mesh, "uFogRange")};
     if (!presenter_.initialise(dialect_)) {
         error_ = presenter_.error();
         return false;
@@ -236,14 +256,20 @@ void GlRenderer::prepareTarget(int width, int height) {
     target_.height = height;
 }
 
-void GlRenderer::drawSky(World& world) {
-    const MaterialPtr& sky = RenderSettings::skybox();
-    Camera* camera = Camera::main(world);
+void GlRenderer::clearView(World& world) {
+    const Camera* camera = Camera::main(world);
     Color clear = camera ? camera->clearColor : Color::black();
     glClearColor(clear.r, clear.g, clear.b, 1);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Drawn after the meshes at the far plane: only the pixels no mesh covered are shaded.
+void GlRenderer::drawSky() {
+    const MaterialPtr& sky = RenderSettings::skybox();
     if (!sky) return;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram_.id());
     Color top = sky->color(), bottom = sky->secondColor();
@@ -251,8 +277,33 @@ void GlRenderer::drawSky(World& world) {
     glUniform4f(skyBottom_, bottom.r, bottom.g, bottom.b, 1);
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     ++RenderStats::lastFrame().drawCalls;
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::setFrameUniforms(MeshProgram& program, World& world, const Camera& camera,
+                                  const Matrix4& viewProjection, bool fog) {
+    glUseProgram(program.program.id());
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    Light* light = Light::main(world);
+    Vector3 direction = light ? light->transform().forward() : Vector3::forward();
+    Color lightColor = light ? light->color : Color::black();
+    float intensity = light ? light->intensity : 0;
+    glUniform3f(program.lightDirection, direction.x, direction.y, direction.z);
+    glUniform3f(program.lightColor, lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+    Color ambient = RenderSettings::ambientLight();
+    glUniform3f(program.ambient, ambient.r, ambient.g, ambient.b);
+    Vector3 eye = camera.transform().position();
+    glUniform3f(program.cameraPosition, eye.x, eye.y, eye.z);
+    Vector3 forward = camera.transform().forward();
+    glUniform3f(program.cameraForward, forward.x, forward.y, forward.z);
+    glUniform1i(program.fog, fog ? 1 : 0);
+    Color fogColor = RenderSettings::fogColor();
+    glUniform3f(program.fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform2f(program.fogRange, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
+    glUniform1i(program.pattern, 0);
 }
 
 void GlRenderer::uploadInstances(const Matrix4& viewProjection, Vector3 eye) {
@@ -300,7 +351,7 @@ void GlRenderer::draw(World& world) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    drawSky(world);
+    clearView(world);
 
     Camera* camera = Camera::main(world);
     if (camera) {
@@ -311,24 +362,9 @@ void GlRenderer::draw(World& world) {
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glUseProgram(meshProgram_.id());
-        glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-        Light* light = Light::main(world);
-        Vector3 direction = light ? light->transform().forward() : Vector3::forward();
-        Color lightColor = light ? light->color : Color::black();
-        float intensity = light ? light->intensity : 0;
-        glUniform3f(meshUniforms_.lightDirection, direction.x, direction.y, direction.z);
-        glUniform3f(meshUniforms_.lightColor, lightColor.r * intensity, lightColor.g * intensity,
-                    lightColor.b * intensity);
-        Color ambient = RenderSettings::ambientLight();
-        glUniform3f(meshUniforms_.ambient, ambient.r, ambient.g, ambient.b);
-        Vector3 eye = camera->transform().position();
-        glUniform3f(meshUniforms_.cameraPosition, eye.x, eye.y, eye.z);
-        glUniform1i(meshUniforms_.fog, RenderSettings::fog() && quality.fog ? 1 : 0);
-        Color fog = RenderSettings::fogColor();
-        glUniform3f(meshUniforms_.fogColor, fog.r, fog.g, fog.b);
-        glUniform2f(meshUniforms_.fogRange, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
-        glUniform1i(meshUniforms_.pattern, 0);
+        bool fog = RenderSettings::fog() && quality.fog;
+        setFrameUniforms(plain_, world, *camera, viewProjection, fog);
+        setFrameUniforms(patterned_, world, *camera, viewProjection, fog);
         glActiveTexture(GL_TEXTURE0);
 
         for (auto& [id, mesh] : customMeshes_) mesh.used = false;
@@ -355,11 +391,15 @@ void GlRenderer::draw(World& world) {
             } else {
                 glDisable(GL_CULL_FACE);
             }
-            glBindTexture(GL_TEXTURE_2D, patterns_[static_cast<int>(batch.texture)]);
-            glUniform4f(meshUniforms_.secondColor, batch.secondColor.r, batch.secondColor.g, batch.secondColor.b,
-                        batch.secondColor.a);
-            glUniform2f(meshUniforms_.textureOffset, batch.textureOffset.x, batch.textureOffset.y);
-            glUniform2f(meshUniforms_.textureScale, batch.textureScale.x, batch.textureScale.y);
+            MeshProgram& program = batch.texture == TextureKind::None ? plain_ : patterned_;
+            glUseProgram(program.program.id());
+            if (&program == &patterned_) {
+                glBindTexture(GL_TEXTURE_2D, patterns_[static_cast<int>(batch.texture)]);
+                glUniform4f(program.secondColor, batch.secondColor.r, batch.secondColor.g, batch.secondColor.b,
+                            batch.secondColor.a);
+                glUniform2f(program.textureOffset, batch.textureOffset.x, batch.textureOffset.y);
+                glUniform2f(program.textureScale, batch.textureScale.x, batch.textureScale.y);
+            }
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
             ++stats.drawCalls;
@@ -377,6 +417,9 @@ void GlRenderer::draw(World& world) {
             }
         }
     }
+
+    drawSky();
+    glDisable(GL_DEPTH_TEST);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, quality.edgeSmoothing);

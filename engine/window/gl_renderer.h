@@ -1,6 +1,6 @@
-// Draws the world's 3D view with OpenGL each frame (in the frame's drawing phase): the sky
-// gradient, then every batch of the draw list as one instanced call, lit by one directional
-// light plus ambient, with distance fog when the quality level allows it. The view is drawn
+// Draws the world's 3D view with OpenGL each frame (in the frame's drawing phase): every batch of
+// the draw list as one instanced call, lit by one directional light plus ambient, with distance
+// fog when the quality level allows it, then the sky gradient in the pixels they left empty. The view is drawn
 // into an offscreen framebuffer at the quality level's render scale, then put on the window by
 // the view presenter (scaled up, edges smoothed at the higher qualities), so a quality switch
 // applies on the next frame.
@@ -19,6 +19,8 @@
 #include "engine/window/view_presenter.h"
 
 namespace engine {
+
+class Camera;
 
 class GlRenderer final : public FrameSystem {
 public:
@@ -42,11 +44,13 @@ private:
         uint64_t version = 0;  // of a custom mesh
         bool used = false;     // drawn this frame (custom meshes of gone renderers are freed)
     };
-    // Uniform locations of the mesh program, looked up once when it is built.
-    struct MeshUniforms {
+    // A mesh program and its uniform locations, looked up once when it is built.
+    struct MeshProgram {
+        ShaderProgram program;
         GLint viewProjection = -1, textureOffset = -1, textureScale = -1, pattern = -1, secondColor = -1;
-        GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
+        GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1, cameraForward = -1;
         GLint fog = -1, fogColor = -1, fogRange = -1;
+        bool build(GlslDialect dialect, const std::string& vertex, const std::string& fragment);
     };
     struct Target {
         GLuint framebuffer = 0, color = 0, depth = 0;  // colour is a texture the presenter samples
@@ -57,15 +61,19 @@ private:
     void destroyMesh(GpuMesh& mesh);
     GpuMesh& customMeshFor(const MeshRenderer& renderer);
     void prepareTarget(int width, int height);
-    void drawSky(World& world);
+    void clearView(World& world);
+    void drawSky();
+    void setFrameUniforms(MeshProgram& program, World& world, const Camera& camera, const Matrix4& viewProjection,
+                          bool fog);
     void uploadInstances(const Matrix4& viewProjection, Vector3 eye);
 
     GlslDialect dialect_;
     std::string error_;
-    ShaderProgram meshProgram_, skyProgram_;
+    // Patterned materials mix two colours by a pattern mask; plain ones (no pattern) skip the read.
+    MeshProgram patterned_, plain_;
+    ShaderProgram skyProgram_;
     GpuMesh primitives_[kMeshKindCount];
     std::map<uint64_t, GpuMesh> customMeshes_;  // by renderer object id
-    MeshUniforms meshUniforms_;
     GLint skyTop_ = -1, skyBottom_ = -1;
     DrawList drawList_;
     // Kept from frame to frame and only grown, so drawing does not reallocate it every frame.

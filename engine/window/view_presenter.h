@@ -1,8 +1,8 @@
 // Puts the offscreen 3D view on the window: one full-screen triangle that samples the view's
 // colour texture, scaling it up at the lower qualities, and at the higher ones smoothing its
-// edges on the way (a luma-based edge search in the style of FXAA). A post-process pass costs
-// one texture read per pixel plus a short search on edge pixels only, where multisampling
-// multiplies the cost of every fragment the scene draws.
+// edges on the way (a luma-based directional blend in the style of FXAA). A post-process pass
+// costs a fixed nine texture reads per window pixel, where multisampling multiplies the cost of
+// every fragment the scene draws.
 #pragma once
 
 #include <string>
@@ -24,13 +24,14 @@ public:
     const std::string& error() const { return error_; }
 
     // Draws `view` (a texture of viewWidth x viewHeight) over the whole bound framebuffer of
-    // windowWidth x windowHeight. edgeSearchSteps 0 copies; more steps follow longer edges.
-    void present(GLuint view, int viewWidth, int viewHeight, int windowWidth, int windowHeight, int edgeSearchSteps);
+    // windowWidth x windowHeight. edgeSpan 0 copies; otherwise edges are blended along up to
+    // edgeSpan texels, a longer span smoothing shallower stair steps.
+    void present(GLuint view, int viewWidth, int viewHeight, int windowWidth, int windowHeight, int edgeSpan);
 
 private:
     ShaderProgram copyProgram_, smoothProgram_;
     GLint copyView_ = -1;
-    GLint smoothView_ = -1, smoothTexel_ = -1, smoothSteps_ = -1;
+    GLint smoothView_ = -1, smoothTexel_ = -1, smoothSpan_ = -1;
     GLuint vertexArray_ = 0;
     std::string error_;
 };

@@ -4,8 +4,9 @@
 // after 2, 4, 8, 16, 32 and then 64 s, one counter for both) and hands an earned reward to the
 // facade.
 //
-// The network raises its events on its own thread; every handler here only posts its reaction
-// to the main-thread queue, so reactions run on the main thread, in order, on the next frame.
+// The network raises its events on its own thread (in the browser page: from the frame loop,
+// before the components update); every handler here only posts its reaction to the main-thread
+// queue, so reactions run on the main thread, in order, at the queue's next drain.
 // A reaction for a banner or native view that has since been replaced is dropped.
 #pragma once
 

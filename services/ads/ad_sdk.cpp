@@ -1,5 +1,8 @@
 #include "services/ads/ad_sdk.h"
 
+#include "services/ads/event_thread.h"
+#include "services/ads/loop_events.h"
+
 namespace adsdk {
 
 // ---- views ----
@@ -36,13 +39,23 @@ void FullScreenAd::show() { sdk_.sharedShow(kind_); }
 
 // ---- the network ----
 
-AdSdk::AdSdk(FillScript script) : script_(std::move(script)) {}
+AdSdk::AdSdk(FillScript script, EventDelivery delivery) : script_(std::move(script)) {
+    if (delivery == EventDelivery::HostLoop) {
+        auto loop = std::make_unique<LoopEvents>();
+        loopEvents_ = loop.get();
+        events_ = std::move(loop);
+    } else {
+        events_ = std::make_unique<EventThread>();
+    }
+}
 
 AdSdk::~AdSdk() {
-    events_.stop();
+    events_->stop();
     AdSdk* self = this;
     current_.compare_exchange_strong(self, nullptr);
 }
+
+std::size_t AdSdk::deliverDueEvents() { return loopEvents_ ? loopEvents_->runDue() : 0; }
 
 void AdSdk::setInitializationHandler(std::function<void(bool, const AdError&)> handler) {
     std::lock_guard lock(mutex_);
@@ -71,7 +84,7 @@ void AdSdk::start() {
         if (started_) return;
         started_ = true;
     }
-    events_.post(script_.startSeconds, [this] {
+    events_->post(script_.startSeconds, [this] {
         std::lock_guard delivery(deliveryMutex_);
         std::function<void(bool, const AdError&)> handler;
         {
@@ -150,7 +163,7 @@ void AdSdk::viewLoad(std::uint64_t id) {
         it->second.loading = true;
         outcome = nextOutcome(kind);
     }
-    events_.post(script_.of(kind).loadSeconds, [this, id, outcome] {
+    events_->post(script_.of(kind).loadSeconds, [this, id, outcome] {
         {
             std::lock_guard lock(mutex_);
             auto it = views_.find(id);
@@ -219,7 +232,7 @@ void AdSdk::sharedLoad(AdKind kind) {
         state.loading = true;
         outcome = nextOutcome(kind);
     }
-    events_.post(script_.of(kind).loadSeconds, [this, kind, outcome] {
+    events_->post(script_.of(kind).loadSeconds, [this, kind, outcome] {
         {
             std::lock_guard lock(mutex_);
             SharedState& state = shared(kind);
@@ -261,19 +274,19 @@ void AdSdk::sharedShow(AdKind kind) {
         }
     }
     if (refusal) {
-        events_.post(script_.eventSeconds, [this, kind, error = *refusal] {
+        events_->post(script_.eventSeconds, [this, kind, error = *refusal] {
             deliverToListeners(kind, [&](const FullScreenHandlers& h) {
                 if (h.openFailed) h.openFailed(error);
             });
         });
         return;
     }
-    events_.post(script_.eventSeconds, [this, kind] {
+    events_->post(script_.eventSeconds, [this, kind] {
         deliverToListeners(kind, [](const FullScreenHandlers& h) {
             if (h.opened) h.opened();
         });
     });
-    if (endsByItself) events_.post(script_.of(kind).showSeconds, [this, sessionId] { endSession(sessionId, true); });
+    if (endsByItself) events_->post(script_.of(kind).showSeconds, [this, sessionId] { endSession(sessionId, true); });
 }
 
 void AdSdk::endSession(std::uint64_t id, bool completed) {
@@ -286,7 +299,7 @@ void AdSdk::endSessionLocked(bool completed) {
     AdKind kind = session_->kind;
     session_.reset();
     bool rewarded = completed && kind == AdKind::Rewarded;
-    events_.post(script_.eventSeconds, [this, kind, rewarded] {
+    events_->post(script_.eventSeconds, [this, kind, rewarded] {
         deliverToListeners(kind, [rewarded](const FullScreenHandlers& h) {
             if (rewarded && h.rewardEarned) h.rewardEarned();
         });
@@ -371,12 +384,12 @@ void AdSdk::clickBanner() {
         auto it = views_.find(id);
         if (it == views_.end() || !it->second.loaded || it->second.hidden) return;
     }
-    events_.post(script_.eventSeconds, [this, id] {
+    events_->post(script_.eventSeconds, [this, id] {
         deliverToView(id, [](const ViewHandlers& h) {
             if (h.opened) h.opened();
         });
     });
-    events_.post(script_.eventSeconds + 1.0, [this, id] {
+    events_->post(script_.eventSeconds + 1.0, [this, id] {
         deliverToView(id, [](const ViewHandlers& h) {
             if (h.closed) h.closed();
         });

@@ -1,7 +1,8 @@
 // The house-advert network: the ad SDK the game's mediation driver talks to. It behaves like a
-// real one: every event arrives on the network's own thread after a latency, never on the
-// caller's stack; what a load gets (fill, no fill, error) and how long things take come from a
-// FillScript.
+// real one: every event arrives after a latency, never on the caller's stack; what a load gets
+// (fill, no fill, error) and how long things take come from a FillScript. Events come on the
+// network's own thread, or, where no thread can be started (the browser page), from the host's
+// loop: the host then calls deliverDueEvents() often (a timer), and handlers run on its thread.
 //
 // Start-up: register the initialisation handler, set the privacy flags, start(); the handler is
 // called once with the result. Banner and native adverts are views the caller makes, loads,
@@ -24,16 +25,18 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "services/ads/ad_types.h"
-#include "services/ads/event_thread.h"
+#include "services/ads/event_queue.h"
 #include "services/ads/fill_script.h"
 
 namespace adsdk {
 
 class AdSdk;
+class LoopEvents;
 
 // Handlers of a banner view (a native view raises loaded and failedToLoad only).
 struct ViewHandlers {
@@ -111,9 +114,11 @@ struct DisplayState {
     std::optional<FullScreen> fullScreen;
 };
 
+enum class EventDelivery { OwnThread, HostLoop };
+
 class AdSdk {
 public:
-    explicit AdSdk(FillScript script = {});
+    explicit AdSdk(FillScript script = {}, EventDelivery delivery = EventDelivery::OwnThread);
     ~AdSdk();
     AdSdk(const AdSdk&) = delete;
     AdSdk& operator=(const AdSdk&) = delete;
@@ -123,6 +128,10 @@ public:
     static void install(AdSdk* sdk) { current_.store(sdk); }
 
     static const char* logTag() { return "[HouseAds] "; }
+
+    // With EventDelivery::HostLoop: raises the events that are due, on the calling thread, and
+    // returns how many. Not from a handler. With the network's own thread: nothing, 0.
+    std::size_t deliverDueEvents();
 
     void setInitializationHandler(std::function<void(bool success, const AdError& error)> handler);
     void setCoppa(bool value);
@@ -226,7 +235,8 @@ private:
     int showRequests_[kAdKindCount] = {};
     FullScreenAd interstitial_{*this, AdKind::Interstitial};
     FullScreenAd rewarded_{*this, AdKind::Rewarded};
-    EventThread events_;  // last: its thread stops before the state above goes
+    std::unique_ptr<EventQueue> events_;  // last: stopped before the state above goes
+    LoopEvents* loopEvents_ = nullptr;    // events_ when the host's loop delivers them
 
     static inline std::atomic<AdSdk*> current_{nullptr};
 };

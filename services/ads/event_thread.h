@@ -11,20 +11,20 @@
 #include <thread>
 #include <utility>
 
+#include "services/ads/event_queue.h"
+
 namespace adsdk {
 
-class EventThread {
+class EventThread final : public EventQueue {
 public:
-    using Job = std::function<void()>;
-
     EventThread();
-    ~EventThread();
+    ~EventThread() override;
     EventThread(const EventThread&) = delete;
     EventThread& operator=(const EventThread&) = delete;
 
-    void post(double delaySeconds, Job job);
-    // Stops taking jobs, drops the pending ones and joins. Not from a job.
-    void stop();
+    void post(double delaySeconds, Job job) override;
+    // Also joins the thread.
+    void stop() override;
     bool onThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:

@@ -53,6 +53,26 @@ TEST_F(AdvertisedRace, AWonRaceShowsTheAdvertNoticeAndTheWheelsVideoPaysItsMulti
     EXPECT_EQ(report->balance, balanceBefore + payout);
 }
 
+// In the window the interstitial stays until its close control is pressed; the bot presses it,
+// so the next race is set up (the race is only reported then).
+TEST_F(AdvertisedRace, WhenThePlayerClosesAdvertsTheBotClosesTheInterstitialAndRacesOn) {
+    platform_test::LoopbackServer probe(platform_test::LoopbackServer::Mode::Answer,
+                                        platform_test::httpResponse(200, "OK", "<html></html>"));
+    game::InternetCheck::overrideProbeUrl("http://127.0.0.1:" + std::to_string(probe.port()) + "/");
+    network.setPlayerControlled(true);
+    integration::HeadlessGame game(0.3f);
+    bool interstitialUp = false;
+    game.afterFrame = [&] {
+        auto screen = network.display().fullScreen;
+        if (screen && screen->kind == AdKind::Interstitial) interstitialUp = true;
+    };
+    auto report = game.raceOnce();
+    ASSERT_TRUE(report.has_value()) << "the race never reached the next start";
+    EXPECT_TRUE(interstitialUp);
+    EXPECT_EQ(network.showRequests(AdKind::Interstitial), 1);
+    EXPECT_FALSE(network.display().fullScreen);
+}
+
 TEST_F(AdvertisedRace, WithTheProbeAtAClosedPortNoAdvertIsAskedForAndTheRacePlays) {
     platform_test::RefusingPort closed;
     game::InternetCheck::overrideProbeUrl("http://127.0.0.1:" + std::to_string(closed.port()) + "/");

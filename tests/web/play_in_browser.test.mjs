@@ -175,6 +175,27 @@ test('a tap on START starts the race and a touch on a form button changes form',
   await context.close();
 });
 
+test('the page shows house adverts: a banner while racing, an interstitial after the result that the bot closes', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context, 'autoplay=0.3&races=1');
+  const seen = async (line, timeout) => {
+    const start = Date.now();
+    while (!page.lines.includes(line)) {
+      assert.deepEqual(page.errors, []);
+      assert.ok(Date.now() - start < timeout, `no "${line}" within ${timeout} ms; the console said:\n${page.lines.join('\n')}`);
+      await page.waitForTimeout(100);
+    }
+  };
+  // The page's own address answers the start-up probe; the network's events come from the frame loop.
+  await seen('[HouseAds] OnBannerAdLoaded', 30_000);
+  await colourCount(page, 'advert-banner.png');
+  await seen('InterstitialStaticOpen True', 200_000);
+  await colourCount(page, 'advert-interstitial.png');
+  await seen('InterstitialStaticOpen False', 20_000);
+  await raceLines(page, 1, 60_000);
+  await context.close();
+});
+
 test('the bot plays two races from the address, and a reload keeps the level reached', async () => {
   const context = await browser.newContext(phone);
   let page = await openPage(context, 'autoplay=0.3&races=2');

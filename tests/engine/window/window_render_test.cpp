@@ -256,12 +256,15 @@ TEST_F(WindowRender, ObjectsOutOfViewAreSkippedAndOnesAtTheEdgeStillShow) {
     EXPECT_EQ(RenderStats::lastFrame().instancesDrawn, 2);
 }
 
-TEST_F(WindowRender, SkyGradientRunsFromTheTopColourToTheBottomColour) {
+TEST_F(WindowRender, SkyGradientRunsFromTheTopColourToTheBottomColourBehindTheMeshes) {
     auto sky = std::make_shared<Material>();
     sky->setColor(Color(0.1f, 0.3f, 0.9f, 1));
     sky->setSecondColor(Color(0.9f, 0.6f, 0.2f, 1));
     RenderSettings::setSkybox(sky);
+    box("in front of the sky", {-1.5f, -1.5f, 0}, {0, 1, 0, 1});
     Image image = render();
+    auto [bx, by] = pixelOf(image, {-1.5f, -1.5f, 0});
+    EXPECT_TRUE(near(image.at(bx, by), {0, 1, 0, 1})) << "the sky stays behind the box";
     for (int x : {0, kWidth / 2, kWidth - 1}) {
         EXPECT_TRUE(near(image.at(x, 0), sky->color(), 8)) << "top, x " << x;
         EXPECT_TRUE(near(image.at(x, kHeight - 1), sky->secondColor(), 8)) << "bottom, x " << x;
@@ -336,6 +339,31 @@ TEST_F(WindowRender, FogIsDrawnAtTheBestQualityAndDroppedAtTheFastest) {
         QualitySettings::setQualityLevel(c.level);
         Image image = render();
         EXPECT_TRUE(near(image.at(kWidth / 2, kHeight / 2), c.expected)) << "level " << c.level;
+    }
+}
+
+// Fog thickens with depth along the view, evenly across one surface that runs from near the
+// camera to far beyond the fog's end: its near part keeps its colour, its far part is all fog.
+TEST_F(WindowRender, FogThickensWithDepthAcrossOneLongSurface) {
+    MeshRenderer& floor = box("floor", {0, -2, 91}, {1, 0, 0, 1}, {20, 1, 200});  // z from -9 to 191
+    floor.mesh = MeshKind::Plane;
+    RenderSettings::setFog(true);
+    RenderSettings::setFogColor({0.5f, 0.5f, 0.5f, 1});
+    RenderSettings::setFogDistances(10, 50);
+    Image image = render();
+    ASSERT_EQ(image.width, kWidth);
+    struct Case {
+        float depth;
+        Color expected;
+    };
+    const Case cases[] = {
+        {4, {1, 0, 0, 1}},                  // before the fog starts
+        {20, {0.875f, 0.125f, 0.125f, 1}},  // a quarter of the way into it
+        {160, {0.5f, 0.5f, 0.5f, 1}},       // past its end
+    };
+    for (const Case& c : cases) {
+        auto [x, y] = pixelOf(image, {0, -2, c.depth - 10});
+        EXPECT_TRUE(near(image.at(x, y), c.expected, 12)) << "at depth " << c.depth;
     }
 }
 

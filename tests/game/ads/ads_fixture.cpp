@@ -54,6 +54,7 @@ AdsWorld::~AdsWorld() {
     for (engine::GameObject* object : {ads})
         if (object) world.destroy(*object);
     world.runFrame();
+    if (eventPump) world.removeSystem(eventPump.get());
     InternetCheck::overrideProbeUrl("");
     AdConstants::usePreferenceFile((folder / "unused.json").string());
     engine::overrideDataDirectory("");
@@ -63,9 +64,15 @@ AdsWorld::~AdsWorld() {
 
 std::string AdsWorld::probeUrl() const { return "http://127.0.0.1:" + std::to_string(probeServer.port()) + "/"; }
 
-adsdk::AdSdk& AdsWorld::useScript(const adsdk::FillScript& script) {
-    sdk = std::make_unique<adsdk::AdSdk>(script);
+adsdk::AdSdk& AdsWorld::useScript(const adsdk::FillScript& script, adsdk::EventDelivery delivery) {
+    if (eventPump) world.removeSystem(eventPump.get());
+    eventPump.reset();
+    sdk = std::make_unique<adsdk::AdSdk>(script, delivery);
     adsdk::AdSdk::install(sdk.get());
+    if (delivery == adsdk::EventDelivery::HostLoop) {
+        eventPump = std::make_unique<AdvertEventPump>(*sdk);
+        world.addSystem(eventPump.get());
+    }
     return *sdk;
 }
 

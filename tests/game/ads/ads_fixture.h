@@ -16,6 +16,7 @@
 #include "engine/platform/application_version.h"
 #include "game/ads/ad_constants.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/advert_event_pump.h"
 #include "game/ads/internet_check.h"
 #include "game/ads/mediation_ads_listener.h"
 #include "game/data/store/player_data_controller.h"
@@ -34,8 +35,10 @@ struct AdsWorld : ::testing::Test {
 
     // Builds the ads object; `beforeLife` may change fields before the components wake.
     void makeAdsObject(const std::function<void(engine::GameObject&)>& beforeLife = {});
-    // The network with `script`, installed (replacing one made before).
-    adsdk::AdSdk& useScript(const adsdk::FillScript& script);
+    // The network with `script`, installed (replacing one made before). With the host loop's
+    // delivery, as in the browser page, the world's frames raise its events.
+    adsdk::AdSdk& useScript(const adsdk::FillScript& script,
+                            adsdk::EventDelivery delivery = adsdk::EventDelivery::OwnThread);
     // Runs frames of 1/60 s, pausing a millisecond of wall time between them, until `condition`
     // holds; false after `limit` of wall time.
     bool pump(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
@@ -47,6 +50,7 @@ struct AdsWorld : ::testing::Test {
 
     engine::World world;
     std::unique_ptr<adsdk::AdSdk> sdk;
+    std::unique_ptr<AdvertEventPump> eventPump;
     ::test::RecordingAnalytics analytics;
     platform_test::LoopbackServer probeServer{platform_test::LoopbackServer::Mode::Answer,
                                               platform_test::httpResponse(200, "OK", "hello")};

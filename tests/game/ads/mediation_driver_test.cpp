@@ -2,12 +2,14 @@
 // network event to the main thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/device_info.h"
+#include "game/ads/ads_manager.h"
 #include "game/ads/bg_manager.h"
 #include "game/ads/main_thread_queue.h"
 #include "game/ads/mediation_ads_listener.h"
@@ -82,6 +84,31 @@ TEST_F(AdsWorld, AnEventForAReplacedBannerIsDropped) {
     pumpFor(0.1);
     EXPECT_EQ(log.count("[HouseAds] OnBannerAdLoaded"), 1u);
     EXPECT_EQ(log.count("[HouseAds] Request_Banner "), 2u);
+}
+
+// Where the network has no thread (the browser page) the frame loop raises its events: the
+// start-up chain and a paying video work the same, on the main thread, and an event raised
+// outside a frame still reaches the game only through the main-thread queue.
+TEST_F(AdsWorld, WithEventsFromTheFrameLoopAdvertsLoadPayAndReactOnlyThroughTheQueue) {
+    adsdk::FillScript script = quickAdScript();
+    script.of(AdKind::Rewarded).showSeconds = 0.5;  // only the opening is due when the loop first asks
+    adsdk::AdSdk& network = useScript(script, adsdk::EventDelivery::HostLoop);
+    makeAdsObject();
+    ASSERT_TRUE(pump([&] { return everythingLoaded(); }));
+    auto& queue = *MediationAdsListener::instance->gameObject().getComponent<MainThreadQueue>()->dispatcher();
+    std::vector<std::thread::id> paidOn;
+    AdsManager::instance->ShowRewardBasedVideo([&](bool paid) {
+        if (paid) paidOn.push_back(std::this_thread::get_id());
+    });
+    // The video opens between frames: the driver's reaction waits in the queue for the next one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(network.deliverDueEvents(), 1u);
+    EXPECT_EQ(queue.pendingCount(), 1u);
+    EXPECT_FALSE(MConstants::adViewed);
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(MConstants::adViewed);
+    ASSERT_TRUE(pump([&] { return !paidOn.empty(); }));
+    EXPECT_EQ(paidOn, std::vector<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST_F(AdsWorld, ManyInterstitialRequestsInARowGetEachEventOnce) {
