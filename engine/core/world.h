@@ -178,6 +178,7 @@ private:
     // Destruction.
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
+    static bool hasEnabledComponents(const GameObject& object);
     void forgetComponent(Component& component);
     void eraseObject(GameObject& object);
     void processDestroyQueue();

@@ -18,11 +18,7 @@ std::string seconds(milliseconds delay) {
 
 }  // namespace
 
-QueuedAnalytics::QueuedAnalytics(std::string folder, AnalyticsSettings settings, engine::ErrorSink log,
-                                 EventLog eventLog)
-    : settings_(std::move(settings)), log_(std::move(log)), eventLog_(std::move(eventLog)),
-      queue_(std::move(folder), eventsPerSegment(settings_.queueCapEvents),
-             [this](const std::string& line) { report(line); }) {
+void QueuedAnalytics::startDelivery() {
     worker_ = std::thread([this] { run(); });
 }
 

@@ -58,6 +58,8 @@ public:
 private:
     // Segments small enough that dropping past the cap frees disk space soon.
     static std::size_t eventsPerSegment(std::size_t cap);
+    // Starts the worker thread (the page's timer rounds in the browser); the constructor's last step.
+    void startDelivery();
     void run();
     // Drops the oldest events past the cap and queues the counter event.
     void enforceCap();

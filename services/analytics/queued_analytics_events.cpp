@@ -1,6 +1,6 @@
-// What every build of the service shares: an event becomes one line in the queue before send
-// returns, and the cap on the queue. Delivery (a worker thread, or the page's timers in the
-// browser) is in queued_analytics.cpp and web/queued_analytics_web.cpp.
+// What every build of the service shares: opening the queue, an event becoming one line in
+// the queue before send returns, and the cap on the queue. Delivery (a worker thread, or the
+// page's timers in the browser) is in queued_analytics.cpp and web/queued_analytics_web.cpp.
 #include <algorithm>
 
 #include "services/analytics/queued_analytics.h"
@@ -8,6 +8,14 @@
 namespace analytics {
 
 std::size_t QueuedAnalytics::eventsPerSegment(std::size_t cap) { return std::clamp<std::size_t>(cap / 8, 16, 4096); }
+
+QueuedAnalytics::QueuedAnalytics(std::string folder, AnalyticsSettings settings, engine::ErrorSink log,
+                                 EventLog eventLog)
+    : settings_(std::move(settings)), log_(std::move(log)), eventLog_(std::move(eventLog)),
+      queue_(std::move(folder), eventsPerSegment(settings_.queueCapEvents),
+             [this](const std::string& line) { report(line); }) {
+    startDelivery();
+}
 
 void QueuedAnalytics::send(std::string_view name, const engine::EventParameters& parameters) {
     const std::string line = formatEventLine(ids_.next(), std::chrono::system_clock::now(), name, parameters);

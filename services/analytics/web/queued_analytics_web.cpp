@@ -41,11 +41,7 @@ Rounds* roundsFor(const QueuedAnalytics* service) {
 
 }  // namespace
 
-QueuedAnalytics::QueuedAnalytics(std::string folder, AnalyticsSettings settings, engine::ErrorSink log,
-                                 EventLog eventLog)
-    : settings_(std::move(settings)), log_(std::move(log)), eventLog_(std::move(eventLog)),
-      queue_(std::move(folder), eventsPerSegment(settings_.queueCapEvents),
-             [this](const std::string& line) { report(line); }) {
+void QueuedAnalytics::startDelivery() {
     auto rounds = std::make_unique<Rounds>();
     rounds->retryDelay = settings_.firstRetryDelay;
     roundsOf()[this] = std::move(rounds);
