@@ -107,6 +107,18 @@ float Mixer::channelVolume(ChannelId channel) const {
     return it == views_.end() ? 0.0f : it->second.volume;
 }
 
+void Mixer::setChannelPitch(ChannelId channel, float pitch) {
+    auto it = views_.find(channel);
+    if (it == views_.end()) return;
+    it->second.pitch = std::clamp(std::isfinite(pitch) ? pitch : 1.0f, 0.25f, 4.0f);
+    push({CommandType::ChannelPitch, channel, nullptr, false, it->second.pitch, 0});
+}
+
+float Mixer::channelPitch(ChannelId channel) const {
+    auto it = views_.find(channel);
+    return it == views_.end() ? 1.0f : it->second.pitch;
+}
+
 void Mixer::setMasterVolume(float volume) {
     masterVolume_ = clampVolume(volume);
     push({CommandType::MasterVolume, kNoChannel, nullptr, false, masterVolume_, 0});
@@ -183,6 +195,7 @@ void Mixer::apply(const Command& command) {
             // With nothing sounding a change cannot click: take it at once.
             if (channel.voices.empty()) channel.volume = command.value;
             break;
+        case CommandType::ChannelPitch: channel.pitch = command.value; break;
         case CommandType::Create:
         case CommandType::MasterVolume: break;
     }
@@ -220,7 +233,7 @@ void Mixer::render(float* out, std::size_t frames) {
                     left += (l0 + (l1 - l0) * fraction) * gain;
                     right += (r0 + (r1 - r0) * fraction) * gain;
                 }
-                voice.position += voice.step;
+                voice.position += voice.step * channel.pitch;
                 if (voice.position >= static_cast<double>(clipFrames)) {
                     if (voice.loop) {
                         voice.position = std::fmod(voice.position, static_cast<double>(clipFrames));
@@ -276,7 +289,7 @@ void Mixer::skip(std::size_t frames) {
                 voice.fade = std::min(voice.fade, static_cast<float>(voice.fadeFramesLeft) * rampStep_);
             }
             const auto clipFrames = static_cast<double>(voice.clip->frames());
-            voice.position += voice.step * static_cast<double>(heard);
+            voice.position += voice.step * channel.pitch * static_cast<double>(heard);
             if (voice.position >= clipFrames) {
                 if (voice.loop) {
                     voice.position = std::fmod(voice.position, clipFrames);

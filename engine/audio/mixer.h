@@ -9,7 +9,8 @@
 // channel's clip alone. A voice's gain is master volume x channel volume x overlay scale.
 // Anything that cuts a sound short — stop, replace, destroy — fades it out linearly over
 // `kRampSeconds` so the waveform never jumps; volume changes glide at the same rate while
-// something is sounding and apply at once when nothing is.
+// something is sounding and apply at once when nothing is. A channel's pitch plays everything
+// on it faster or slower (and so higher or lower) by that factor.
 //
 // Threads: the control calls (create, play, stop, volumes, isPlaying...) belong to the main
 // thread; `mix` and `advance` belong to the audio thread (or the headless clock). Control
@@ -61,6 +62,8 @@ public:
 
     void setChannelVolume(ChannelId channel, float volume);  // clamped to [0, 1]
     float channelVolume(ChannelId channel) const;
+    void setChannelPitch(ChannelId channel, float pitch);  // clamped to [1/4, 4]
+    float channelPitch(ChannelId channel) const;
     void setMasterVolume(float volume);  // clamped to [0, 1]
     float masterVolume() const { return masterVolume_; }
 
@@ -75,7 +78,7 @@ public:
     std::size_t rampFrames() const { return rampFrames_; }
 
 private:
-    enum class CommandType { Create, Destroy, Play, PlayOnce, Stop, ChannelVolume, MasterVolume };
+    enum class CommandType { Create, Destroy, Play, PlayOnce, Stop, ChannelVolume, ChannelPitch, MasterVolume };
     struct Command {
         CommandType type;
         ChannelId channel = kNoChannel;
@@ -95,6 +98,7 @@ private:
         std::uint32_t generation = 0;  // counts `play` calls
         bool playing = false;
         float volume = 1.0f;
+        float pitch = 1.0f;
     };
 
     // Audio-thread state.
@@ -114,6 +118,7 @@ private:
     struct ChannelMix {
         float volume = 1.0f;
         float targetVolume = 1.0f;
+        float pitch = 1.0f;
         bool destroyed = false;
         std::vector<Voice> voices;
     };

@@ -186,12 +186,24 @@ void World::deactivate(GameObject& object) {
     std::vector<Transform*> children = object.transform_.children_;
     for (Transform* t : children) {
         GameObject& child = t->gameObject();
-        if (child.activeSelf_ && child.transform_.parent_ == &object.transform_) deactivate(child);
+        // A child that an onDisable above switched off meanwhile still has enabled components:
+        // those go off too. Children that were off all along have none and cost a quick walk.
+        if (child.transform_.parent_ == &object.transform_ && (child.activeSelf_ || hasEnabledComponents(child)))
+            deactivate(child);
     }
+}
+
+bool World::hasEnabledComponents(const GameObject& object) {
+    for (const auto& c : object.components_)
+        if (c->activeEnabled_) return true;
+    for (const Transform* t : object.transform_.children_)
+        if (hasEnabledComponents(t->gameObject())) return true;
+    return false;
 }
 
 void World::enableComponent(Component& c) {
     c.activeEnabled_ = true;
+    ++liveComponentsVersion_;
     uint32_t bits = c.type_->callbacks;
     if (bits & kUpdate) addTo(updateList_, c, c.updateSlot_);
     if (bits & kFixedUpdate) addTo(fixedList_, c, c.fixedSlot_);
@@ -205,6 +217,7 @@ void World::enableComponent(Component& c) {
 
 void World::disableComponent(Component& c) {
     c.activeEnabled_ = false;
+    ++liveComponentsVersion_;
     removeFrom(updateList_, c.updateSlot_);
     removeFrom(fixedList_, c.fixedSlot_);
     removeFrom(lateList_, c.lateSlot_);

@@ -1,5 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
@@ -16,8 +19,16 @@ Camera* Camera::main(World& world) {
 
 Matrix4 Camera::viewMatrix() const { return Matrix4::view(transform().position(), transform().rotation()); }
 
+float Camera::verticalFieldOfView(float aspect) const {
+    if (minimumHorizontalFieldOfView <= 0 || aspect <= 0) return fieldOfView;
+    constexpr float kDegrees = 180.0f / 3.14159265f;
+    float horizontal = std::min(minimumHorizontalFieldOfView, 179.0f) / kDegrees;
+    float needed = 2 * std::atan(std::tan(horizontal / 2) / aspect) * kDegrees;
+    return std::max(fieldOfView, needed);
+}
+
 Matrix4 Camera::projectionMatrix(float aspect) const {
-    return Matrix4::perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+    return Matrix4::perspective(verticalFieldOfView(aspect), aspect, nearClipPlane, farClipPlane);
 }
 
 Vector3 Camera::worldToViewportPoint(Vector3 world, float aspect) const {
@@ -28,6 +39,7 @@ Vector3 Camera::worldToViewportPoint(Vector3 world, float aspect) const {
 
 void Camera::reflect(TypeBuilder<Camera>& type) {
     type.field("fieldOfView", &Camera::fieldOfView)
+        .field("minimumHorizontalFieldOfView", &Camera::minimumHorizontalFieldOfView)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("clearColor", &Camera::clearColor)

@@ -7,12 +7,14 @@
 #include "game/race/breakable_object.h"
 #include "game/race/charactercontroller.h"
 #include "game/race/destroy_by_boundary.h"
+#include "game/race/form_feedback.h"
 #include "game/race/game_manager.h"
 #include "game/race/homing.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/level_complete.h"
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
+#include "game/race/racer_livery.h"
 #include "game/race/rigitbodytest.h"
 #include "game/race/self_deactivator.h"
 #include "game/race/space_track_controller.h"
@@ -44,6 +46,8 @@ void registerRaceComponents(engine::TypeRegistry& types) {
     types.add<DestroyByBoundary>("DestroyByBoundary");
     types.add<Homing>("Homing");
     types.add<SelfDeactivator>("SelfDeactivator");
+    types.add<RacerLivery>("RacerLivery");
+    types.add<FormFeedback>("FormFeedback");
     types.add<TriggerControler>("TriggerControler");
     types.add<charactercontroller>("charactercontroller");
     types.add<rigitbodytest>("rigitbodytest");

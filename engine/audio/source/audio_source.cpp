@@ -12,15 +12,21 @@ ChannelId AudioSource::channel() {
         channel_ = engine.mixer().createChannel();
         channelGeneration_ = engine.outputGeneration();
         appliedVolume_ = -1;
+        appliedPitch_ = 1;
     }
     applyVolume();
     return channel_;
 }
 
 void AudioSource::applyVolume() {
+    Mixer& mixer = AudioEngine::instance().mixer();
+    if (pitch != appliedPitch_) {
+        mixer.setChannelPitch(channel_, pitch);
+        appliedPitch_ = pitch;
+    }
     float wanted = mute ? 0 : std::clamp(volume, 0.0f, 1.0f);
     if (wanted == appliedVolume_) return;
-    AudioEngine::instance().mixer().setChannelVolume(channel_, wanted);
+    mixer.setChannelVolume(channel_, wanted);
     appliedVolume_ = wanted;
 }
 
@@ -71,6 +77,7 @@ void AudioSource::update() {
 void AudioSource::reflect(TypeBuilder<AudioSource>& type) {
     type.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)

@@ -17,6 +17,7 @@ class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClipAsset> clip;
     float volume = 1;
+    float pitch = 1;  // playback speed: 0.5 plays an octave lower and twice as long
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
@@ -38,11 +39,12 @@ private:
     // The channel on the current mixer (made on first need, remade after an output change).
     ChannelId channel();
     bool canPlay(const char* what);
-    void applyVolume();
+    void applyVolume();  // and the pitch
 
     ChannelId channel_ = kNoChannel;
     std::uint64_t channelGeneration_ = 0;
     float appliedVolume_ = -1;
+    float appliedPitch_ = 1;
 };
 
 }  // namespace engine

@@ -181,6 +181,43 @@ TEST(Mixer, ClipAtAnotherRateIsResampledLinearlyAndMonoFeedsBothSides) {
     EXPECT_FALSE(mixer.isPlaying(channel));
 }
 
+TEST(Mixer, AChannelsPitchChangesHowFastItsClipsPlayInMixAndOnTheHeadlessClock) {
+    struct Case {
+        float pitch;
+        std::size_t framesToEnd;  // of a 100-frame clip
+    };
+    const Case cases[] = {{2.0f, 50}, {0.5f, 200}, {1.0f, 100}, {10.0f, 25}, {0.0f, 400}};  // 4x and 1/4 at most
+    for (bool headless : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.pitch) + (headless ? " headless" : " mixed"));
+            Mixer mixer(kRate);
+            const ChannelId channel = mixer.createChannel();
+            mixer.setChannelPitch(channel, c.pitch);
+            mixer.play(channel, constantClip(0.1f, 100), false);
+            auto run = [&](std::size_t frames) {
+                if (headless)  // a quarter frame over keeps rounding from losing one
+                    mixer.advance((static_cast<double>(frames) + 0.25) / kRate);
+                else
+                    mixFrames(mixer, frames);
+            };
+            run(c.framesToEnd - 1);
+            EXPECT_TRUE(mixer.isPlaying(channel));
+            run(1);
+            EXPECT_FALSE(mixer.isPlaying(channel));
+        }
+    }
+    // Twice as fast reads every other sample.
+    Mixer mixer(kRate);
+    const ChannelId channel = mixer.createChannel();
+    mixer.setChannelPitch(channel, 2);
+    EXPECT_EQ(mixer.channelPitch(channel), 2.0f);
+    mixer.play(channel, clipOf({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}), false);
+    const auto out = mixFrames(mixer, 3);
+    EXPECT_NEAR(out[0], 0.1f, 1e-6f);
+    EXPECT_NEAR(out[2], 0.3f, 1e-6f);
+    EXPECT_NEAR(out[4], 0.5f, 1e-6f);
+}
+
 TEST(Mixer, BadArgumentsAreHarmless) {
     Mixer mixer(kRate);
     const ChannelId channel = mixer.createChannel();

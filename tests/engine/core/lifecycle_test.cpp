@@ -73,6 +73,28 @@ TEST_F(LifecycleTest, AChildSwitchedOffItselfStaysOffWhenItsParentComesOn) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"P.enable", "B.enable"}));
 }
 
+// Switches its object's first child off when it is itself switched off.
+struct ChildSwitch : Component {
+    void onDisable() override { transform().child(0)->gameObject().setActive(false); }
+};
+
+TEST_F(LifecycleTest, AChildThatAnOnDisableSwitchesOffMidCascadeIsDisabledAndNeverCalledAfterItsEnd) {
+    GameObject& p = buildFamily(true);
+    p.addComponent<ChildSwitch>();
+    world.runFrame();
+    journal().clear();
+    p.setActive(false);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"P.disable", "A.disable", "B.disable"}));
+    journal().clear();
+    world.runFrame();
+    EXPECT_TRUE(journal().empty()) << "no frame calls for a switched-off family";
+    // Destroyed with it, A's recorder must not linger in the frame lists (ASan would catch the
+    // freed component being called).
+    world.destroy(p);
+    world.runFrames(2);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"P.destroy", "A.destroy", "B.destroy"}));
+}
+
 TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallsAndStartWaitsForItsFirstEnable) {
     GameObject& o = world.createObject("O");
     auto& r = test::addRecorder(o, "R");

@@ -77,5 +77,30 @@ TEST(Camera, ViewportPointsFollowLeftHandedAxes) {
     EXPECT_NEAR(camera.worldToViewportPoint({10, 2, 0}, 2.0f).x, 0.75f, 1e-4);
 }
 
+TEST(Camera, AHorizontalMinimumWidensOnlyNarrowViews) {
+    World world;
+    Camera& camera = world.createObject("camera").addComponent<Camera>();
+    camera.fieldOfView = 60;
+    struct Case {
+        float minimumHorizontal;
+        float aspect;
+        float vertical;
+    };
+    const Case cases[] = {
+        {0, 0.5625f, 60},     // no minimum: portrait keeps the vertical angle
+        {90, 1.0f, 90},       // square: horizontal and vertical agree
+        {90, 0.5f, 126.87f},  // portrait: 2 atan(1 / 0.5)
+        {40, 16 / 9.0f, 60},  // landscape is already wider than the minimum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minimumHorizontal);
+        camera.minimumHorizontalFieldOfView = c.minimumHorizontal;
+        EXPECT_NEAR(camera.verticalFieldOfView(c.aspect), c.vertical, 0.01);
+    }
+    // The projection draws that angle: a point at the minimum's edge sits on the view's edge.
+    camera.minimumHorizontalFieldOfView = 90;
+    EXPECT_NEAR(camera.worldToViewportPoint({10, 0, 10}, 0.5f).x, 1.0f, 1e-4);
+}
+
 }  // namespace
 }  // namespace engine

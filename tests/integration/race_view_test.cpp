@@ -1,0 +1,146 @@
+// What the chase camera shows of the race scene on a portrait phone screen: all three racers
+// side by side at the start, each in its own colour, and nothing of the track, its hazards or
+// the finish coming up against the lens on the way to the finish.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/slider.h"
+#include "game/race/ai_controller.h"
+#include "game/race/hud_menu_manager.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_controller.h"
+#include "game/race/racer_livery.h"
+#include "tests/integration/headless_game.h"
+#include "tests/integration/race_scene_world.h"
+
+namespace {
+
+using integration::RaceSceneWorld;
+
+constexpr float kPortrait = integration::kScreen.x / integration::kScreen.y;
+
+// Where the corners of the racer's collider land on the portrait screen, as viewport bounds.
+struct ScreenBounds {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    bool behind = false;
+};
+ScreenBounds boundsOnScreen(const engine::Camera& camera, engine::GameObject& racer) {
+    ScreenBounds b;
+    auto* box = racer.getComponent<engine::BoxCollider>();
+    engine::Vector3 half = box ? box->size() * 0.5f : engine::Vector3{0.5f, 0.5f, 0.5f};
+    for (int corner = 0; corner < 8; ++corner) {
+        engine::Vector3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                              corner & 4 ? half.z : -half.z};
+        engine::Vector3 v = camera.worldToViewportPoint(racer.transform().transformPoint(local), kPortrait);
+        b.behind = b.behind || v.z <= 0;
+        b.left = std::min(b.left, v.x);
+        b.right = std::max(b.right, v.x);
+        b.bottom = std::min(b.bottom, v.y);
+        b.top = std::max(b.top, v.y);
+    }
+    return b;
+}
+
+TEST_F(RaceSceneWorld, BothRivalsStandWhollyOnThePortraitScreenBesideThePlayerAtTheStart) {
+    world_.runFrames(90);  // the rivals are put back on their spawn points and the camera settles
+    engine::Camera* camera = engine::Camera::main(world_);
+    ASSERT_NE(camera, nullptr);
+    game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
+    game::AiController* rivals[] = {game::MConstants::Ai1.get(), game::MConstants::Ai2.get()};
+    ASSERT_TRUE(player && rivals[0] && rivals[1]);
+    ScreenBounds own = boundsOnScreen(*camera, player->gameObject());
+    for (game::AiController* rival : rivals) {
+        SCOPED_TRACE(rival->gameObject().name());
+        ScreenBounds b = boundsOnScreen(*camera, rival->gameObject());
+        EXPECT_FALSE(b.behind);
+        EXPECT_GE(b.left, 0.0f);
+        EXPECT_LE(b.right, 1.0f);
+        EXPECT_GE(b.bottom, 0.0f);
+        EXPECT_LE(b.top, 1.0f);
+        // Level with the player, not hidden above or below it.
+        EXPECT_LT(b.bottom, own.top);
+        EXPECT_GT(b.top, own.bottom);
+    }
+}
+
+// The body colour of a racer form: the colour of its painted parts, which must all agree.
+engine::Color paintOf(engine::GameObject& racer) {
+    auto* livery = racer.getComponent<game::RacerLivery>();
+    EXPECT_NE(livery, nullptr) << racer.name() << " has no livery";
+    if (!livery) return {};
+    int painted = 0;
+    engine::Color colour{};
+    for (auto* renderer : racer.getComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (renderer->sharedMaterial != livery->paintedMaterial) continue;
+        if (painted++ > 0) EXPECT_EQ(renderer->color(), colour) << racer.name() << " is painted unevenly";
+        colour = renderer->color();
+    }
+    EXPECT_GE(painted, 1) << racer.name() << " has no painted part";
+    return colour;
+}
+
+TEST_F(RaceSceneWorld, EachRacerWearsTheColourOfItsProgressBarInEveryForm) {
+    game::HudMenuManager* hud = game::HudMenuManager::Instance.get();
+    ASSERT_NE(hud, nullptr);
+    engine::Color bars[] = {hud->UserPosition->fillColor, hud->AI1Position->fillColor, hud->AI2Position->fillColor};
+    ASSERT_NE(bars[0], bars[1]);
+    ASSERT_NE(bars[1], bars[2]);
+    ASSERT_NE(bars[0], bars[2]);
+    ASSERT_EQ(hub().Playerlist.size(), 8u);
+    for (size_t form = 0; form < hub().Playerlist.size(); ++form) {
+        engine::GameObject* racers[] = {hub().Playerlist[form].get(), &hub().Lane1Ailist[form]->gameObject(),
+                                        &hub().Lane2Ailist[form]->gameObject()};
+        for (int who = 0; who < 3; ++who) {
+            SCOPED_TRACE(racers[who]->name());
+            // Forms not raced yet have never woken: wake each so its livery is applied.
+            bool wasActive = racers[who]->activeSelf();
+            racers[who]->setActive(true);
+            EXPECT_EQ(paintOf(*racers[who]), bars[who]);
+            racers[who]->setActive(wasActive);
+        }
+    }
+}
+
+// The distance from `eye` to the nearest point of a renderer's bounding box.
+float distanceToBox(const engine::Transform& box, engine::Vector3 eye) {
+    engine::Vector3 local = box.inverseTransformPoint(eye);
+    engine::Vector3 nearest{std::clamp(local.x, -0.5f, 0.5f), std::clamp(local.y, -0.5f, 0.5f),
+                            std::clamp(local.z, -0.5f, 0.5f)};
+    return (box.transformPoint(nearest) - eye).length();
+}
+
+TEST(RaceView, NothingInViewComesWithinArmsLengthOfTheChaseCameraFromStartToFinish) {
+    // Level 8 has every kind of scenery that stands above the track: clouds over the air strip,
+    // flames, rocks, obstacles, shooters, and the finish gate with its effects.
+    integration::HeadlessGame game(0.3f, 8);
+    constexpr float kArmsLength = 3.0f;
+    std::string closest;
+    float closestDistance = 1e9f;
+    game.afterFrame = [&] {
+        engine::Camera* camera = engine::Camera::main(game.world());
+        if (!camera) return;
+        engine::Vector3 eye = camera->transform().position();
+        for (engine::MeshRenderer* renderer : game.world().componentsOfType<engine::MeshRenderer>()) {
+            if (!renderer->isActiveAndEnabled() || renderer->mesh == engine::MeshKind::Custom) continue;
+            const engine::Transform& at = renderer->transform();
+            float distance = distanceToBox(at, eye);
+            if (distance >= closestDistance) continue;
+            // Only what the camera sees: the object's centre in front of it, on screen or near it.
+            engine::Vector3 v = camera->worldToViewportPoint(at.position(), kPortrait);
+            if (v.z <= 0 || v.x < -0.5f || v.x > 1.5f || v.y < -0.5f || v.y > 1.5f) continue;
+            closestDistance = distance;
+            closest = renderer->gameObject().name();
+        }
+    };
+    auto report = game.raceOnce();
+    ASSERT_TRUE(report) << "no race result";
+    EXPECT_GE(closestDistance, kArmsLength) << closest << " came within " << closestDistance << " of the camera";
+}
+
+}  // namespace
