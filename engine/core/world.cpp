@@ -203,6 +203,7 @@ bool World::hasEnabledComponents(const GameObject& object) {
 
 void World::enableComponent(Component& c) {
     c.activeEnabled_ = true;
+    ++liveComponentsVersion_;
     uint32_t bits = c.type_->callbacks;
     if (bits & kUpdate) addTo(updateList_, c, c.updateSlot_);
     if (bits & kFixedUpdate) addTo(fixedList_, c, c.fixedSlot_);
@@ -216,6 +217,7 @@ void World::enableComponent(Component& c) {
 
 void World::disableComponent(Component& c) {
     c.activeEnabled_ = false;
+    ++liveComponentsVersion_;
     removeFrom(updateList_, c.updateSlot_);
     removeFrom(fixedList_, c.fixedSlot_);
     removeFrom(lateList_, c.lateSlot_);

@@ -133,6 +133,11 @@ public:
     }
     const std::string& stopReason() const { return stopReason_; }
 
+    // Moves on whenever a component is switched on or off or any object or component comes or
+    // goes: a cache of which components are live (the contact listeners of a collider) is good
+    // while this still reads what it read when the cache was filled.
+    uint64_t liveComponentsVersion() const { return liveComponentsVersion_; }
+
     size_t pendingInvokeCount() const { return invocations_.size(); }
     size_t routineCount() const { return routines_.size(); }
 
@@ -214,7 +219,11 @@ private:
     const TypeList<T>& typeList() const;
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
     uint64_t structureVersion_ = 1;
-    void structureChanged() { ++structureVersion_; }
+    uint64_t liveComponentsVersion_ = 1;
+    void structureChanged() {
+        ++structureVersion_;
+        ++liveComponentsVersion_;
+    }
     std::vector<FrameSystem*> systems_;
     SceneSource* sceneSource_ = nullptr;
     int pendingSceneLoad_ = -1;

@@ -23,16 +23,8 @@ void reapInBackground(pid_t child) {
 
 }  // namespace
 
-SystemHandler::SystemHandler(std::vector<std::string> launcher, ErrorSink errorSink)
-    : launcher_(std::move(launcher)), errorSink_(std::move(errorSink)) {}
-
-void SystemHandler::setLauncher(std::vector<std::string> launcher) { launcher_ = std::move(launcher); }
-
 bool SystemHandler::openAddress(const std::string& address) const {
-    if (const char* reason = addressRefusal(address)) {
-        reportError(errorSink_, std::string("Cannot open address: ") + reason);
-        return false;
-    }
+    if (refused(address)) return false;
     if (launcher_.empty() || launcher_.front().empty()) {
         reportError(errorSink_, "Cannot open address: no launcher is set");
         return false;

@@ -25,6 +25,9 @@ public:
     bool openAddress(const std::string& address) const;
 
 private:
+    // Reports why `address` is refused; false when it is acceptable.
+    bool refused(const std::string& address) const;
+
     std::vector<std::string> launcher_;
     ErrorSink errorSink_;
 };

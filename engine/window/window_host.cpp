@@ -14,15 +14,12 @@
 #include "engine/core/world.h"
 #include "engine/render/input_state.h"
 #include "engine/render/quality_settings.h"
-#include "engine/render/render_stats.h"
-#include "engine/window/developer_panel.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
-#include "engine/window/message_panel.h"
+#include "engine/window/overlay_frame.h"
 #include "engine/window/screenshot.h"
 
 #if BRANNOCK_WINDOW_UI
-#include "engine/ui/imgui/ui_draw.h"
 #include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/key_binding.h"
 #include "engine/ui/ui_system.h"
@@ -246,28 +243,12 @@ private:
         ImGui::NewFrame();
         int logicalWidth = 1, logicalHeight = 1;
         SDL_GetWindowSize(window_, &logicalWidth, &logicalHeight);
-        if (!message.empty()) {
-            glClearColor(0.08f, 0.08f, 0.1f, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            drawMessagePanel(message, "Close the window to quit.", static_cast<float>(logicalWidth),
-                             static_cast<float>(logicalHeight));
-        }
-#if BRANNOCK_WINDOW_UI
-        else {
-            drawUi(world, *ImGui::GetBackgroundDrawList(),
-                   {static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)});
-        }
-#endif
-        if (inspectorOpen) drawDeveloperInspector(world, inspectorOpen, framesPerSecond);
-        ImGui::Render();
-        glViewport(0, 0, width, height);
-        ImDrawData* data = ImGui::GetDrawData();
-        ImGui_ImplOpenGL3_RenderDrawData(data);
-        int draws = 0;
-        for (int list = 0; list < data->CmdListsCount; ++list)
-            for (const ImDrawCmd& command : data->CmdLists[list]->CmdBuffer)
-                if (!command.UserCallback && command.ElemCount > 0) ++draws;
-        RenderStats::lastFrame().uiDrawCalls = draws;
+        OverlayFrame frame{{static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)},
+                           width,
+                           height,
+                           framesPerSecond,
+                           "Close the window to quit."};
+        drawOverlayFrame(world, frame, message, inspectorOpen);
     }
 
     // Honours Application::targetFrameRate by sleeping off what is left of the frame.

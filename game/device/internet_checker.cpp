@@ -23,24 +23,24 @@ void InternetChecker::start() {
         InternetIsNotAvailable();
         return;
     }
-    ping = startPing(DeviceSettings::pingAddress);
-    pingStartTime = static_cast<float>(world().time().gameTime());
+    ping_ = startPing(DeviceSettings::pingAddress);
+    pingStartTime_ = static_cast<float>(world().time().gameTime());
 }
 
 void InternetChecker::update() {
-    if (!ping) return;
-    const float elapsed = static_cast<float>(world().time().gameTime()) - pingStartTime;
-    if (ping->isDone()) {
-        const int roundTrip = ping->roundTripMilliseconds();
+    if (!ping_) return;
+    const float elapsed = static_cast<float>(world().time().gameTime()) - pingStartTime_;
+    if (ping_->isDone()) {
+        const int roundTrip = ping_->roundTripMilliseconds();
         engine::Log::write("Ping Time: " + std::to_string(roundTrip));
         if (roundTrip >= 0)
             InternetAvailable();
         else
             InternetIsNotAvailable();
-        ping.reset();
+        ping_.reset();
     } else if (elapsed >= waitingTime) {
         InternetIsNotAvailable();
-        ping.reset();
+        ping_.reset();
     }
     engine::Log::write("Difference: " + shortest(elapsed));
 }

@@ -22,13 +22,13 @@ public:
     void InternetAvailable();
     void InternetIsNotAvailable();
 
-    bool pingPending() const { return ping != nullptr; }
+    bool pingPending() const { return ping_ != nullptr; }
 
     static void reflect(engine::TypeBuilder<InternetChecker>& type);
 
 private:
-    std::shared_ptr<PingHandle> ping;
-    float pingStartTime = 0;
+    std::shared_ptr<PingHandle> ping_;
+    float pingStartTime_ = 0;
 };
 
 }  // namespace game

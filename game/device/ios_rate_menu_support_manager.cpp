@@ -10,11 +10,11 @@ void IOSRateMenuSupportManager::reflect(engine::TypeBuilder<IOSRateMenuSupportMa
 void IOSRateMenuSupportManager::start() { update(); }
 
 void IOSRateMenuSupportManager::update() {
-    if (!dismissed) world().time().setTimeScale(0);
+    if (!dismissed_) world().time().setTimeScale(0);
 }
 
 void IOSRateMenuSupportManager::okButtonCLicked() {
-    dismissed = true;
+    dismissed_ = true;
     world().time().setTimeScale(1);
     world().destroy(gameObject());
 }

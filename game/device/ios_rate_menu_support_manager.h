@@ -19,7 +19,7 @@ public:
 private:
     // The panel's removal waits for the end of the frame; until then it must not freeze time
     // again, or the game would stay stopped once the panel is gone.
-    bool dismissed = false;
+    bool dismissed_ = false;
 };
 
 }  // namespace game

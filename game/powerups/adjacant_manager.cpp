@@ -21,8 +21,9 @@ int AdjacantManager::fracturedPercent() const {
 }
 
 void AdjacantManager::CheckUpper() {
-    if (static_cast<float>(fracturedPercent()) < percentToDestroyUpper || !upperAdjasant || fractureComplet) return;
-    fractureComplet = true;
+    if (static_cast<float>(fracturedPercent()) < percentToDestroyUpper || !upperAdjasant || upperFractureStarted_)
+        return;
+    upperFractureStarted_ = true;
     invoke("WaitToFracture", 1);
 }
 

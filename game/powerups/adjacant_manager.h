@@ -26,12 +26,12 @@ public:
 
     // Broken share of the floor's pieces in whole percent; 0 with no pieces.
     int fracturedPercent() const;
-    bool upperScheduled() const { return fractureComplet; }
+    bool upperScheduled() const { return upperFractureStarted_; }
 
     static void reflect(engine::TypeBuilder<AdjacantManager>& type);
 
 private:
-    bool fractureComplet = false;
+    bool upperFractureStarted_ = false;
 };
 
 }  // namespace game

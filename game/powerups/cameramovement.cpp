@@ -22,11 +22,11 @@ void Cameramovement::reflect(engine::TypeBuilder<Cameramovement>& type) {
         .operation("StartAction", &Cameramovement::StartAction);
 }
 
-void Cameramovement::start() { StartAction(pOINT); }
+void Cameramovement::start() { StartAction(progress_); }
 
-void Cameramovement::StartAction(int camId) {
-    if (camId == -1) camId = engine::Random::global().range(0, kRandomStarts);
-    ran = camId;
+void Cameramovement::StartAction(int startPoint) {
+    if (startPoint == -1) startPoint = engine::Random::global().range(0, kRandomStarts);
+    flyingTo_ = startPoint;
     GameManager* hub = GameManager::Instance.get();
     Playercamera* chase = hub ? hub->Currentplycam.get() : nullptr;
     if (engine::GameObject* rig = Camera.get()) {
@@ -42,7 +42,8 @@ void Cameramovement::fixedUpdate() {
     if (!Place) return;
     engine::GameObject* rig = Camera.get();
     const int count = static_cast<int>(Target.size());
-    engine::GameObject* point = ran >= 0 && ran < count ? Target[static_cast<size_t>(ran)].get() : nullptr;
+    engine::GameObject* point =
+        flyingTo_ >= 0 && flyingTo_ < count ? Target[static_cast<size_t>(flyingTo_)].get() : nullptr;
     if (!rig || !point) {
         Place = false;  // nowhere to fly
         return;
@@ -54,11 +55,11 @@ void Cameramovement::fixedUpdate() {
         if (PlayerController* player = MConstants::CurrentSelectedPlayer.get())
             look->transform().lookAt(player->transform().position());
     if (engine::Vector3::distance(t.position(), goal) < kCameraReached) {
-        ran = ++pOINT;
-        if (ran > count - 1) Place = false;
+        flyingTo_ = ++progress_;
+        if (flyingTo_ > count - 1) Place = false;
         return;
     }
-    if (pOINT >= count - 1) Place = false;
+    if (progress_ >= count - 1) Place = false;
 }
 
 }  // namespace game

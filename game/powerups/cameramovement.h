@@ -21,17 +21,17 @@ public:
     void start() override;
     void fixedUpdate() override;
 
-    // camId -1: a random point from 0 to 2.
-    void StartAction(int camId);
+    // startPoint -1: a random point from 0 to 2.
+    void StartAction(int startPoint);
 
-    int flyingTo() const { return ran; }
-    int progress() const { return pOINT; }
+    int flyingTo() const { return flyingTo_; }
+    int progress() const { return progress_; }
 
     static void reflect(engine::TypeBuilder<Cameramovement>& type);
 
 private:
-    int ran = 0;
-    int pOINT = 0;
+    int flyingTo_ = 0;
+    int progress_ = 0;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
+#include "game/race/fracture_link.h"
 
 namespace engine {
 class Rigidbody;
@@ -16,7 +17,7 @@ namespace game {
 
 class AdjacantManager;
 
-class FractureControoler : public engine::Component {
+class FractureControoler : public engine::Component, public Fracturable {
 public:
     engine::Handle<AdjacantManager> adjacantManager;
     bool added = false;
@@ -26,7 +27,7 @@ public:
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;
 
-    void OnFractureObject();
+    void OnFractureObject() override;
     void DeActiveSelf();
 
     // Intact: kinematic, or every axis locked.

@@ -32,22 +32,22 @@ void KingKongController::reflect(engine::TypeBuilder<KingKongController>& type) 
 
 void KingKongController::awake() {
     if (engine::GameObject* c = cam1.get()) {
-        camInitialPos = c->transform().localPosition();
-        camInitailRoat = c->transform().localRotation();
-        camera = c->getComponent<engine::Camera>();
+        cameraStartPosition_ = c->transform().localPosition();
+        cameraStartRotation_ = c->transform().localRotation();
+        camera_ = c->getComponent<engine::Camera>();
     }
 }
 
 void KingKongController::onEnable() {
     if (engine::GameObject* r = rock.get()) r->setActive(false);
-    startMovingCamera = false;
+    cameraFlying_ = false;
     if (engine::GameObject* gorilla = KingKong.get()) {
         gorilla->transform().setLocalPosition({});
         gorilla->transform().setLocalRotation(engine::Quaternion::identity());
     }
-    index = 0;
+    flightPoint_ = 0;
     if (engine::GameObject* c = cam1.get()) c->setActive(true);
-    if (engine::Camera* cam = camera.get()) cam->fieldOfView = kFieldOfView;
+    if (engine::Camera* cam = camera_.get()) cam->fieldOfView = kFieldOfView;
     if (engine::AudioSource* source = audioSource.get(); source && initalSound) source->PlayOneShot(initalSound);
     invoke("SetSecondCam", kFlightAfter);
     invoke("ActiveRocke", kRockAfter);
@@ -56,7 +56,7 @@ void KingKongController::onEnable() {
 
 void KingKongController::SetSecondCam() {
     if (engine::AudioSource* source = audioSource.get(); source && runningSound) source->PlayOneShot(runningSound);
-    startMovingCamera = true;
+    cameraFlying_ = true;
 }
 
 void KingKongController::ActiveRocke() {
@@ -65,15 +65,17 @@ void KingKongController::ActiveRocke() {
 
 void KingKongController::update() {
     engine::GameObject* c = cam1.get();
-    if (!startMovingCamera || !c || targetPositions.empty()) return;
+    if (!cameraFlying_ || !c || targetPositions.empty()) return;
     const int last = static_cast<int>(targetPositions.size()) - 1;
     engine::Transform& t = c->transform();
     auto point = [&](int i) {
         engine::GameObject* p = targetPositions[static_cast<size_t>(i)].get();
         return p ? p->transform().position() : t.position();
     };
-    if (index < last && engine::Vector3::distance(t.position(), point(index)) < kWayPointReached) ++index;
-    t.setPosition(engine::Vector3::moveTowards(t.position(), point(index), kFlightSpeed * world().time().deltaTime()));
+    if (flightPoint_ < last && engine::Vector3::distance(t.position(), point(flightPoint_)) < kWayPointReached)
+        ++flightPoint_;
+    t.setPosition(
+        engine::Vector3::moveTowards(t.position(), point(flightPoint_), kFlightSpeed * world().time().deltaTime()));
     if (engine::GameObject* look = targetLook.get()) t.lookAt(look->transform().position());
 }
 
@@ -84,8 +86,8 @@ void KingKongController::ResetCamera() {
 
 void KingKongController::onDisable() {
     if (engine::GameObject* c = cam1.get()) {
-        c->transform().setLocalPosition(camInitialPos);
-        c->transform().setLocalRotation(camInitailRoat);
+        c->transform().setLocalPosition(cameraStartPosition_);
+        c->transform().setLocalRotation(cameraStartRotation_);
     }
     cancelInvoke();
 }

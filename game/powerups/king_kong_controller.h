@@ -38,17 +38,17 @@ public:
     void ResetCamera();
     void DestroyBuilding();
 
-    bool cameraMoving() const { return startMovingCamera; }
-    int wayPoint() const { return index; }
+    bool cameraMoving() const { return cameraFlying_; }
+    int wayPoint() const { return flightPoint_; }
 
     static void reflect(engine::TypeBuilder<KingKongController>& type);
 
 private:
-    bool startMovingCamera = false;
-    int index = 0;
-    engine::Vector3 camInitialPos{};
-    engine::Quaternion camInitailRoat = engine::Quaternion::identity();
-    engine::Handle<engine::Camera> camera;
+    bool cameraFlying_ = false;
+    int flightPoint_ = 0;
+    engine::Vector3 cameraStartPosition_{};
+    engine::Quaternion cameraStartRotation_ = engine::Quaternion::identity();
+    engine::Handle<engine::Camera> camera_;
 };
 
 }  // namespace game

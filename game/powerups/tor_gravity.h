@@ -23,13 +23,13 @@ public:
     void fixedUpdate() override;
 
     engine::Vector3 pullOn(float mass, engine::Vector3 offset) const;
-    bool captures(const engine::Rigidbody& body) const { return pullSetHas(affectedBod, body); }
+    bool captures(const engine::Rigidbody& body) const { return pullSetHas(pulledBodies_, body); }
 
     static void reflect(engine::TypeBuilder<TorGravity>& type);
 
 private:
-    PullSet affectedBod;
-    engine::Handle<engine::Rigidbody> rb;
+    PullSet pulledBodies_;
+    engine::Handle<engine::Rigidbody> body_;
 };
 
 }  // namespace game

@@ -23,35 +23,35 @@ void TornadoGravity::reflect(engine::TypeBuilder<TornadoGravity>& type) {
         .field("OrbitSpeed", &TornadoGravity::OrbitSpeed);
 }
 
-void TornadoGravity::awake() { index = 0; }
-void TornadoGravity::start() { rb = gameObject().getComponent<engine::Rigidbody>(); }
-void TornadoGravity::onEnable() { affectedBodies.clear(); }
-void TornadoGravity::onDisable() { affectedBodies.clear(); }
+void TornadoGravity::awake() { piecesCaught_ = 0; }
+void TornadoGravity::start() { body_ = gameObject().getComponent<engine::Rigidbody>(); }
+void TornadoGravity::onEnable() { pulledBodies_.clear(); }
+void TornadoGravity::onDisable() { pulledBodies_.clear(); }
 
-bool TornadoGravity::captures(const engine::Rigidbody& body) const { return pullSetHas(affectedBodies, body); }
+bool TornadoGravity::captures(const engine::Rigidbody& body) const { return pullSetHas(pulledBodies_, body); }
 
 void TornadoGravity::onTriggerEnter(engine::Collider& other) {
     engine::Rigidbody* body = other.attachedRigidbody();
     auto* piece = other.gameObject().getComponent<FractureControoler>();
     if (!body || !piece) return;
     piece->OnFractureObject();
-    if (index % 2 == 1) {
+    if (piecesCaught_ % 2 == 1) {
         releaseIntoPull(*body, other.gameObject());
-        pullSetAdd(affectedBodies, *body);
+        pullSetAdd(pulledBodies_, *body);
     } else {
         other.gameObject().setActive(false);
     }
-    ++index;
+    ++piecesCaught_;
 }
 
 void TornadoGravity::onTriggerExit(engine::Collider& other) {
-    if (engine::Rigidbody* body = other.attachedRigidbody()) pullSetRemove(affectedBodies, *body);
+    if (engine::Rigidbody* body = other.attachedRigidbody()) pullSetRemove(pulledBodies_, *body);
 }
 
 engine::Vector3 TornadoGravity::pullOn(float mass, engine::Vector3 offset) const {
     const float r = offset.length();
     if (r <= kCentre) return {};
-    const float funnelMass = rb ? rb->mass() : 1.0f;
+    const float funnelMass = body_ ? body_->mass() : 1.0f;
     const float force = ForceG * mass * funnelMass / (r * r);
     return offset / r * (force * BodyKoeff);
 }
@@ -60,7 +60,7 @@ void TornadoGravity::fixedUpdate() {
     const engine::Vector3 centre = transform().position();
     const float degrees = OrbitSpeed * kOrbitDegreesPerUnit * world().time().fixedDeltaTime();
     engine::GameObject* axis = targetTransform.get();
-    for (const auto& handle : affectedBodies) {
+    for (const auto& handle : pulledBodies_) {
         engine::Rigidbody* body = handle.get();
         if (!body) continue;
         body->addForce(pullOn(body->mass(), centre - body->transform().position()), engine::ForceMode::Force);

@@ -32,15 +32,15 @@ public:
 
     // The pull on a body of `mass` at `offset` from the funnel (funnel position - body position).
     engine::Vector3 pullOn(float mass, engine::Vector3 offset) const;
-    size_t capturedCount() const { return affectedBodies.size(); }
+    size_t capturedCount() const { return pulledBodies_.size(); }
     bool captures(const engine::Rigidbody& body) const;
 
     static void reflect(engine::TypeBuilder<TornadoGravity>& type);
 
 private:
-    std::vector<engine::Handle<engine::Rigidbody>> affectedBodies;  // each body at most once
-    int index = 0;
-    engine::Handle<engine::Rigidbody> rb;
+    std::vector<engine::Handle<engine::Rigidbody>> pulledBodies_;  // each body at most once
+    int piecesCaught_ = 0;
+    engine::Handle<engine::Rigidbody> body_;
 };
 
 }  // namespace game

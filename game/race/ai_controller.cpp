@@ -33,20 +33,20 @@ void AiController::awake() {
 
 void AiController::onEnable() {
     if (LevelCatalogue::current()) {
-        issametrack = true;
+        sameTrack_ = true;
         speed = Backupspeed = rivalSpeedOf(VehicleType, speed);
     }
     Falldawn = true;
 }
 
 void AiController::start() {
-    rb = gameObject().getComponent<engine::Rigidbody>();
+    body_ = gameObject().getComponent<engine::Rigidbody>();
     speed = Backupspeed = rivalSpeedOf(VehicleType, speed);
 }
 
 void AiController::fixedUpdate() {
     const float step = world().time().deltaTime();
-    if (rb && driveRacer(*rb, transform(), Ismove, Falldawn, VehicleType, speed, step)) {
+    if (body_ && driveRacer(*body_, transform(), Ismove, Falldawn, VehicleType, speed, step)) {
         if (auto progress = progressToFinish(transform())) {
             if (AINumber == 1)
                 setProgress(&HudMenuManager::AI1Position, *progress);
@@ -70,14 +70,14 @@ void AiController::onCollisionEnter(const engine::Collision& collision) {
 
 void AiController::touchSection(VehicleArea_Manger& section) {
     // A rival belongs only where its own form is listed; Defualt admits no rival.
-    issametrack = sectionAdmits(section, VehicleType, kRivalRole, issametrack);
-    if (issametrack) {
+    sameTrack_ = sectionAdmits(section, VehicleType, kRivalRole, sameTrack_);
+    if (sameTrack_) {
         speed = playerSpeedOf(VehicleType, speed);
     } else {
         Backupspeed = playerSpeedOf(VehicleType, Backupspeed);
         speed = wrongFormSpeed(kRivalRole, VehicleType);
     }
-    if (const char* state = sectionAnimation(VehicleType, section, issametrack)) playState(Aianimator.get(), state);
+    if (const char* state = sectionAnimation(VehicleType, section, sameTrack_)) playState(Aianimator.get(), state);
 }
 
 void AiController::onTriggerEnter(engine::Collider& other) {

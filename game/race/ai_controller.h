@@ -30,15 +30,15 @@ public:
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
 
-    bool sameTrack() const { return issametrack; }
+    bool sameTrack() const { return sameTrack_; }
 
     static void reflect(engine::TypeBuilder<AiController>& type);
 
 private:
     void touchSection(class VehicleArea_Manger& section);
 
-    engine::Rigidbody* rb = nullptr;
-    bool issametrack = true;
+    engine::Rigidbody* body_ = nullptr;
+    bool sameTrack_ = true;
     float climbBaseHeight_ = 0;  // the height the aeroplane climbs from and sinks back to
 };
 

@@ -32,10 +32,10 @@ void BasicMovement::onEnable() {
     if (engine::ObjectPool* pool = engine::ObjectPool::instance()) pool->giveBackAfter(gameObject(), kBulletLifetime);
 }
 
-void BasicMovement::start() { rb = gameObject().getComponent<engine::Rigidbody>(); }
+void BasicMovement::start() { body_ = gameObject().getComponent<engine::Rigidbody>(); }
 
 void BasicMovement::fixedUpdate() {
-    if (rb) rb->setVelocity(transform().forward() * speed * world().time().deltaTime());
+    if (body_) body_->setVelocity(transform().forward() * speed * world().time().deltaTime());
 }
 
 void BasicMovement::onTriggerEnter(engine::Collider& other) {

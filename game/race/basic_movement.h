@@ -29,7 +29,7 @@ public:
 private:
     void returnToPool();
 
-    engine::Rigidbody* rb = nullptr;
+    engine::Rigidbody* body_ = nullptr;
     bool returned_ = false;
 };
 

@@ -16,10 +16,10 @@ void charactercontroller::fixedUpdate() {
     if (!body) return;
     const float step = world().time().deltaTime();
     groundedPlayer = body->isGrounded();
-    if (groundedPlayer && playerVelocity.y < 0) playerVelocity.y = 0;
+    if (groundedPlayer && velocity_.y < 0) velocity_.y = 0;
     body->move(transform().forward() * step * playerSpeed);
-    playerVelocity.y += gravityValue * step;
-    body->move(playerVelocity * step);
+    velocity_.y += gravityValue * step;
+    body->move(velocity_ * step);
 }
 
 }  // namespace game

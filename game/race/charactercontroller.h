@@ -15,12 +15,12 @@ public:
     float gravityValue = -9.81f;
 
     void fixedUpdate() override;
-    engine::Vector3 velocity() const { return playerVelocity; }
+    engine::Vector3 velocity() const { return velocity_; }
 
     static void reflect(engine::TypeBuilder<charactercontroller>& type);
 
 private:
-    engine::Vector3 playerVelocity{};
+    engine::Vector3 velocity_{};
 };
 
 }  // namespace game

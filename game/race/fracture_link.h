@@ -1,6 +1,6 @@
 // How the race's missiles break a fracturable piece without depending on the destruction
-// power-ups at compile time: through the registered operation "OnFractureObject" of the piece's
-// "FractureControoler" component, as a scene binding would call it.
+// power-ups: the piece's component implements `Fracturable` (the power-ups' FractureControoler
+// does), and the race calls it by that type.
 #pragma once
 
 namespace engine {
@@ -9,7 +9,13 @@ class GameObject;
 
 namespace game {
 
-// True when the object carries a FractureControoler and its OnFractureObject was called.
+class Fracturable {
+public:
+    virtual ~Fracturable() = default;
+    virtual void OnFractureObject() = 0;
+};
+
+// True when the object carries a Fracturable, which was told to break.
 bool fractureObject(engine::GameObject& piece);
 
 }  // namespace game

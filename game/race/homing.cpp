@@ -26,10 +26,10 @@ engine::Vector3 randomInsideUnitSphere() {
 }
 
 void Homing::start() {
-    rocketTurnSpeed = 50;
-    rocketSpeed = 45;
-    randomOffset = 0;
-    timerSinceLaunch_Contor = 0;
+    turnSpeed_ = 50;
+    speed_ = 45;
+    aimJitter_ = 0;
+    sinceLaunch_ = 0;
 }
 
 void Homing::update() {
@@ -40,7 +40,7 @@ void Homing::update() {
         self.translate(engine::Vector3::forward() * (drivespeed * lag * step));
         return;
     }
-    engine::Vector3 aim = aimedAt->transform().position() + randomInsideUnitSphere() * randomOffset;
+    engine::Vector3 aim = aimedAt->transform().position() + randomInsideUnitSphere() * aimJitter_;
     engine::Vector3 direction = aim - self.position();
     const float length = direction.length();
     direction = length > kShortestDirection ? direction / length : engine::Vector3::zero();
@@ -49,13 +49,13 @@ void Homing::update() {
         engine::Quaternion current = self.rotation();
         engine::Quaternion desired = engine::Quaternion::lookRotation(direction);
         const float angle = engine::Quaternion::angle(current, desired);
-        const float turn = rocketTurnSpeed * step;
+        const float turn = turnSpeed_ * step;
         if (angle == 0 || std::fabs(engine::Quaternion::dot(current, desired)) > kSameRotationDot)
             self.setRotation(desired);
         else
             self.setRotation(engine::Quaternion::slerp(current, desired, std::min(1.0f, turn / angle)));
     }
-    self.translate(engine::Vector3::forward() * (2 * rocketSpeed * lag * step));
+    self.translate(engine::Vector3::forward() * (2 * speed_ * lag * step));
 }
 
 }  // namespace game

@@ -16,17 +16,17 @@ public:
     void start() override;
     void update() override;
 
-    float turnSpeed() const { return rocketTurnSpeed; }
+    float turnSpeed() const { return turnSpeed_; }
 
     static void reflect(engine::TypeBuilder<Homing>& type);
 
 private:
     // Set on the first frame. The launch timer is kept for tuning and nothing advances it, so the
     // missile keeps its first turn rate and no aim jitter.
-    float rocketTurnSpeed = 50;
-    float rocketSpeed = 45;
-    float randomOffset = 0;
-    float timerSinceLaunch_Contor = 0;
+    float turnSpeed_ = 50;
+    float speed_ = 45;
+    float aimJitter_ = 0;
+    float sinceLaunch_ = 0;
 };
 
 // A uniformly random point inside the unit sphere.

@@ -33,13 +33,13 @@ engine::Vector3 smoothDamp(engine::Vector3 current, engine::Vector3 goal, engine
     return result;
 }
 
-void Playercamera::awake() { tempoffset.z = OffsetCam.z - 5; }
+void Playercamera::awake() { tempoffset.z = offset_.z - 5; }
 
-void Playercamera::TargetReset(PlayerController* CurrentTarget) {
-    if (!CurrentTarget) return;
-    target = CurrentTarget->Camtarget;
-    OffsetCam = CurrentTarget->TargetOffset;
-    tempoffset.z = OffsetCam.z - 5;
+void Playercamera::TargetReset(PlayerController* racer) {
+    if (!racer) return;
+    target = racer->Camtarget;
+    offset_ = racer->TargetOffset;
+    tempoffset.z = offset_.z - 5;
 }
 
 void Playercamera::lateUpdate() {
@@ -50,13 +50,13 @@ void Playercamera::lateUpdate() {
     if (current && current->VehicleType != VehicleType::Boat) {
         auto* body = followed->getComponentInParent<engine::Rigidbody>();
         float vz = body ? body->velocity().z : 0;
-        if (vz > 0.1f && OffsetCam.z > tempoffset.z)
-            OffsetCam.z -= frame;
-        else if (vz < 0.1f && tempoffset.z > OffsetCam.z - 5)
-            OffsetCam.z += 1.5f * frame;
+        if (vz > 0.1f && offset_.z > tempoffset.z)
+            offset_.z -= frame;
+        else if (vz < 0.1f && tempoffset.z > offset_.z - 5)
+            offset_.z += 1.5f * frame;
     }
-    engine::Vector3 desired = followed->transform().transformPoint(OffsetCam);
-    transform().setPosition(smoothDamp(transform().position(), desired, velocity, smoothTime, frame));
+    engine::Vector3 desired = followed->transform().transformPoint(offset_);
+    transform().setPosition(smoothDamp(transform().position(), desired, velocity_, smoothTime, frame));
 }
 
 }  // namespace game

@@ -17,15 +17,15 @@ public:
     void awake() override;
     void lateUpdate() override;
 
-    void TargetReset(PlayerController* CurrentTarget);
+    void TargetReset(PlayerController* racer);
 
-    engine::Vector3 offset() const { return OffsetCam; }
+    engine::Vector3 offset() const { return offset_; }
 
     static void reflect(engine::TypeBuilder<Playercamera>& type);
 
 private:
-    engine::Vector3 velocity{};
-    engine::Vector3 OffsetCam{};
+    engine::Vector3 velocity_{};
+    engine::Vector3 offset_{};
 };
 
 // Moves `current` toward `goal` like a critically damped spring that settles in about

@@ -29,21 +29,21 @@ void PlayerController::reflect(engine::TypeBuilder<PlayerController>& type) {
 float PlayerController::catalogueSpeed() const { return playerSpeedOf(VehicleType, speed); }
 
 void PlayerController::onEnable() {
-    issametrack = true;
-    if (rb) rb->setVelocity({});
+    sameTrack_ = true;
+    if (body_) body_->setVelocity({});
     speed = catalogueSpeed();
     Falldawn = true;
 }
 
 void PlayerController::start() {
-    rb = gameObject().getComponent<engine::Rigidbody>();
+    body_ = gameObject().getComponent<engine::Rigidbody>();
     Backupspeed = speed;
 }
 
 void PlayerController::fixedUpdate() {
     const float step = world().time().deltaTime();
-    if (rb && driveRacer(*rb, transform(), Ismove, Falldawn, VehicleType, speed, step)) {
-        maxspeed = rb->velocity();
+    if (body_ && driveRacer(*body_, transform(), Ismove, Falldawn, VehicleType, speed, step)) {
+        maxspeed = body_->velocity();
         if (auto progress = progressToFinish(transform())) setProgress(&HudMenuManager::UserPosition, *progress);
     }
     // The climb and descent move the current player form, whichever form's volume set them.
@@ -72,10 +72,10 @@ void PlayerController::onCollisionEnter(const engine::Collision& collision) {
 }
 
 void PlayerController::touchSection(VehicleArea_Manger& section) {
-    issametrack = sectionAdmits(section, VehicleType, kPlayerRole, issametrack);
+    sameTrack_ = sectionAdmits(section, VehicleType, kPlayerRole, sameTrack_);
     PlayerController* current = MConstants::CurrentSelectedPlayer.get();
     engine::Animator* currentAnimator = current ? current->Playranimator.get() : nullptr;
-    if (!issametrack) {
+    if (!sameTrack_) {
         Backupspeed = catalogueSpeed();
         speed = wrongFormSpeed(kPlayerRole, VehicleType);
         if (const char* state = sectionAnimation(VehicleType, section, false)) playState(currentAnimator, state);

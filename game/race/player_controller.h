@@ -33,7 +33,7 @@ public:
     void onCollisionExit(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
 
-    bool sameTrack() const { return issametrack; }
+    bool sameTrack() const { return sameTrack_; }
 
     static void reflect(engine::TypeBuilder<PlayerController>& type);
 
@@ -41,8 +41,8 @@ private:
     void touchSection(class VehicleArea_Manger& section);
     float catalogueSpeed() const;
 
-    engine::Rigidbody* rb = nullptr;
-    bool issametrack = true;
+    engine::Rigidbody* body_ = nullptr;
+    bool sameTrack_ = true;
     float climbBaseHeight_ = 0;  // the height the aeroplane climbs from and sinks back to
 };
 

@@ -19,10 +19,10 @@ void VehicleArea_Manger::reflect(engine::TypeBuilder<VehicleArea_Manger>& type) 
         .field("PreviousTrack", &VehicleArea_Manger::PreviousTrack);
 }
 void VehicleArea_Manger::start() {
-    colliders.clear();
+    colliders_.clear();
     for (engine::BoxCollider* box : gameObject().getComponents<engine::BoxCollider>()) {
-        colliders.emplace_back(box);
-        if (box->isTrigger()) TriggerCollider = box;  // the last trigger box wins
+        colliders_.emplace_back(box);
+        if (box->isTrigger()) trigger_ = box;  // the last trigger box wins
     }
 }
 
@@ -38,25 +38,24 @@ void VehicleArea_Manger::onTriggerEnter(engine::Collider& other) {
     auto* rival = racer.getComponent<AiController>();
     if (!rival) return;
     if (rival->VehicleType == AiTransformTo || AiTransformTo == VehicleType::Defualt) return;
-    Vehicleindex = static_cast<int>(AiTransformTo) - 1;
+    rivalFormIndex_ = static_cast<int>(AiTransformTo) - 1;
     // Without a current level there is no difficulty range; the change then comes at once
     // (or after the section's own fixed time).
     float delay = 0;
     if (RaceLevel* level = currentLevel())
         delay = engine::Random::global().range(level->minFormChangeDelay(), level->maxFormChangeDelay());
     startRoutine(aiFormChange(delay, &racer, rival->AiLane));
-    if (engine::BoxCollider* trigger = TriggerCollider.get()) trigger->setEnabled(false);
+    if (engine::BoxCollider* trigger = trigger_.get()) trigger->setEnabled(false);
 }
 
-engine::Routine VehicleArea_Manger::aiFormChange(float delay, engine::Handle<engine::GameObject> Currentvehicle,
-                                                 int lane) {
+engine::Routine VehicleArea_Manger::aiFormChange(float delay, engine::Handle<engine::GameObject> rival, int lane) {
     if (TransformatinTime > 0) delay = TransformatinTime;
     co_await engine::WaitForSeconds{delay};
     sharePreviousTrack();
-    engine::GameObject* racer = Currentvehicle.get();
+    engine::GameObject* racer = rival.get();
     GameManager* hub = GameManager::Instance.get();
     if (!racer || !hub) co_return;
-    hub->AiTransformation(Vehicleindex, racer->transform().position(), lane);
+    hub->AiTransformation(rivalFormIndex_, racer->transform().position(), lane);
 }
 
 engine::Routine VehicleArea_Manger::bikeTrackSlowDown(engine::Handle<PlayerController> player) {

@@ -39,17 +39,17 @@ public:
 
     // Hands this section's list of forms to the previous section, if there is one.
     void sharePreviousTrack();
-    engine::BoxCollider* triggerCollider() const { return TriggerCollider.get(); }
+    engine::BoxCollider* triggerCollider() const { return trigger_.get(); }
 
     static void reflect(engine::TypeBuilder<VehicleArea_Manger>& type);
 
 private:
-    engine::Routine aiFormChange(float delay, engine::Handle<engine::GameObject> Currentvehicle, int lane);
+    engine::Routine aiFormChange(float delay, engine::Handle<engine::GameObject> rival, int lane);
     engine::Routine bikeTrackSlowDown(engine::Handle<PlayerController> player);
 
-    int Vehicleindex = 0;
-    engine::Handle<engine::BoxCollider> TriggerCollider;
-    std::vector<engine::Handle<engine::BoxCollider>> colliders;
+    int rivalFormIndex_ = 0;
+    engine::Handle<engine::BoxCollider> trigger_;
+    std::vector<engine::Handle<engine::BoxCollider>> colliders_;
 };
 
 }  // namespace game

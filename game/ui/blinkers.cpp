@@ -24,10 +24,10 @@ void BlinkObject::reflect(engine::TypeBuilder<BlinkObject>& type) {
 void BlinkObject::onEnable() {
     // A re-activation starts a fresh count; the old flash stopped with the switch-off.
     stopAllRoutines();
-    count = 0;
+    blinks_ = 0;
     // Nothing to flash: hide now instead of starting a routine that would end at once (the
     // runtime's startRoutine reads a freed record when a routine ends before its first wait).
-    if (count >= maxCount) {
+    if (blinks_ >= maxCount) {
         show(Object, false);
         return;
     }
@@ -36,7 +36,7 @@ void BlinkObject::onEnable() {
 
 engine::Routine BlinkObject::blink() {
     for (;;) {
-        if (count >= maxCount) {
+        if (blinks_ >= maxCount) {
             show(Object, false);
             co_return;
         }
@@ -44,7 +44,7 @@ engine::Routine BlinkObject::blink() {
         co_await engine::WaitForSeconds{0.1f};
         show(Object, false);
         co_await engine::WaitForSeconds{0.1f};
-        ++count;
+        ++blinks_;
     }
 }
 

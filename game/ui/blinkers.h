@@ -32,7 +32,7 @@ public:
 private:
     engine::Routine blink();
 
-    int count = 0;
+    int blinks_ = 0;
 };
 
 }  // namespace game

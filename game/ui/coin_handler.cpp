@@ -12,10 +12,10 @@ void CoinHandler::reflect(engine::TypeBuilder<CoinHandler>& type) {
         .field("coin3xAnimation", &CoinHandler::coin3xAnimation)
         .operation("OnGoldAddition", &CoinHandler::OnGoldAddition);
 }
-void CoinHandler::OnGoldAddition(int addGold, bool is2x) { startRoutine(coinRoutine(addGold, is2x)); }
+void CoinHandler::OnGoldAddition(int coins, bool boosted) { startRoutine(coinRoutine(coins, boosted)); }
 
-engine::Routine CoinHandler::coinRoutine(int addGold, bool is2x) {
-    if (is2x) {
+engine::Routine CoinHandler::coinRoutine(int coins, bool boosted) {
+    if (boosted) {
         co_await engine::WaitForSeconds{0.5f};
         show(coin1xAnimation, false);
         show(coin3xAnimation, true);
@@ -24,7 +24,7 @@ engine::Routine CoinHandler::coinRoutine(int addGold, bool is2x) {
         show(coin3xAnimation, false);
     }
     co_await engine::WaitForSeconds{2.0f};
-    if (NoIncreamentor* counter = noIncreamentor.get()) counter->AddRemoveGold(initailGold, addGold);
+    if (NoIncreamentor* counter = noIncreamentor.get()) counter->AddRemoveGold(initailGold, coins);
 }
 
 }  // namespace game

@@ -16,12 +16,12 @@ public:
     engine::Handle<engine::GameObject> coin1xAnimation;
     engine::Handle<engine::GameObject> coin3xAnimation;
 
-    void OnGoldAddition(int addGold, bool is2x);
+    void OnGoldAddition(int coins, bool boosted);
 
     static void reflect(engine::TypeBuilder<CoinHandler>& type);
 
 private:
-    engine::Routine coinRoutine(int addGold, bool is2x);
+    engine::Routine coinRoutine(int coins, bool boosted);
 
     int initailGold = 0;  // the roll always starts from 0
 };

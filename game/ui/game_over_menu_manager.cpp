@@ -52,16 +52,16 @@ void GameOverMenuManager::playLosingSound() {
 engine::Routine GameOverMenuManager::setStars() {
     StarBand band = starBandFor(MConstants::TOTAL_HITS);
     if (engine::Label* label = HitsText.get()) label->setText(std::to_string(band.hitLimit));
-    starsCount = band.stars;
+    stars_ = band.stars;
     showAll(starsList, false);
     // Star objects past the band stay hidden and cost no waiting.
     for (size_t j = 0; j < starsList.size(); ++j) {
-        if (static_cast<int>(j) >= starsCount) continue;
+        if (static_cast<int>(j) >= stars_) continue;
         show(starsList[j], true);
         co_await engine::WaitForSeconds{0.4f};
     }
     for (size_t i = 0; i < starsListAd.size(); ++i) {
-        if (static_cast<int>(i) >= starsCount) continue;
+        if (static_cast<int>(i) >= stars_) continue;
         show(starsListAd[i], true);
         co_await engine::WaitForSeconds{0.15f};
     }

@@ -27,7 +27,7 @@ public:
     // Hides the notice and asks for the gameplay interstitial.
     void ShowAd();
 
-    int earnedStars() const { return starsCount; }
+    int earnedStars() const { return stars_; }
 
     static void reflect(engine::TypeBuilder<GameOverMenuManager>& type);
 
@@ -36,7 +36,7 @@ private:
     engine::Routine setStars();
     void playLosingSound();
 
-    int starsCount = 0;
+    int stars_ = 0;
 };
 
 }  // namespace game

@@ -9,36 +9,36 @@
 namespace game {
 
 void GatedCounter::startRunning() {
-    _startAddingCoins = true;
+    running_ = true;
     if (engine::AudioSource* sound = CoinSound.get(); sound && !sound->isPlaying()) sound->Play();
 }
 
 void GatedCounter::startFrom(float initial, float target) {
-    currentNumber = initial;
-    initialNumber = initial;
-    _desiredNumber = target;
+    shown_ = initial;
+    from_ = initial;
+    target_ = target;
     startRunning();
 }
 
 void GatedCounter::update() {
-    if (!_startAddingCoins) return;
-    if (currentNumber != _desiredNumber) {
+    if (!running_) return;
+    if (shown_ != target_) {
         float step = coinsAnimationTime * world().time().deltaTime();
         bool arrived = false;
-        if (initialNumber < _desiredNumber) {
-            currentNumber += step * (_desiredNumber - initialNumber);
-            arrived = currentNumber >= _desiredNumber;
-        } else if (initialNumber > _desiredNumber) {
-            currentNumber -= step * (initialNumber - _desiredNumber);
-            arrived = currentNumber <= _desiredNumber;
+        if (from_ < target_) {
+            shown_ += step * (target_ - from_);
+            arrived = shown_ >= target_;
+        } else if (from_ > target_) {
+            shown_ -= step * (from_ - target_);
+            arrived = shown_ <= target_;
         }
         if (arrived) {
             if (engine::AudioSource* sound = CoinSound.get(); sound && sound->isPlaying()) sound->Stop();
-            currentNumber = _desiredNumber;
-            _startAddingCoins = false;
+            shown_ = target_;
+            running_ = false;
         }
     }
-    if (engine::Label* text = label()) text->setText(wholeNumberText(currentNumber));
+    if (engine::Label* text = label()) text->setText(wholeNumberText(shown_));
 }
 
 void NoIncreamentor::reflect(engine::TypeBuilder<NoIncreamentor>& type) {

@@ -16,9 +16,9 @@ public:
 
     void update() override;
 
-    float shownNumber() const { return currentNumber; }
-    float targetNumber() const { return _desiredNumber; }
-    bool running() const { return _startAddingCoins; }
+    float shownNumber() const { return shown_; }
+    float targetNumber() const { return target_; }
+    bool running() const { return running_; }
 
 protected:
     explicit GatedCounter(float rate) : coinsAnimationTime(rate) {}
@@ -26,8 +26,8 @@ protected:
     void startRunning();
     virtual engine::Label* label() const = 0;
 
-    float currentNumber = 0, initialNumber = 0, _desiredNumber = 0;
-    bool _startAddingCoins = false;
+    float shown_ = 0, from_ = 0, target_ = 0;
+    bool running_ = false;
 };
 
 class NoIncreamentor : public GatedCounter {

@@ -10,7 +10,7 @@ void OutOfCashMenu::reflect(engine::TypeBuilder<OutOfCashMenu>& type) {
         .field("LevelSelection", &OutOfCashMenu::LevelSelection);
 }
 void OutOfCashMenu::onEnable() {
-    if (PlayerDataController* store = PlayerDataController::Instance.get()) playerData = store->playerData;
+    if (PlayerDataController* store = PlayerDataController::Instance.get()) record_ = store->playerData;
 }
 
 }  // namespace game

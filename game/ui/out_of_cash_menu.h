@@ -20,12 +20,12 @@ public:
 
     void onEnable() override;
 
-    const std::shared_ptr<PlayerDataSerializeable>& record() const { return playerData; }
+    const std::shared_ptr<PlayerDataSerializeable>& record() const { return record_; }
 
     static void reflect(engine::TypeBuilder<OutOfCashMenu>& type);
 
 private:
-    std::shared_ptr<PlayerDataSerializeable> playerData;
+    std::shared_ptr<PlayerDataSerializeable> record_;
 };
 
 }  // namespace game

@@ -165,9 +165,9 @@ void PowerUpShop::OnTestBuildUnlockClick() {
         engine::Log::write("The test grant is only bound in a developer build");
         return;
     }
-    ++clickCount;
-    engine::Log::write(" Click " + std::to_string(clickCount));
-    if (clickCount <= testGrantTapThreshold) return;
+    ++testGrantTaps_;
+    engine::Log::write(" Click " + std::to_string(testGrantTaps_));
+    if (testGrantTaps_ <= testGrantTapThreshold) return;
     PlayerDataSerializeable* record = currentRecord();
     if (!record) return;
     for (PowerUp powerUp : {PowerUp::LightBomb, PowerUp::Tornado, PowerUp::Gorilla})

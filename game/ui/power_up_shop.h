@@ -83,7 +83,7 @@ private:
     void convert(PowerUp powerUp);
     void refreshSoon();
 
-    int clickCount = 0;
+    int testGrantTaps_ = 0;
     bool offerOpen_ = false;
 };
 

@@ -213,10 +213,10 @@ void RewardGageSystem::startPayout(int coins, bool boosted) {
     payoutStarted_ = true;
     for (auto& button : payoutButtons)
         if (engine::Button* b = button.get()) b->interactable = false;
-    startRoutine(CoinAnim(coins, boosted));
+    startRoutine(countCoinsIn(coins, boosted));
 }
 
-engine::Routine RewardGageSystem::CoinAnim(int coins, bool boosted) {
+engine::Routine RewardGageSystem::countCoinsIn(int coins, bool boosted) {
     if (CoinHandler* effect = coinHandler.get()) effect->OnGoldAddition(coins, boosted);
     if (boosted) {
         co_await engine::WaitForSeconds{0.1f};

@@ -87,7 +87,7 @@ private:
     // Refuses (with a log line) a payout press made after one has started.
     bool refuseSecondPayout(const char* what) const;
     void startPayout(int coins, bool boosted);
-    engine::Routine CoinAnim(int coins, bool boosted);
+    engine::Routine countCoinsIn(int coins, bool boosted);
     void highlightLabels();
     // The fan in the mesh widget's terms: its points and one colour per point by segment.
     void fillWheelMesh(const std::vector<size_t>& verticesPerSegment);

@@ -29,15 +29,15 @@ public:
     // (degrees, counterclockwise from +X), the first and last exactly on the segment's ends.
     Triangle(int resolution, float radius, float angle, float startAngle);
 
-    const std::vector<engine::Vector3>& GetVertices() const { return vertices; }
-    const std::vector<int>& GetTriangles() const { return triangles; }
+    const std::vector<engine::Vector3>& GetVertices() const { return vertices_; }
+    const std::vector<int>& GetTriangles() const { return triangles_; }
     // The mean of the vertices, and its direction (zero when it is about zero).
     engine::Vector3 GetCenter() const;
     engine::Vector3 GetCenterDirection() const;
 
 private:
-    std::vector<engine::Vector3> vertices;
-    std::vector<int> triangles;
+    std::vector<engine::Vector3> vertices_;
+    std::vector<int> triangles_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/bullet_math.h"
 #include "engine/physics/detail/records.h"
@@ -162,8 +163,8 @@ void ContactTracker::keepPoints() {
     manifoldsReadable_ = false;
 }
 
-void ContactTracker::deliver() {
-    ++generation_;  // components may have come and gone since the last step
+void ContactTracker::deliver(const World& world) {
+    world_ = &world;
     events_.clear();
     size_t i = 0, j = 0;
     auto before = [](const Pair& x, const Pair& y) {
@@ -214,9 +215,10 @@ uint32_t ContactTracker::callbackFor(EventKind kind, bool trigger) {
 
 uint32_t ContactTracker::listenersOf(Collider& collider) {
     ColliderRecord& r = *ColliderAccess::recordOf(collider);
-    if (r.listenersChecked != generation_) {
+    const uint64_t version = world_->liveComponentsVersion();
+    if (r.listenersChecked != version) {
         r.listeners = gatherListeners(collider);
-        r.listenersChecked = generation_;
+        r.listenersChecked = version;
     }
     return r.listeners;
 }
@@ -274,7 +276,6 @@ bool ContactTracker::deliverSide(EventKind kind, Pair& pair, bool sideA) {
         if (!stillThere(selfHandle, selfSerial)) return false;
         Collider* otherNow = stillThere(otherHandle, otherSerial);
         if (!otherNow) return false;
-        ++generation_;  // the callback may add, enable or disable listeners anywhere
         if (pair.trigger) {
             switch (kind) {
                 case EventKind::Enter: receiver->onTriggerEnter(*otherNow); break;

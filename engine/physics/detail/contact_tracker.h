@@ -18,6 +18,7 @@ class btPersistentManifold;
 namespace engine {
 class Component;
 class GameObject;
+class World;
 }  // namespace engine
 
 namespace engine::detail {
@@ -28,9 +29,10 @@ class ContactTracker {
 public:
     // Reads the manifolds Bullet kept after a step.
     void collect(btDispatcher& dispatcher);
-    // Raises the events of the last collected step. Callbacks may switch objects off, destroy them
-    // or change bodies: every delivery re-checks that both colliders are still in the world.
-    void deliver();
+    // Raises the events of the last collected step to the components of `world`. Callbacks may
+    // switch objects off, destroy them or change bodies: every delivery re-checks that both
+    // colliders are still in the world.
+    void deliver(const World& world);
     // Forgets every pair (no exit events): the world is being torn down.
     void clear();
     // Copies out the contact points still to be read while events are being raised: the world
@@ -71,7 +73,8 @@ private:
     // Reads the pair's contact points from its manifolds, once.
     void readPoints(Pair& pair);
     // The callbacks overridden by the enabled components `collider`'s events go to. Remembered
-    // until the next callback runs, since only game code can change them.
+    // until a component anywhere is switched on or off, comes or goes, or the collider changes
+    // body: a resting pile whose callbacks change nothing is not walked again every step.
     uint32_t listenersOf(Collider& collider);
     // Delivers to the components of `self`'s object and of its body's object; false once the pair
     // has fallen apart.
@@ -85,7 +88,7 @@ private:
     std::vector<Pair> current_, previous_;
     std::vector<Event> events_;
     std::vector<Handle<Component>> receivers_;
-    uint64_t generation_ = 1;  // bumped at each delivery and after every callback
+    const World* world_ = nullptr;  // while delivering
 };
 
 }  // namespace engine::detail

@@ -240,6 +240,7 @@ void PhysicsWorld::detachCollider(ColliderRecord& r) {
 void PhysicsWorld::resolveCollider(ColliderRecord& r) {
     Collider& c = *r.collider;
     r.needsResolve = false;
+    r.listenersChecked = 0;  // its body's components may be others now
     detachCollider(r);
     rebuildShapeIfChanged(r);
 
@@ -753,7 +754,7 @@ void PhysicsWorld::step(float seconds) {
     settle();
     writeBackAfterStep();
     contacts_.collect(*dispatcher_);
-    contacts_.deliver();
+    contacts_.deliver(world_);
 }
 
 }  // namespace engine::detail

@@ -55,7 +55,8 @@ struct ColliderRecord {
     uint64_t seenStamp = ~0ull;  // transform stamp last synced
     bool needsResolve = true;    // body membership or shape must be worked out again
     // Contact CallbackBits of the components its events go to, as the contact tracker last found
-    // them; good while `listenersChecked` equals the tracker's generation.
+    // them; good while `listenersChecked` equals the world's live-components version (0: never,
+    // or the collider changed body since).
     uint32_t listeners = 0;
     uint64_t listenersChecked = 0;
 };

@@ -19,16 +19,8 @@ EM_JS(int, openInNewTab, (const char* address), {
 // clang-format on
 }  // namespace
 
-SystemHandler::SystemHandler(std::vector<std::string> launcher, ErrorSink errorSink)
-    : launcher_(std::move(launcher)), errorSink_(std::move(errorSink)) {}
-
-void SystemHandler::setLauncher(std::vector<std::string> launcher) { launcher_ = std::move(launcher); }
-
 bool SystemHandler::openAddress(const std::string& address) const {
-    if (const char* reason = addressRefusal(address)) {
-        reportError(errorSink_, std::string("Cannot open address: ") + reason);
-        return false;
-    }
+    if (refused(address)) return false;
     return openInNewTab(address.c_str()) != 0;
 }
 

@@ -22,15 +22,12 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/input_state.h"
-#include "engine/render/render_stats.h"
-#include "engine/ui/imgui/ui_draw.h"
 #include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/key_binding.h"
 #include "engine/ui/ui_system.h"
-#include "engine/window/developer_panel.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
-#include "engine/window/message_panel.h"
+#include "engine/window/overlay_frame.h"
 
 namespace engine {
 namespace {
@@ -240,23 +237,9 @@ private:
         io.DeltaTime = elapsed;
         ImGui_ImplOpenGL3_NewFrame();
         ImGui::NewFrame();
-        if (!message_.empty()) {
-            glClearColor(0.08f, 0.08f, 0.1f, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            drawMessagePanel(message_, "Reload the page to try again.", cssSize_.x, cssSize_.y);
-        } else {
-            drawUi(world_, *ImGui::GetBackgroundDrawList(), cssSize_);
-        }
-        if (inspectorOpen_) drawDeveloperInspector(world_, inspectorOpen_, framesPerSecond_);
-        ImGui::Render();
-        glViewport(0, 0, drawableWidth_, drawableHeight_);
-        ImDrawData* data = ImGui::GetDrawData();
-        ImGui_ImplOpenGL3_RenderDrawData(data);
-        int draws = 0;
-        for (int list = 0; list < data->CmdListsCount; ++list)
-            for (const ImDrawCmd& command : data->CmdLists[list]->CmdBuffer)
-                if (!command.UserCallback && command.ElemCount > 0) ++draws;
-        RenderStats::lastFrame().uiDrawCalls = draws;
+        OverlayFrame frame{cssSize_, drawableWidth_, drawableHeight_, framesPerSecond_,
+                           "Reload the page to try again."};
+        drawOverlayFrame(world_, frame, message_, inspectorOpen_);
     }
 
     World& world_;

@@ -2,6 +2,9 @@
 // down that nobody who listens loses an event because of it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "physics_fixture.h"
 
 namespace engine::testing {
@@ -100,6 +103,105 @@ TEST_F(ContactListeners, ListenerAddedByAnEarlierCallbackHearsTheSameStep) {
     EXPECT_EQ(onSecond->events,
               (std::vector<std::string>{"trigger enter Zone", "collision stay Ground", "trigger stay Zone"}));
 }
+
+// Whatever happens to a listener while its crate rests on the ground, it hears exactly the steps
+// it is live for: whether the change is made between steps or by the callback of a pair delivered
+// just before its own in the same step, on the collider's object or on its body's object.
+struct ListenerChange {
+    const char* name;
+    bool startsPresent, startsEnabled;
+    enum Action { Add, Enable, Disable, Destroy } action;
+    bool onBodyObject;  // the listener sits on the body's object, the collider on a child
+    // What it hears in the step of the change and the next one (a destroyed one lives to the
+    // end of the frame).
+    std::vector<std::string> heard;
+};
+
+class ListenerChanges : public ::testing::TestWithParam<ListenerChange> {
+protected:
+    // Logs to a list that outlives it, so a destroyed listener's events can still be read.
+    struct Heard : Component {
+        std::vector<std::string>* log = nullptr;
+        void onCollisionEnter(const Collision& c) override { log->push_back("enter " + c.gameObject->name()); }
+        void onCollisionStay(const Collision& c) override { log->push_back("stay " + c.gameObject->name()); }
+        void onCollisionExit(const Collision& c) override { log->push_back("exit " + c.gameObject->name()); }
+    };
+    // Rests on the ground too, registered first, so its pair is delivered before the crate's.
+    struct Changer : Component {
+        std::function<void()> change;
+        void onCollisionStay(const Collision&) override {
+            if (change) std::exchange(change, nullptr)();
+        }
+    };
+
+    void change(const ListenerChange& c, GameObject& target, Heard*& listener) {
+        switch (c.action) {
+            case ListenerChange::Add:
+                listener = &target.addComponent<Heard>();
+                listener->log = &log;
+                break;
+            case ListenerChange::Enable: listener->setEnabled(true); break;
+            case ListenerChange::Disable: listener->setEnabled(false); break;
+            case ListenerChange::Destroy: target.world().destroy(*listener); break;
+        }
+    }
+
+    std::vector<std::string> log;
+};
+
+TEST_P(ListenerChanges, HearsExactlyTheStepsItIsLiveFor) {
+    const ListenerChange& c = GetParam();
+    for (bool byCallback : {false, true}) {
+        SCOPED_TRACE(byCallback ? "by an earlier callback" : "between steps");
+        log.clear();
+        World world;
+        world.setFrameDuration(0.02f);
+        PhysicsSystem physics(world);
+        GameObject& floor = world.createObject("Ground");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.addComponent<BoxCollider>().setSize({40, 1, 40});
+        GameObject& early = world.createObject("Early");
+        early.transform().setPosition({-3, 0.5f, 0});
+        early.addComponent<BoxCollider>();
+        early.addComponent<Rigidbody>();
+        auto& changer = early.addComponent<Changer>();
+        GameObject& cart = world.createObject("Cart");
+        cart.transform().setPosition({3, 0.5f, 0});
+        cart.addComponent<Rigidbody>().setConstraints(RigidbodyConstraints::FreezeRotation);
+        GameObject& crate = world.createObject("Crate", &cart);
+        crate.addComponent<BoxCollider>();
+        if (!c.onBodyObject) crate.addComponent<Rigidbody>();
+        GameObject& target = c.onBodyObject ? cart : crate;
+        Heard* listener = nullptr;
+        if (c.startsPresent) {
+            listener = &target.addComponent<Heard>();
+            listener->log = &log;
+            listener->setEnabled(c.startsEnabled);
+        }
+        world.runFrames(10);  // settled, the pair kept from step to step
+        log.clear();
+
+        if (byCallback)
+            changer.change = [&] { change(c, target, listener); };
+        else
+            change(c, target, listener);
+        world.runFrames(2);
+        EXPECT_EQ(log, c.heard);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnARestingCrate, ListenerChanges,
+    ::testing::Values(
+        ListenerChange{"Added", false, false, ListenerChange::Add, false, {"stay Ground", "stay Ground"}},
+        ListenerChange{"AddedToTheBody", false, false, ListenerChange::Add, true, {"stay Ground", "stay Ground"}},
+        ListenerChange{"Enabled", true, false, ListenerChange::Enable, false, {"stay Ground", "stay Ground"}},
+        ListenerChange{"EnabledOnTheBody", true, false, ListenerChange::Enable, true, {"stay Ground", "stay Ground"}},
+        ListenerChange{"Disabled", true, true, ListenerChange::Disable, false, {}},
+        ListenerChange{"DisabledOnTheBody", true, true, ListenerChange::Disable, true, {}},
+        ListenerChange{"Destroyed", true, true, ListenerChange::Destroy, false, {"stay Ground"}},
+        ListenerChange{"DestroyedOnTheBody", true, true, ListenerChange::Destroy, true, {"stay Ground"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Which object Bullet puts first in a manifold follows the order they entered it, which need not
 // be the order of registration; the normal must still point at whoever receives it.

@@ -15,6 +15,7 @@
 #include "game/race/ai_character_controller.h"
 #include "game/race/basic_movement.h"
 #include "game/race/breakable_object.h"
+#include "game/race/fracture_link.h"
 #include "game/race/hazard_tally.h"
 #include "game/race/homing.h"
 #include "game/race/self_deactivator.h"
@@ -24,10 +25,10 @@
 namespace game::testing {
 
 // Stands in for the destruction power-ups' fracturable piece: counts the calls the launcher makes.
-class FractureControoler : public engine::Component {
+class FractureControoler : public engine::Component, public Fracturable {
 public:
     int fractured = 0;
-    void OnFractureObject() { ++fractured; }
+    void OnFractureObject() override { ++fractured; }
     static void reflect(engine::TypeBuilder<FractureControoler>& type) {
         type.operation("OnFractureObject", &FractureControoler::OnFractureObject);
     }
