@@ -33,7 +33,8 @@ std::string resultRectText(const ScreenRect& r) {
 }
 std::string pathOf(const GameObject* object, const GameObject* root) {
     std::string path;
-    for (; object && object != root; object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr)
+    for (; object && object != root;
+         object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr)
         path = object->name() + (path.empty() ? "" : "/" + path);
     return path;
 }
@@ -62,7 +63,8 @@ protected:
             if (!o->activeInHierarchy()) continue;
             auto* label = o->getComponent<engine::Label>();
             auto* button = o->getComponent<engine::Button>();
-            if ((label && label->enabled() && !label->text.empty()) || (button && button->enabled())) found.push_back(o);
+            if ((label && label->enabled() && !label->text.empty()) || (button && button->enabled()))
+                found.push_back(o);
             for (engine::Transform* c : o->transform().children()) pending.push_back(&c->gameObject());
         }
         return found;
@@ -106,14 +108,15 @@ TEST_F(ResultScreenLayout, TextsAndControlsStayApartOnScreenAndClearOfTheBannerW
                 const std::string name = pathOf(widgets[i], resultMenu());
                 EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y)
                     << name << " at " << resultRectText(r);
-                EXPECT_FALSE(resultOverlap(r, bannerRect)) << name << " at " << resultRectText(r) << " under the banner";
+                EXPECT_FALSE(resultOverlap(r, bannerRect))
+                    << name << " at " << resultRectText(r) << " under the banner";
                 for (size_t j = 0; j < i; ++j) {
                     // A caption lies on its own button.
                     if (isAncestor(widgets[i], widgets[j]) || isAncestor(widgets[j], widgets[i])) continue;
                     const ScreenRect other = engine::layoutOf(*widgets[j], screen).rect;
-                    EXPECT_FALSE(resultOverlap(r, other)) << name << " at " << resultRectText(r) << " and "
-                                                          << pathOf(widgets[j], resultMenu()) << " at "
-                                                          << resultRectText(other);
+                    EXPECT_FALSE(resultOverlap(r, other))
+                        << name << " at " << resultRectText(r) << " and " << pathOf(widgets[j], resultMenu()) << " at "
+                        << resultRectText(other);
                 }
             }
         }
