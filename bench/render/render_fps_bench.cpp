@@ -1,7 +1,8 @@
 // Frames per second of the window renderer for a level-sized scene: 3,000 boxes in 8
 // materials along a three-lane track, a light, a sky and fog, seen from a chase camera that
 // moves down the track, under a HUD of 40 widgets (labels, buttons, images with fills, a
-// slider). Prints one line: fps, then the last frame's 3D draw calls, UI draw calls and instances.
+// slider). Prints one line: fps, then the last frame's 3D draw calls, UI draw calls and instances,
+// then the page faults per measured frame (memory the process had to map afresh).
 //
 //   render_fps_bench [--frames N] [--width W] [--height H] [--quality 0..3] [--widgets 0..40]
 //                    [--screenshot FILE]
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -31,16 +34,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+long pageFaultsSoFar() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Moves the camera down the track and notes when the measured frames start and end.
 class ChaseAndTime : public engine::Component {
 public:
     int warmupFrames = 20;
     int frame = 0;
     Clock::time_point started, ended;
+    long faultsAtStart = 0, faultsAtEnd = 0;
     void update() override {
         transform().setPosition({0, 6, -12 + 20.0f * static_cast<float>(world().time().gameTime())});
-        if (++frame == warmupFrames) started = Clock::now();
+        if (++frame == warmupFrames) {
+            started = Clock::now();
+            faultsAtStart = pageFaultsSoFar();
+        }
         ended = Clock::now();
+        faultsAtEnd = pageFaultsSoFar();
     }
 };
 
@@ -178,7 +192,9 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(timer.ended - timer.started).count();
     double fps = (frames - timer.warmupFrames) / seconds;
     const RenderStats& stats = RenderStats::lastFrame();
-    std::printf("fps %.1f draw_calls %d ui_draw_calls %d instances %d\n", fps, stats.drawCalls, stats.uiDrawCalls,
-                stats.instancesDrawn);
+    double faultsPerFrame =
+        static_cast<double>(timer.faultsAtEnd - timer.faultsAtStart) / (frames - timer.warmupFrames);
+    std::printf("fps %.1f draw_calls %d ui_draw_calls %d instances %d page_faults_per_frame %.0f\n", fps,
+                stats.drawCalls, stats.uiDrawCalls, stats.instancesDrawn, faultsPerFrame);
     return 0;
 }
