@@ -42,15 +42,15 @@ void AiCharacterController::awake() {
         body->setEnabled(false);
         Rigidbodies.emplace_back(body);
     }
-    Rb = gameObject().getComponent<engine::Rigidbody>();
-    if (engine::Rigidbody* root = Rb.get()) {
+    rootBody_ = gameObject().getComponent<engine::Rigidbody>();
+    if (engine::Rigidbody* root = rootBody_.get()) {
         root->setMass(kRootMass);
         root->setKinematic(true);
     }
 }
 
 void AiCharacterController::start() {
-    fireRate = engine::Random::global().range(Minfirerate, Maxfirrate);
+    fireInterval_ = engine::Random::global().range(Minfirerate, Maxfirrate);
     nextFire = static_cast<float>(world().time().gameTime());
 }
 
@@ -82,7 +82,7 @@ void AiCharacterController::update() {
     engine::GameObject* bullet = pool ? pool->take(kBulletTemplate) : nullptr;
     if (!bullet) return;  // none free: try again next frame
     bullet->transform().setPositionAndRotation(muzzle->transform().position(), muzzle->transform().rotation());
-    nextFire = now + fireRate;
+    nextFire = now + fireInterval_;
 }
 
 void AiCharacterController::onTriggerEnter(engine::Collider& other) {
@@ -94,10 +94,10 @@ void AiCharacterController::onTriggerEnter(engine::Collider& other) {
     knockedOver_ = true;
     ++HazardTally::totals().shootersKnockedOver;
 
-    if (engine::Rigidbody* root = Rb.get()) root->setKinematic(false);
+    if (engine::Rigidbody* root = rootBody_.get()) root->setKinematic(false);
     if (auto* capsule = gameObject().getComponent<engine::CapsuleCollider>()) capsule->setEnabled(false);
     for (auto& handle : Rigidbodies)
-        if (engine::Rigidbody* body = handle.get(); body && body != Rb.get()) {
+        if (engine::Rigidbody* body = handle.get(); body && body != rootBody_.get()) {
             body->setKinematic(false);
             body->setEnabled(true);
         }
@@ -108,7 +108,7 @@ void AiCharacterController::onTriggerEnter(engine::Collider& other) {
     if (rival) rival->speed = rival->Backupspeed;
     if (player) player->speed = player->Backupspeed;
     ishooting = false;
-    if (engine::Rigidbody* root = Rb.get()) world().destroy(*root);
+    if (engine::Rigidbody* root = rootBody_.get()) world().destroy(*root);
     invoke("changelayer", 0.5f);
 }
 

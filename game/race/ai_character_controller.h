@@ -1,6 +1,6 @@
 // A roadside shooter. Once its group wakes it fires "AiBullet"s from the pool at its racer (the
-// player, or the rival of lane 2 or lane 1, in that order of preference) every `fireRate`
-// seconds, drawn once between `Minfirerate` and `Maxfirrate`. A racer that runs into it gets its
+// player, or the rival of lane 2 or lane 1, in that order of preference) at one interval,
+// drawn once between `Minfirerate` and `Maxfirrate` seconds. A racer that runs into it gets its
 // full speed back and knocks it over like a rag doll: its limbs fly, move to the debris layer
 // 0.5 s later and the shooter is switched off 2 s after the hit.
 #pragma once
@@ -32,7 +32,7 @@ public:
     void changelayer();
     void Disable();
 
-    float interval() const { return fireRate; }
+    float interval() const { return fireInterval_; }
     bool knockedOver() const { return knockedOver_; }
 
     static void reflect(engine::TypeBuilder<AiCharacterController>& type);
@@ -40,8 +40,8 @@ public:
 private:
     engine::GameObject* target() const;
 
-    float fireRate = 0;
-    engine::Handle<engine::Rigidbody> Rb;
+    float fireInterval_ = 0;
+    engine::Handle<engine::Rigidbody> rootBody_;
     bool knockedOver_ = false;
 };
 

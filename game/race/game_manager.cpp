@@ -105,7 +105,7 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .operation("Freezvehile", &Self::Freezvehile)
         .operation("SwitchWeapon", &Self::SwitchWeapon);
 }
-void GameManager::Transformation(int playerindex) {
+void GameManager::Transformation(int formIndex) {
     if (MConstants::isPlayerWin) return;
     if (TutorialPanel && TutorialPanel->activeSelf()) TutorialPanel->setActive(false);
     if (engine::Button* pointed = TutorialBtn.get()) {
@@ -121,8 +121,8 @@ void GameManager::Transformation(int playerindex) {
     }
     PlayerController* current = MConstants::CurrentSelectedPlayer.get();
     engine::GameObject* wanted = nullptr;
-    if (playerindex >= 0 && static_cast<size_t>(playerindex) < Playerlist.size())
-        wanted = Playerlist[static_cast<size_t>(playerindex)].get();
+    if (formIndex >= 0 && static_cast<size_t>(formIndex) < Playerlist.size())
+        wanted = Playerlist[static_cast<size_t>(formIndex)].get();
     PlayerController* next = wanted ? wanted->getComponent<PlayerController>() : nullptr;
     if (!next || (current && &current->gameObject() == wanted)) {
         engine::Log::write("index out of bound");
@@ -147,19 +147,19 @@ void GameManager::Transformation(int playerindex) {
     if (Currentplycam) Currentplycam->TargetReset(next);
 }
 
-void GameManager::AiTransformation(int AiVehilesindex, engine::Vector3 Aipossition, int Lane) {
+void GameManager::AiTransformation(int formIndex, engine::Vector3 position, int lane) {
     auto valid = [&](const std::vector<engine::Handle<AiController>>& list) {
-        return AiVehilesindex >= 0 && static_cast<size_t>(AiVehilesindex) < list.size();
+        return formIndex >= 0 && static_cast<size_t>(formIndex) < list.size();
     };
     if (!valid(Lane1Ailist) || !valid(Lane2Ailist)) {
         engine::Log::write("index out of bound");
         return;
     }
-    const bool laneOne = Lane == 1;
+    const bool laneOne = lane == 1;
     auto& list = laneOne ? Lane1Ailist : Lane2Ailist;
     for (auto& form : list)
         if (form) form->gameObject().setActive(false);
-    AiController* next = list[static_cast<size_t>(AiVehilesindex)].get();
+    AiController* next = list[static_cast<size_t>(formIndex)].get();
     (laneOne ? MConstants::Ai1 : MConstants::Ai2) = next;
     if (!next) return;
     float lift = laneOne ? 0.3f : 0.5f;
@@ -167,11 +167,11 @@ void GameManager::AiTransformation(int AiVehilesindex, engine::Vector3 Aipossiti
         lift = 2;
     else if (next->VehicleType == VehicleType::Tank)
         lift = 1;
-    next->transform().setPosition({Aipossition.x, Aipossition.y + lift, Aipossition.z});
+    next->transform().setPosition({position.x, position.y + lift, position.z});
     next->gameObject().setActive(true);
 }
 
-void GameManager::Resetbtn(engine::Button* currentbtn) {
+void GameManager::Resetbtn(engine::Button* current) {
     GameManager* hub = Instance ? Instance.get() : this;
     for (auto& handle : hub->gameplaybtn) {
         engine::Button* button = handle.get();
@@ -180,13 +180,13 @@ void GameManager::Resetbtn(engine::Button* currentbtn) {
         if (engine::GameObject* marker = firstChild(button->gameObject())) marker->setActive(false);
         button->transform().setLocalScale({1, 1, 1});
     }
-    if (!currentbtn) return;
-    currentbtn->transform().setLocalScale({1.2f, 1.2f, 1.2f});
-    currentbtn->interactable = false;
+    if (!current) return;
+    current->transform().setLocalScale({1.2f, 1.2f, 1.2f});
+    current->interactable = false;
 }
 
-void GameManager::Freezvehile(engine::Button* currentBtn) {
-    if (currentBtn) TutorialBtn = currentBtn;
+void GameManager::Freezvehile(engine::Button* pointed) {
+    if (pointed) TutorialBtn = pointed;
 }
 
 void GameManager::SwitchWeapon(bool) {}

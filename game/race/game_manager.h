@@ -161,14 +161,14 @@ public:
     void OnRemoveAds();
 
     // --- Form changes ---
-    // Player form change; playerindex is VehicleType - 1 of the wanted form.
-    void Transformation(int playerindex);
+    // Player form change; formIndex is VehicleType - 1 of the wanted form.
+    void Transformation(int formIndex);
     // Rival form change at the rival's position, in lane 1 or (any other value) lane 2.
-    void AiTransformation(int AiVehilesindex, engine::Vector3 Aipossition, int Lane);
+    void AiTransformation(int formIndex, engine::Vector3 position, int lane);
     // Marks a form button as the current form's one: enlarged and not clickable.
-    void Resetbtn(engine::Button* currentbtn);
+    void Resetbtn(engine::Button* current);
     // Remembers the button a tutorial stop points at.
-    void Freezvehile(engine::Button* currentBtn);
+    void Freezvehile(engine::Button* pointed);
     void SwitchWeapon(bool isFpsWeapon);
 
     bool subMenuVisible() const { return isSubMenuVisible; }
