@@ -2,7 +2,9 @@
 // materials along a three-lane track, a light, a sky and fog, seen from a chase camera that
 // moves down the track, under a HUD of 40 widgets (labels, buttons, images with fills, a
 // slider). Prints one line: fps, then the last frame's 3D draw calls, UI draw calls and instances,
-// then the page faults per measured frame (memory the process had to map afresh).
+// then per measured frame the page faults (memory the process had to map afresh) and the main
+// thread's processor time in milliseconds (the part of a frame that no other thread takes on;
+// steadier than the frame rate on a busy machine).
 //
 //   render_fps_bench [--frames N] [--width W] [--height H] [--quality 0..3] [--widgets 0..40]
 //                    [--screenshot FILE]
@@ -13,6 +15,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -34,6 +37,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double mainThreadMillisecondsSoFar() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 long pageFaultsSoFar() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -47,14 +56,17 @@ public:
     int frame = 0;
     Clock::time_point started, ended;
     long faultsAtStart = 0, faultsAtEnd = 0;
+    double cpuAtStart = 0, cpuAtEnd = 0;  // main thread, milliseconds
     void update() override {
         transform().setPosition({0, 6, -12 + 20.0f * static_cast<float>(world().time().gameTime())});
         if (++frame == warmupFrames) {
             started = Clock::now();
             faultsAtStart = pageFaultsSoFar();
+            cpuAtStart = mainThreadMillisecondsSoFar();
         }
         ended = Clock::now();
         faultsAtEnd = pageFaultsSoFar();
+        cpuAtEnd = mainThreadMillisecondsSoFar();
     }
 };
 
@@ -192,9 +204,10 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(timer.ended - timer.started).count();
     double fps = (frames - timer.warmupFrames) / seconds;
     const RenderStats& stats = RenderStats::lastFrame();
-    double faultsPerFrame =
-        static_cast<double>(timer.faultsAtEnd - timer.faultsAtStart) / (frames - timer.warmupFrames);
-    std::printf("fps %.1f draw_calls %d ui_draw_calls %d instances %d page_faults_per_frame %.0f\n", fps,
-                stats.drawCalls, stats.uiDrawCalls, stats.instancesDrawn, faultsPerFrame);
+    int measured = frames - timer.warmupFrames;
+    double faultsPerFrame = static_cast<double>(timer.faultsAtEnd - timer.faultsAtStart) / measured;
+    double cpuPerFrame = (timer.cpuAtEnd - timer.cpuAtStart) / measured;
+    std::printf("fps %.1f draw_calls %d ui_draw_calls %d instances %d page_faults_per_frame %.0f main_thread_ms %.2f\n",
+                fps, stats.drawCalls, stats.uiDrawCalls, stats.instancesDrawn, faultsPerFrame, cpuPerFrame);
     return 0;
 }
