@@ -59,10 +59,10 @@ void AdsManager::setPosition(bool isGamePlay) {
     if (MediationAdsListener* d = driver()) d->setPosition(isGamePlay);
 }
 
-void AdsManager::ShowHideNativeAd(bool isShow) {
+void AdsManager::ShowHideNativeAd(bool shown) {
     MediationAdsListener* d = driver();
     if (!d) return;
-    if (isShow && !removeAds)
+    if (shown && !removeAds)
         d->ShowNativeBannerAd();
     else
         d->HideNativeBannerAd();
@@ -100,13 +100,13 @@ void AdsManager::ShowRewardBasedVideo(std::function<void(bool)> callback) {
     handler(false);
 }
 
-void AdsManager::MediationRewardedAdCallBack(bool isSucces) {
+void AdsManager::MediationRewardedAdCallBack(bool rewarded) {
     if (!rewardCallBack) return;
     // Taken before the call: a second outcome for the same video finds nothing, and a request
     // the handler makes for another video keeps its own handler.
     std::function<void(bool)> handler = std::move(rewardCallBack);
     rewardCallBack = nullptr;
-    handler(isSucces);
+    handler(rewarded);
 }
 
 void AdsManager::NoRewardedAdAvailable() {

@@ -45,7 +45,7 @@ public:
     void RemoveBanner() override;
     void setPosition(bool isGamePlay) override;
     void setNativePosition(bool) {}
-    void ShowHideNativeAd(bool isShow);
+    void ShowHideNativeAd(bool shown);
 
     // Interstitials.
     bool IsVideoAdAvailable() const;
@@ -61,7 +61,7 @@ public:
     // callback is told false at once (and stays stored).
     void ShowRewardBasedVideo(std::function<void(bool)> callback) override;
     // The outcome of the video being shown: the stored handler is taken and told, once.
-    void MediationRewardedAdCallBack(bool isSucces);
+    void MediationRewardedAdCallBack(bool rewarded);
     void NoRewardedAdAvailable();
 
     void DisabelAds();

@@ -61,21 +61,21 @@ void InternetCheck::awake() {
     Instance = this;
     world().time().setTimeScale(1);
     http_ = std::make_unique<engine::HttpClient>();
-    startRoutine(CheckForInternetAvailability());
+    startRoutine(runProbe());
 }
 
 // Aborts a probe still waiting and joins its thread.
 void InternetCheck::onDestroy() { http_.reset(); }
 
 void InternetCheck::CheckInternetAvailablity() {
-    if (http_) startRoutine(CheckForInternetAvailability());
+    if (http_) startRoutine(runProbe());
 }
 
 bool InternetCheck::isInternetReachable() const {
     return engine::networkReachability() != engine::NetworkReachability::None;
 }
 
-engine::Routine InternetCheck::CheckForInternetAvailability() {
+engine::Routine InternetCheck::runProbe() {
     const int probe = ++probesStarted_;
     auto answer = std::make_shared<ProbeAnswer>();
     http_->get(effectiveProbeUrl(), std::chrono::seconds(maxInternetCheckTimer),

@@ -46,7 +46,7 @@ public:
     static void reflect(engine::TypeBuilder<InternetCheck>& type);
 
 private:
-    engine::Routine CheckForInternetAvailability();
+    engine::Routine runProbe();
 
     std::unique_ptr<engine::HttpClient> http_;
     int probesStarted_ = 0;

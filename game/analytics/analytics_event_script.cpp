@@ -13,13 +13,11 @@ void AnalyticsEventScript::reflect(engine::TypeBuilder<AnalyticsEventScript>& ty
 }
 void AnalyticsEventScript::start() { world().dontDestroyOnLoad(gameObject()); }
 
-void AnalyticsEventScript::AddEngineEvent(std::string EventName, const engine::EventParameters& parameters) {
-    engine::analyticsService().send(EventName + kEventVersionSuffix, parameters);
-    engine::Log::write("EventName" + EventName);
+void AnalyticsEventScript::AddEngineEvent(std::string name, const engine::EventParameters& parameters) {
+    engine::analyticsService().send(name + kEventVersionSuffix, parameters);
+    engine::Log::write("EventName" + name);
 }
 
-void AnalyticsEventScript::Eventlog(std::string eventname, int levelno) {
-    engine::Log::write(eventname + std::to_string(levelno));
-}
+void AnalyticsEventScript::Eventlog(std::string name, int level) { engine::Log::write(name + std::to_string(level)); }
 
 }  // namespace game

@@ -18,10 +18,10 @@ public:
     void awake() override { instance = this; }
     void start() override;
 
-    // Sends EventName + "_v1.4", then logs "EventName" followed by the bare name.
-    void AddEngineEvent(std::string EventName, const engine::EventParameters& parameters);
-    // Logs eventname followed by levelno; sends nothing.
-    void Eventlog(std::string eventname, int levelno);
+    // Sends name + "_v1.4", then logs "EventName" followed by the bare name.
+    void AddEngineEvent(std::string name, const engine::EventParameters& parameters);
+    // Logs name followed by level; sends nothing.
+    void Eventlog(std::string name, int level);
 
     static void reflect(engine::TypeBuilder<AnalyticsEventScript>& type);
 };

@@ -42,7 +42,7 @@ public:
     void PrivacyPolicyDocumentReading() {}
     void HouseAdsNameEvent(std::string name) { (void)name; }
     void HouseAds_SpecificGameEvent_Click(std::string name, std::string input) { (void)name, (void)input; }
-    void otherads(int adcompany) { (void)adcompany; }
+    void otherads(int company) { (void)company; }
     void adsServed(std::string type) { (void)type; }
     void currentVersion() {}
     void GameStartStatus() {}
@@ -50,15 +50,13 @@ public:
     void characterUnlock(int characterId) { (void)characterId; }
     void characterDeath(int levelId, int characterId) { (void)levelId, (void)characterId; }
     void miniEvents(std::string events, std::string status) { (void)events, (void)status; }
-    void rewarded_watch(rewardedstate gamestate, int playerID, int levelno) {
-        (void)gamestate, (void)playerID, (void)levelno;
-    }
-    void LevelStatus(levelState levelstate, int levelNumber) { (void)levelstate, (void)levelNumber; }
+    void rewarded_watch(rewardedstate state, int playerId, int level) { (void)state, (void)playerId, (void)level; }
+    void LevelStatus(levelState state, int levelNumber) { (void)state, (void)levelNumber; }
     void rateus() {}
     void moregames() {}
-    void AdsLoadStatus(std::string loc) { (void)loc; }
-    void InHouseLoadStatus(std::string loc) { (void)loc; }
-    void languageSelect(std::string lang) { (void)lang; }
+    void AdsLoadStatus(std::string location) { (void)location; }
+    void InHouseLoadStatus(std::string location) { (void)location; }
+    void languageSelect(std::string language) { (void)language; }
     void inAppPurchaseAnalytics(std::string itemName, bool status) { (void)itemName, (void)status; }
     void AutoFire(std::string itemName, bool status) { (void)itemName, (void)status; }
     void MatchesWon() {}

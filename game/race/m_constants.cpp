@@ -4,20 +4,20 @@
 
 namespace game {
 
-int MConstants::GetMTEntryFee(int lvlNo) {
-    if (lvlNo < 6) return 100;
-    if (lvlNo <= 10) return 200;
-    if (lvlNo <= 15) return 300;
+int MConstants::GetMTEntryFee(int level) {
+    if (level < 6) return 100;
+    if (level <= 10) return 200;
+    if (level <= 15) return 300;
     return 400;
 }
 
-int MConstants::GetLevelReward(int lvlNo, int stars) {
+int MConstants::GetLevelReward(int level, int stars) {
     int rate = 250;
-    if (lvlNo < 6)
+    if (level < 6)
         rate = 100;
-    else if (lvlNo <= 10)
+    else if (level <= 10)
         rate = 150;
-    else if (lvlNo <= 15)
+    else if (level <= 15)
         rate = 200;
     return stars * rate + 300;
 }

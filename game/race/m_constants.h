@@ -58,9 +58,9 @@ public:
     static void PlayerPosition(int value) { playerPosition_ = value; }
 
     // Entry fee of a level: 100 up to level 5, then 200, 300 and 400 per block of five.
-    static int GetMTEntryFee(int lvlNo);
+    static int GetMTEntryFee(int level);
     // stars x rate + 300, the rate rising with the level like the entry fee.
-    static int GetLevelReward(int lvlNo, int stars);
+    static int GetLevelReward(int level, int stars);
     // Reachable through mobile data or a local area network.
     static bool IsInternetConnection();
 

@@ -24,7 +24,7 @@ engine::Routine CoinHandler::coinRoutine(int coins, bool boosted) {
         show(coin3xAnimation, false);
     }
     co_await engine::WaitForSeconds{2.0f};
-    if (NoIncreamentor* counter = noIncreamentor.get()) counter->AddRemoveGold(initailGold, coins);
+    if (NoIncreamentor* counter = noIncreamentor.get()) counter->AddRemoveGold(rollStart_, coins);
 }
 
 }  // namespace game

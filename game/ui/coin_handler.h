@@ -23,7 +23,7 @@ public:
 private:
     engine::Routine coinRoutine(int coins, bool boosted);
 
-    int initailGold = 0;  // the roll always starts from 0
+    int rollStart_ = 0;  // the roll always starts from 0
 };
 
 }  // namespace game

@@ -147,12 +147,12 @@ int RewardGageSystem::GetCurrentTriangleIndex() const {
 }
 
 int RewardGageSystem::GetRewardCoins() {
-    isRewardedAd = false;
+    videoPayout_ = false;
     int index = GetCurrentTriangleIndex();
-    rewardGold = index >= 0 && static_cast<size_t>(index) < rewardTrianglesData.size()
-                     ? saturatingProduct(rewardTrianglesData[static_cast<size_t>(index)].multiplier, earnedCoins)
-                     : 0;
-    return rewardGold;
+    payout_ = index >= 0 && static_cast<size_t>(index) < rewardTrianglesData.size()
+                  ? saturatingProduct(rewardTrianglesData[static_cast<size_t>(index)].multiplier, earnedCoins)
+                  : 0;
+    return payout_;
 }
 
 bool RewardGageSystem::refuseSecondPayout(const char* what) const {
@@ -185,7 +185,7 @@ void RewardGageSystem::OnRewardClick() {
 void RewardGageSystem::OnRewardSucces(bool success) {
     if (!success) return;  // nothing paid; the needle stays stopped until Reset
     if (refuseSecondPayout("a second video reward")) return;
-    isRewardedAd = true;
+    videoPayout_ = true;
     int coins = GetRewardCoins();
     if (onWatchVideoButtonClicked) onWatchVideoButtonClicked(coins);
     startPayout(coins, true);

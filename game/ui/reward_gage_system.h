@@ -92,8 +92,8 @@ private:
     // The fan in the mesh widget's terms: its points and one colour per point by segment.
     void fillWheelMesh(const std::vector<size_t>& verticesPerSegment);
 
-    bool isRewardedAd = false;  // set while a video payout is prepared
-    int rewardGold = 0;         // the last payout computed
+    bool videoPayout_ = false;  // set while a video payout is prepared
+    int payout_ = 0;            // the last payout computed
     bool payoutStarted_ = false;
 };
 

@@ -75,7 +75,7 @@ public:
 private:
     // A record holds a dozen texts or so: a short list is searched first, a hash map takes over
     // for records with long entry lists.
-    static constexpr std::size_t shortListLimit = 32;
+    static constexpr std::size_t kShortListLimit = 32;
     std::int32_t idOfWritten(std::string_view text) const {
         if (!byText_.empty()) {
             const auto found = byText_.find(text);
@@ -87,7 +87,7 @@ private:
         return 0;
     }
     void remember(std::string_view text, std::int32_t id) {
-        if (!byText_.empty() || written_.size() == shortListLimit) {
+        if (!byText_.empty() || written_.size() == kShortListLimit) {
             if (byText_.empty()) byText_.insert(written_.begin(), written_.end());
             byText_.emplace(text, id);
             return;
