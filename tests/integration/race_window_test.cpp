@@ -176,14 +176,16 @@ TEST_F(RaceWindow, AClickOnADialogsBackdropOverStartDoesNotStartTheRace) {
     EXPECT_LT(shot->rgba[at + 1], 0xCC / 2) << "START shows through the dialog at full strength";
 }
 
-// Menu, a race won with the digit keys, the result, the next level, the store and its offer,
-// how-to-play, the settings, the second race and the exit: every step by a key.
+// Menu, a race won with the digit keys, the result left with Escape (the back action takes the
+// plain payout), the next level, the store and its offer, how-to-play, the settings, the second
+// race and the exit: every step by a key.
 TEST_F(RaceWindow, TheWholeLoopPlaysWithTheKeyboardAlone) {
     using S = game::SubMenuNames;
     WindowPlayer player;
     auto subMenu = [&](S which) { return hub().subMenuVisible() && hub().currentSubMenu == which; };
     auto noThanks = [&]() -> engine::GameObject* { return child(hub().gameOverMenu.get(), {"NoThanks"}); };
     double resultAt = -1;
+    int balanceAtResult = -1;
     player.steps = {
         {"Enter starts the race", [&] { return menuWaits(); },
          [&] {
@@ -191,14 +193,15 @@ TEST_F(RaceWindow, TheWholeLoopPlaysWithTheKeyboardAlone) {
              player.driving = true;
          }},
         {"the race is won", [&] { return hub().isGameOver && game::MConstants::isPlayerWin; }, [] {}},
-        {"Enter answers the result",
+        {"Escape leaves the result with its payout",
          [&] {
              if (!shown(noThanks())) return false;
              if (resultAt < 0) resultAt = world_.time().realTime();
              return world_.time().realTime() - resultAt > 1.5;
          },
          [&] {
-             pushKey(SDLK_RETURN);
+             balanceAtResult = record().TotalCoin;
+             pushKey(SDLK_ESCAPE);
              player.driving = false;
          }},
         {"S opens the store on level 2",
@@ -227,6 +230,7 @@ TEST_F(RaceWindow, TheWholeLoopPlaysWithTheKeyboardAlone) {
     expected.pop_back();
     EXPECT_EQ(player.done, expected);
     EXPECT_EQ(record().UnlimitedLevel, 2);
+    EXPECT_EQ(record().TotalCoin, balanceAtResult + 100) << "Escape on the result pays what \"No thanks\" pays";
 }
 
 }  // namespace
