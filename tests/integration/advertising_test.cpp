@@ -6,6 +6,9 @@
 
 #include "engine/core/asset_directory.h"
 #include "engine/core/world.h"
+#include "engine/ui/key_binding.h"
+#include "engine/ui/ui_system.h"
+#include "game/ads/house_adverts.h"
 #include "game/ads/internet_check.h"
 #include "game/ui/game_over_menu_manager.h"
 #include "game/ui/reward_gage_system.h"
@@ -71,6 +74,58 @@ TEST_F(AdvertisedRace, WhenThePlayerClosesAdvertsTheBotClosesTheInterstitialAndR
     EXPECT_TRUE(interstitialUp);
     EXPECT_EQ(network.showRequests(AdKind::Interstitial), 1);
     EXPECT_FALSE(network.display().fullScreen);
+}
+
+// The interstitial covers the result screen: Escape must not answer the result hidden under it
+// (that took the plain payout unseen), and once the close control is offered Escape closes the
+// advert, leaving the result to the player.
+TEST_F(AdvertisedRace, EscapeClosesTheInterstitialOnlyOnceItIsClosableAndNeverReachesTheResult) {
+    platform_test::LoopbackServer probe(platform_test::LoopbackServer::Mode::Answer,
+                                        platform_test::httpResponse(200, "OK", "<html></html>"));
+    game::InternetCheck::overrideProbeUrl("http://127.0.0.1:" + std::to_string(probe.port()) + "/");
+    network.setPlayerControlled(true);
+    // A bot slower than the advert notice, so that the result is still unanswered under the advert.
+    integration::HeadlessGame game(3.0f);
+    auto resultShown = [&] {
+        auto* result = game.world().findObjectOfType<game::GameOverMenuManager>(true);
+        return result && result->gameObject().activeInHierarchy();
+    };
+    enum class Step { Waiting, EscapedEarly, EscapedWhenClosable, Done } step = Step::Waiting;
+    int balanceUnderTheAdvert = -1;
+    game.afterFrame = [&] {
+        auto screen = network.display().fullScreen;
+        // What the player sees: the advert's panel, which follows the network's state.
+        game::HouseAdverts* adverts = game::HouseAdverts::instance.get();
+        const bool interstitial =
+            screen && screen->kind == AdKind::Interstitial && adverts && adverts->fullScreenUp();
+        auto& ui = engine::UiSystem::of(game.world());
+        switch (step) {
+            case Step::Waiting:
+                if (!interstitial || screen->closable) return;
+                balanceUnderTheAdvert = game.record()->TotalCoin;
+                ui.keyDown(engine::kKeyEscape);
+                step = Step::EscapedEarly;
+                return;
+            case Step::EscapedEarly:
+                EXPECT_TRUE(interstitial) << "Escape closed the advert before its close control showed";
+                EXPECT_TRUE(resultShown());
+                EXPECT_EQ(game.record()->TotalCoin, balanceUnderTheAdvert) << "the hidden result was answered";
+                if (!interstitial || !screen->closable) return;
+                ui.keyDown(engine::kKeyEscape);  // on the first closable frame, before the bot's reaction
+                step = Step::EscapedWhenClosable;
+                return;
+            case Step::EscapedWhenClosable:
+                EXPECT_FALSE(interstitial) << "Escape did not close the advert";
+                EXPECT_TRUE(resultShown());
+                EXPECT_EQ(game.record()->TotalCoin, balanceUnderTheAdvert);
+                step = Step::Done;
+                return;
+            case Step::Done: return;
+        }
+    };
+    auto report = game.raceOnce();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(step, Step::Done);
 }
 
 TEST_F(AdvertisedRace, WithTheProbeAtAClosedPortNoAdvertIsAskedForAndTheRacePlays) {
