@@ -96,8 +96,7 @@ TEST_F(AdvertisedRace, EscapeClosesTheInterstitialOnlyOnceItIsClosableAndNeverRe
         auto screen = network.display().fullScreen;
         // What the player sees: the advert's panel, which follows the network's state.
         game::HouseAdverts* adverts = game::HouseAdverts::instance.get();
-        const bool interstitial =
-            screen && screen->kind == AdKind::Interstitial && adverts && adverts->fullScreenUp();
+        const bool interstitial = screen && screen->kind == AdKind::Interstitial && adverts && adverts->fullScreenUp();
         auto& ui = engine::UiSystem::of(game.world());
         switch (step) {
             case Step::Waiting:
