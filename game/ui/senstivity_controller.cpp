@@ -10,6 +10,7 @@ void SenstivityController::reflect(engine::TypeBuilder<SenstivityController>& ty
         .field("slr", &SenstivityController::slr)
         .field("isTutorialDone", &SenstivityController::isTutorialDone)
         .operation("onValueChanged", &SenstivityController::onValueChanged)
+        .operation("Nudge", &SenstivityController::Nudge)
         .operation("HideFireTutorial", &SenstivityController::HideFireTutorial);
 }
 void SenstivityController::onEnable() {
@@ -27,6 +28,10 @@ void SenstivityController::onValueChanged(float value) {
     float current = slider ? slider->value() : value;
     if (PlayerDataSerializeable* record = currentRecord()) record->SensivityValue = current;
     GameManager::sensitivity = current;
+}
+
+void SenstivityController::Nudge(float step) {
+    if (engine::Slider* slider = slr.get()) slider->setValue(slider->value() + step);
 }
 
 }  // namespace game

@@ -18,6 +18,8 @@ public:
     void onEnable() override;
     // The slider's handler.
     void onValueChanged(float value);
+    // A key's step along the slider (negative: less sensitive); the slider's handler saves it.
+    void Nudge(float step);
     void HideFireTutorial() {}
 
     static void reflect(engine::TypeBuilder<SenstivityController>& type);

@@ -16,7 +16,9 @@ void SettingMenuManger::reflect(engine::TypeBuilder<SettingMenuManger>& type) {
         .field("qualityDialog", &SettingMenuManger::qualityDialog)
         .field("count", &SettingMenuManger::count)
         .operation("ToggleSound", &SettingMenuManger::ToggleSound)
-        .operation("ToggleQuality", &SettingMenuManger::ToggleQuality);
+        .operation("ToggleQuality", &SettingMenuManger::ToggleQuality)
+        .operation("SwitchSound", &SettingMenuManger::SwitchSound)
+        .operation("SwitchQuality", &SettingMenuManger::SwitchQuality);
 }
 void SettingMenuManger::onEnable() {
     PlayerDataSerializeable* record = currentRecord();
@@ -44,6 +46,14 @@ void SettingMenuManger::ToggleSound() {
     if (!record) return;
     record->isSoundOn = sound->isOn();
     saveCurrentRecord();
+}
+
+void SettingMenuManger::SwitchSound() {
+    if (engine::Toggle* sound = toggleSound.get()) sound->press();
+}
+
+void SettingMenuManger::SwitchQuality() {
+    if (engine::Toggle* quality = toggleQuality.get()) quality->press();
 }
 
 void SettingMenuManger::ToggleQuality() {

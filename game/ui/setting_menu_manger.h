@@ -21,6 +21,9 @@ public:
 
     void ToggleSound();
     void ToggleQuality();
+    // A key's press on either switch: flips it as a tap does, so its handler above runs.
+    void SwitchSound();
+    void SwitchQuality();
 
     static void reflect(engine::TypeBuilder<SettingMenuManger>& type);
 

@@ -9,6 +9,7 @@
 #include "app/brannock/autoplay_bot.h"
 #include "engine/core/world.h"
 #include "engine/render/input_state.h"
+#include "engine/render/quality_settings.h"
 #include "engine/ui/key_binding.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
@@ -18,6 +19,7 @@
 #include "game/race/player_controller.h"
 #include "game/shared/menu_names.h"
 #include "game/shared/share_channel.h"
+#include "game/ui/sound_and_quality.h"
 #include "tests/integration/race_scene_world.h"
 
 namespace {
@@ -113,6 +115,33 @@ TEST_F(RaceScreenControls, TheSideControlsAnswerTheirKeys) {
         EXPECT_EQ(world_.time().timeScale(), 1) << "the game stays paused";
     }
     EXPECT_TRUE(shown(child(raceScreen(), {"SideControls", "RateButton"})));
+}
+
+// Every setting answers a key while the settings are open, and the race screen's keys that share
+// those letters (S the store, Q exit) stay quiet under the dialog.
+TEST_F(RaceScreenControls, TheSettingsAnswerTheirKeysAndKeepTheSameLettersFromTheScreenBelow) {
+    key('o');
+    ASSERT_EQ(hub().currentSubMenu, game::SubMenuNames::SETTING);
+    const bool soundOn = record().isSoundOn, high = record().isHighQuality;
+    const float sensitivity = record().SensivityValue;
+
+    key('s');
+    EXPECT_EQ(savedRecord().isSoundOn, !soundOn);
+    key('q');
+    world_.runFrames(12);  // the quality notice stays a tenth of a second
+    EXPECT_EQ(savedRecord().isHighQuality, !high);
+    EXPECT_EQ(engine::QualitySettings::qualityLevel(), high ? game::kLowQualityLevel : game::kHighQualityLevel);
+    key('a');
+    EXPECT_NEAR(record().SensivityValue, sensitivity - 0.1f, 1e-4);
+    key('d');
+    key('d');
+    EXPECT_NEAR(record().SensivityValue, sensitivity + 0.1f, 1e-4);
+
+    EXPECT_FALSE(world_.quitRequested()) << "Q under the settings closed the game";
+    EXPECT_EQ(hub().currentSubMenu, game::SubMenuNames::SETTING) << "S under the settings opened the store";
+    key(engine::kKeyEscape);
+    EXPECT_FALSE(hub().subMenuVisible());
+    EXPECT_EQ(world_.time().timeScale(), 1);
 }
 
 // Space is START on the menu and a dialog's main button as well as the missile: only a running
