@@ -33,6 +33,12 @@ using integration::RaceSceneWorld;
 
 constexpr Vector2 kPortrait{540, 960}, kLandscape{960, 540};
 
+std::string named(const std::vector<std::string>& path) {
+    std::string name;
+    for (const std::string& part : path) name += (name.empty() ? "" : "/") + part;
+    return name;
+}
+
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
@@ -113,6 +119,10 @@ TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOri
         {"StoreButton"},
         {"HowToPlayButton"},
         {"SettingsButton"},
+        {"SideControls", "RetryButton"},
+        {"SideControls", "RateButton"},
+        {"SideControls", "ShareButton"},
+        {"SideControls", "ExitButton"},
         {"TornadoButton"},
         {"LightningButton"},
         {"GorillaButton"},
@@ -134,9 +144,8 @@ TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOri
             for (size_t j = 0; j < i; ++j) {
                 if (paths[i][0] == "TutorialPanel" && paths[j][0] == "InstructionPanel") continue;
                 const ScreenRect other = engine::layoutOf(*widgets[j], size).rect;
-                EXPECT_FALSE(overlap(r, other))
-                    << paths[i][0] << (paths[i].size() > 1 ? "/Name" : "") << " at " << describe(r) << " and "
-                    << paths[j][0] << (paths[j].size() > 1 ? "/Name" : "") << " at " << describe(other);
+                EXPECT_FALSE(overlap(r, other)) << named(paths[i]) << " at " << describe(r) << " and "
+                                                << named(paths[j]) << " at " << describe(other);
             }
         }
     }
