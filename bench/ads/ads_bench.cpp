@@ -9,6 +9,7 @@
 //   nobody steering) with the house banner hidden (0) and on screen (1). Run with
 //   --benchmark_repetitions to get medians.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -109,7 +110,8 @@ BENCHMARK(BM_EventToReaction)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)-
 // racing level 10 once the banner is up.
 struct AdvertisedRace {
     AdvertisedRace() {
-        std::filesystem::path dir = std::filesystem::temp_directory_path() / "brannock-ads-bench";
+        std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("brannock-ads-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::overrideDataDirectory(dir.string());

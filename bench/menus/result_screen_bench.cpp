@@ -3,6 +3,7 @@
 // frame with what a window frame gathers from the scene besides (the draw list, the main camera
 // and light, the canvases and their widgets in draw order), without drawing it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -25,7 +26,8 @@ namespace {
 struct RaceScene {
     RaceScene() {
         app::registerAllComponents();
-        std::filesystem::path dir = std::filesystem::temp_directory_path() / "brannock-result-bench";
+        std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("brannock-result-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::overrideDataDirectory(dir.string());

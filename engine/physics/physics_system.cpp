@@ -53,6 +53,7 @@ const CollisionMatrix& PhysicsSystem::collisionMatrix() const { return impl_->ma
 void PhysicsSystem::setCollisionMatrix(const CollisionMatrix& m) { impl_->setMatrix(m); }
 size_t PhysicsSystem::bodyCount() const { return impl_->bodyCount(); }
 size_t PhysicsSystem::colliderCount() const { return impl_->colliderCount(); }
+size_t PhysicsSystem::pairCount() const { return impl_->pairCount(); }
 
 void PhysicsSystem::physicsStep(World&, float stepSeconds) { impl_->step(stepSeconds); }
 

@@ -45,6 +45,9 @@ public:
 
     size_t bodyCount() const;
     size_t colliderCount() const;
+    // Pairs of colliders whose bounds overlap, touching or not: the pairs every step tests (and
+    // the contact events come from).
+    size_t pairCount() const;
 
     void physicsStep(World& world, float stepSeconds) override;
 

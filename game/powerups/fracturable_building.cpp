@@ -47,6 +47,7 @@ void FracturableBuilding::awake() {
         const float y = f * pitchY + pieceSize.y / 2;
         engine::GameObject& floor = w.createObject("Floor" + std::to_string(f + 1), &gameObject());
         floor.setActive(false);
+        floor.setLayer(kStandingBuildingLayer);
         floor.transform().setLocalPosition({0, y, 0});
         auto& volume = floor.addComponent<engine::BoxCollider>();
         volume.setTrigger(true);
@@ -65,6 +66,7 @@ void FracturableBuilding::awake() {
             for (int k = 0; k < piecesDeep; ++k) {
                 engine::GameObject& piece = w.createObject("Piece", &gameObject());
                 piece.setActive(false);
+                piece.setLayer(kStandingBuildingLayer);
                 piece.transform().setLocalPosition(
                     {-size.x / 2 + pieceSize.x / 2 + i * pitchX, y, -size.z / 2 + pieceSize.z / 2 + k * pitchZ});
                 piece.transform().setLocalScale(pieceSize);
@@ -73,7 +75,7 @@ void FracturableBuilding::awake() {
                 body.setMass(pieceMass);
                 body.setKinematic(true);
                 piece.addComponent<engine::BoxCollider>().setTrigger(true);  // unit box, scaled
-                piece.addComponent<FractureControoler>();
+                piece.addComponent<FractureControoler>().joinFloor(manager);
                 piece.setActive(true);
             }
     }

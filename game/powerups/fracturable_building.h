@@ -1,9 +1,10 @@
 // Builds a fracturable building from its sizes when it is first switched on: `floors` floors,
 // each a layer of piecesAcross x piecesDeep pieces of pieceSize with pieceGap between them, and
 // each floor an AdjacantManager whose trigger volume holds its layer and whose upper neighbour is
-// the floor above. The pieces are FractureControoler bodies (kinematic, trigger colliders) that
-// join their floor on their first physics step. The collapse controller on the same object gets
-// the floors, and its crusher is sized to the building.
+// the floor above. The pieces are FractureControoler bodies (kinematic, trigger colliders), made
+// as children of their floor. Floors and pieces stand on the standing-building layer, so the
+// tower costs the physics nothing until something comes near or a piece breaks. The collapse
+// controller on the same object gets the floors, and its crusher is sized to the building.
 //
 // The building's origin is the middle of its ground floor's base. A designer describes a
 // building in a template (templates/buildings/*.json) and a level file says where it stands.

@@ -55,12 +55,7 @@ void FractureControoler::start() {
 
 void FractureControoler::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& touched = other.gameObject();
-    if (auto* floor = touched.getComponent<AdjacantManager>(); floor && !added) {
-        added = true;
-        adjacantManager = floor;
-        transform().setParent(&touched.transform());
-        floor->fractureObjectList.emplace_back(this);
-    }
+    if (auto* floor = touched.getComponent<AdjacantManager>()) joinFloor(*floor);
     if (touched.compareTag("Freez"))
         if (engine::Rigidbody* rb = body()) rb->setConstraints(engine::RigidbodyConstraints::FreezeAll);
     if (touched.compareTag("Crusher")) {
@@ -76,6 +71,14 @@ void FractureControoler::onTriggerEnter(engine::Collider& other) {
     if (touched.compareTag("Destroyer")) OnFractureObject();
 }
 
+void FractureControoler::joinFloor(AdjacantManager& floor) {
+    if (added) return;
+    added = true;
+    adjacantManager = &floor;
+    transform().setParent(&floor.transform());
+    floor.fractureObjectList.emplace_back(this);
+}
+
 void FractureControoler::OnFractureObject() {
     engine::Rigidbody* rb = body();
     if (intact()) {
@@ -88,6 +91,7 @@ void FractureControoler::OnFractureObject() {
     }
     if (rb) rb->setKinematic(false);
     if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setTrigger(false);
+    if (gameObject().layer() == kStandingBuildingLayer) gameObject().setLayer(0);  // the default layer
     if (!frozen())
         invoke("DeActiveSelf",
                static_cast<float>(engine::Random::global().range(kVanishAfterMin, kVanishAfterMax + 1)));

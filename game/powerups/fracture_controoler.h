@@ -1,8 +1,9 @@
 // One piece of a fracturable building. Intact, its body is kinematic (or frozen) and its
 // collider a trigger; it registers with the HUD's destruction counter and the level's collapse
-// controller on its first frame and joins the floor whose volume it sits in. OnFractureObject is
-// the one way to break it: a still-intact piece counts toward the destruction percentage, and a
-// broken piece is a free solid body that switches itself off 10 to 14 s later.
+// controller on its first frame and joins the floor whose volume it sits in (a built building
+// joins its pieces to their floors as it makes them). OnFractureObject is the one way to break
+// it: a still-intact piece counts toward the destruction percentage, and a broken piece is a free
+// solid body that switches itself off 10 to 14 s later.
 #pragma once
 
 #include "engine/core/reflection.h"
@@ -17,6 +18,11 @@ namespace game {
 
 class AdjacantManager;
 
+// The layer of a standing building's parts (its intact pieces, floor volumes and lot): they meet
+// everything an object on the default layer meets except each other, so a tower that nobody
+// touches keeps no pairs in the physics. A piece that breaks turns solid and leaves it.
+inline constexpr int kStandingBuildingLayer = 11;
+
 class FractureControoler : public engine::Component, public Fracturable {
 public:
     engine::Handle<AdjacantManager> adjacantManager;
@@ -26,6 +32,8 @@ public:
 
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;
+    // Becomes one of the floor's pieces and its child, unless it has joined a floor already.
+    void joinFloor(AdjacantManager& floor);
 
     void OnFractureObject() override;
     void DeActiveSelf();

@@ -199,6 +199,7 @@ void GameManager::ReadyToGo() {
         for (AiController* rival : {first, second})
             if (rival) rival->transform().setPosition(raised(rival->transform().position(), kAirStartLift));
     }
+    if (Playercamera* camera = Currentplycam.get()) camera->placeAtTarget();
     show(loading, false);
     snapCounter(goldValueSlider.get(), static_cast<float>(record->TotalCoin));
     invoke("RestAiPosition", kRivalResetDelay);

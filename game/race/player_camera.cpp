@@ -42,6 +42,13 @@ void Playercamera::TargetReset(PlayerController* racer) {
     tempoffset.z = offset_.z - 5;
 }
 
+void Playercamera::placeAtTarget() {
+    engine::GameObject* followed = target.get();
+    if (!followed) return;
+    transform().setPosition(followed->transform().transformPoint(offset_));
+    velocity_ = {};
+}
+
 void Playercamera::lateUpdate() {
     engine::GameObject* followed = target.get();
     if (!followed) return;

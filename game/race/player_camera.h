@@ -18,6 +18,10 @@ public:
     void lateUpdate() override;
 
     void TargetReset(PlayerController* racer);
+    // Puts the camera on its follow point at once, the smoothing at rest. A race set up in place
+    // starts where the last one ended, a whole track away: gliding back from there, the camera
+    // would frame the start from too close for the first second.
+    void placeAtTarget();
 
     engine::Vector3 offset() const { return offset_; }
 

@@ -55,6 +55,14 @@ AdSdk::~AdSdk() {
     current_.compare_exchange_strong(self, nullptr);
 }
 
+void AdSdk::post(double delaySeconds, std::function<void()> job) {
+    ++eventsOwed_;
+    events_->post(delaySeconds, [this, job = std::move(job)] {
+        job();
+        --eventsOwed_;
+    });
+}
+
 std::size_t AdSdk::deliverDueEvents() { return loopEvents_ ? loopEvents_->runDue() : 0; }
 
 void AdSdk::setInitializationHandler(std::function<void(bool, const AdError&)> handler) {
@@ -84,13 +92,12 @@ void AdSdk::start() {
         if (started_) return;
         started_ = true;
     }
-    events_->post(script_.startSeconds, [this] {
+    post(script_.startSeconds, [this] {
         std::lock_guard delivery(deliveryMutex_);
         std::function<void(bool, const AdError&)> handler;
         {
             std::lock_guard lock(mutex_);
             handler = initializationHandler_;
-            startAnswered_ = true;
         }
         AdError error;
         if (!script_.startSucceeds) error = AdError{kErrorNetwork, "The network could not be reached"};
@@ -163,7 +170,7 @@ void AdSdk::viewLoad(std::uint64_t id) {
         it->second.loading = true;
         outcome = nextOutcome(kind);
     }
-    events_->post(script_.of(kind).loadSeconds, [this, id, outcome] {
+    post(script_.of(kind).loadSeconds, [this, id, outcome] {
         {
             std::lock_guard lock(mutex_);
             auto it = views_.find(id);
@@ -232,7 +239,7 @@ void AdSdk::sharedLoad(AdKind kind) {
         state.loading = true;
         outcome = nextOutcome(kind);
     }
-    events_->post(script_.of(kind).loadSeconds, [this, kind, outcome] {
+    post(script_.of(kind).loadSeconds, [this, kind, outcome] {
         {
             std::lock_guard lock(mutex_);
             SharedState& state = shared(kind);
@@ -274,19 +281,19 @@ void AdSdk::sharedShow(AdKind kind) {
         }
     }
     if (refusal) {
-        events_->post(script_.eventSeconds, [this, kind, error = *refusal] {
+        post(script_.eventSeconds, [this, kind, error = *refusal] {
             deliverToListeners(kind, [&](const FullScreenHandlers& h) {
                 if (h.openFailed) h.openFailed(error);
             });
         });
         return;
     }
-    events_->post(script_.eventSeconds, [this, kind] {
+    post(script_.eventSeconds, [this, kind] {
         deliverToListeners(kind, [](const FullScreenHandlers& h) {
             if (h.opened) h.opened();
         });
     });
-    if (endsByItself) events_->post(script_.of(kind).showSeconds, [this, sessionId] { endSession(sessionId, true); });
+    if (endsByItself) post(script_.of(kind).showSeconds, [this, sessionId] { endSession(sessionId, true); });
 }
 
 void AdSdk::endSession(std::uint64_t id, bool completed) {
@@ -299,7 +306,7 @@ void AdSdk::endSessionLocked(bool completed) {
     AdKind kind = session_->kind;
     session_.reset();
     bool rewarded = completed && kind == AdKind::Rewarded;
-    events_->post(script_.eventSeconds, [this, kind, rewarded] {
+    post(script_.eventSeconds, [this, kind, rewarded] {
         deliverToListeners(kind, [rewarded](const FullScreenHandlers& h) {
             if (rewarded && h.rewardEarned) h.rewardEarned();
         });
@@ -384,12 +391,12 @@ void AdSdk::clickBanner() {
         auto it = views_.find(id);
         if (it == views_.end() || !it->second.loaded || it->second.hidden) return;
     }
-    events_->post(script_.eventSeconds, [this, id] {
+    post(script_.eventSeconds, [this, id] {
         deliverToView(id, [](const ViewHandlers& h) {
             if (h.opened) h.opened();
         });
     });
-    events_->post(script_.eventSeconds + 1.0, [this, id] {
+    post(script_.eventSeconds + 1.0, [this, id] {
         deliverToView(id, [](const ViewHandlers& h) {
             if (h.closed) h.closed();
         });
@@ -398,10 +405,7 @@ void AdSdk::clickBanner() {
 
 bool AdSdk::busy() const {
     std::lock_guard lock(mutex_);
-    if ((started_ && !startAnswered_) || session_ || interstitialState_.loading || rewardedState_.loading) return true;
-    for (const auto& entry : views_)
-        if (entry.second.loading) return true;
-    return false;
+    return session_ || eventsOwed_ > 0;
 }
 
 int AdSdk::loadRequests(AdKind kind) const {

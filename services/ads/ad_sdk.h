@@ -155,8 +155,9 @@ public:
     // The player taps the banner: it opens (the network's page) and closes again.
     void clickBanner();
 
-    // The network owes an answer: a start, a load, or a full-screen advert on screen. A headless
-    // host paces its frames to the wall clock meanwhile, as a phone's would be.
+    // The network owes an answer: an event it has yet to raise (a start, a load, the reward and
+    // close of a video that has just ended...) or a full-screen advert on screen. A headless host
+    // paces its frames to the wall clock meanwhile, as a phone's would be.
     bool busy() const;
 
     // Load requests made so far, by kind (views and shared objects).
@@ -214,6 +215,8 @@ private:
     // Ends the full-screen session `id` (if still on screen) and raises its closing events.
     void endSession(std::uint64_t id, bool completed);
     void endSessionLocked(bool completed);
+    // Queues an event for the handlers, counted as owed until it has been raised.
+    void post(double delaySeconds, std::function<void()> job);
 
     FillScript script_;
     mutable std::mutex mutex_;
@@ -223,7 +226,6 @@ private:
     std::function<void(bool, const AdError&)> initializationHandler_;
     PrivacyFlags privacy_;
     bool started_ = false;
-    bool startAnswered_ = false;
     bool playerControlled_ = false;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, ViewState> views_;
@@ -235,6 +237,7 @@ private:
     int showRequests_[kAdKindCount] = {};
     FullScreenAd interstitial_{*this, AdKind::Interstitial};
     FullScreenAd rewarded_{*this, AdKind::Rewarded};
+    std::atomic<int> eventsOwed_{0};      // posted and not yet raised
     std::unique_ptr<EventQueue> events_;  // last: stopped before the state above goes
     LoopEvents* loopEvents_ = nullptr;    // events_ when the host's loop delivers them
 

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
+#include "game/levels/levels_manager.h"
 #include "game/race/ai_controller.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
@@ -47,9 +49,9 @@ ScreenBounds boundsOnScreen(const engine::Camera& camera, engine::GameObject& ra
     return b;
 }
 
-TEST_F(RaceSceneWorld, BothRivalsStandWhollyOnThePortraitScreenBesideThePlayerAtTheStart) {
-    world_.runFrames(90);  // the rivals are put back on their spawn points and the camera settles
-    engine::Camera* camera = engine::Camera::main(world_);
+// Both rivals wholly on the portrait screen, level with the player, as the current camera sees them.
+void expectRivalsBesideThePlayer(engine::World& world) {
+    engine::Camera* camera = engine::Camera::main(world);
     ASSERT_NE(camera, nullptr);
     game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
     game::AiController* rivals[] = {game::MConstants::Ai1.get(), game::MConstants::Ai2.get()};
@@ -67,6 +69,35 @@ TEST_F(RaceSceneWorld, BothRivalsStandWhollyOnThePortraitScreenBesideThePlayerAt
         EXPECT_LT(b.bottom, own.top);
         EXPECT_GT(b.top, own.bottom);
     }
+}
+
+TEST_F(RaceSceneWorld, BothRivalsStandWhollyOnThePortraitScreenBesideThePlayerAtTheStart) {
+    world_.runFrames(90);  // the rivals are put back on their spawn points and the camera settles
+    expectRivalsBesideThePlayer(world_);
+}
+
+// After a win the next level is set up in place, where the last race ended: its first frame is
+// framed as the first race's was, rivals in view.
+TEST(RaceView, TheRaceSetUpInPlaceAfterAWinStartsFramedLikeTheFirst) {
+    integration::HeadlessGame game(0.3f);
+    std::vector<engine::Vector3> firstFrames;  // camera minus player, at each race's first frame
+    int levelSeen = 0;
+    game.afterFrame = [&] {
+        auto* catalogue = game::LevelsManager::instance.get();
+        engine::Camera* camera = engine::Camera::main(game.world());
+        game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
+        if (!catalogue || !camera || !player || catalogue->loadedLevelNumber() == levelSeen) return;
+        levelSeen = catalogue->loadedLevelNumber();
+        firstFrames.push_back(camera->transform().position() - player->transform().position());
+        if (levelSeen == 2) expectRivalsBesideThePlayer(game.world());
+    };
+    auto report = game.raceOnce();
+    ASSERT_TRUE(report && report->won) << "level 1 was not won";
+    ASSERT_EQ(firstFrames.size(), 2u);
+    EXPECT_EQ(levelSeen, 2);
+    EXPECT_NEAR(firstFrames[1].x, firstFrames[0].x, 0.01f);
+    EXPECT_NEAR(firstFrames[1].y, firstFrames[0].y, 0.01f);
+    EXPECT_NEAR(firstFrames[1].z, firstFrames[0].z, 0.01f);
 }
 
 // The body colour of a racer form: the colour of its painted parts, which must all agree.

@@ -159,6 +159,10 @@ PhysicsWorld::~PhysicsWorld() {
     colliders_.clear();
 }
 
+size_t PhysicsWorld::pairCount() const {
+    return static_cast<size_t>(broadphase_->getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
 bool PhysicsWorld::shouldPair(const ProxyTag& a, const ProxyTag& b) const {
     if (a.empty || b.empty) return false;
     if (a.body && a.body == b.body) return false;

@@ -61,6 +61,7 @@ public:
     void setMatrix(const CollisionMatrix& m);
     size_t bodyCount() const { return bodies_.size(); }
     size_t colliderCount() const { return colliders_.size(); }
+    size_t pairCount() const;
 
     // Used by the pair rules.
     bool shouldPair(const ProxyTag& a, const ProxyTag& b) const;

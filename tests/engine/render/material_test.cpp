@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,10 @@ class MaterialFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         Material::clearAssetCache();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("brannock-materials-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The process id keeps runs of the suite from other checkouts on the same machine out of it.
+        folder_ =
+            std::filesystem::temp_directory_path() / ("brannock-materials-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override {

@@ -233,15 +233,24 @@ TEST(AdSdk, ShowingWithNothingLoadedOrAnotherAdvertUpFailsToOpen) {
     EXPECT_TRUE(sdk.interstitial().isLoaded()) << "a refused show keeps the advert";
 }
 
+// Until the video's reward and close have been raised, the network still owes them: a host that
+// stopped pacing its frames when the video left the screen would run past them.
 TEST(AdSdk, ItIsBusyWhileAnAnswerIsOwed) {
-    AdSdk sdk(quickScript());
+    FillScript script = quickScript();
+    script.eventSeconds = 0.1;
+    AdSdk sdk(script);
+    Heard rewarded;
+    sdk.rewarded().addListener(rewarded.handlers());
     EXPECT_FALSE(sdk.busy());
     sdk.rewarded().load();
     EXPECT_TRUE(sdk.busy());
     ASSERT_TRUE(waitFor([&] { return !sdk.busy(); }));
+    EXPECT_EQ(rewarded.snapshot(), (std::vector<std::string>{"loaded"}));
     sdk.rewarded().show();
     EXPECT_TRUE(sdk.busy());
     ASSERT_TRUE(waitFor([&] { return !sdk.busy(); }));
+    EXPECT_FALSE(sdk.display().fullScreen);
+    EXPECT_EQ(rewarded.snapshot(), (std::vector<std::string>{"loaded", "opened", "reward", "closed"}));
 }
 
 }  // namespace

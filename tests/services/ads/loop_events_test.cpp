@@ -75,10 +75,13 @@ TEST(LoopEvents, TheNetworkOnTheHostLoopAnswersOnlyFromDeliverDueEvents) {
     EXPECT_EQ(heard, (std::vector<std::string>{"started", "loaded"}));
     sdk.rewarded().show();
     const auto deadline = std::chrono::steady_clock::now() + 5s;
+    int idleWhileOwed = 0;  // loop turns with events still to come and the network saying it owes none
     while (heard.size() < 5 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(2ms);
         sdk.deliverDueEvents();
+        if (heard.size() < 5 && !sdk.busy()) ++idleWhileOwed;
     }
+    EXPECT_EQ(idleWhileOwed, 0);
     EXPECT_EQ(heard, (std::vector<std::string>{"started", "loaded", "opened", "reward", "closed"}));
     for (std::thread::id id : threads) EXPECT_EQ(id, std::this_thread::get_id());
     EXPECT_FALSE(sdk.busy());
