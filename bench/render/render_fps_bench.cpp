@@ -1,7 +1,10 @@
 // Frames per second of the window renderer for a level-sized scene: 3,000 boxes in 8
 // materials along a three-lane track, a light, a sky and fog, seen from a chase camera that
 // moves down the track, under a HUD of 40 widgets (labels, buttons, images with fills, a
-// slider). Prints one line: fps, then the last frame's 3D draw calls, UI draw calls and instances.
+// slider). Prints one line: fps, then the last frame's 3D draw calls, UI draw calls and instances,
+// then per measured frame the page faults (memory the process had to map afresh) and the main
+// thread's processor time in milliseconds (the part of a frame that no other thread takes on;
+// steadier than the frame rate on a busy machine).
 //
 //   render_fps_bench [--frames N] [--width W] [--height H] [--quality 0..3] [--widgets 0..40]
 //                    [--screenshot FILE]
@@ -10,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -31,16 +37,36 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double mainThreadMillisecondsSoFar() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+long pageFaultsSoFar() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Moves the camera down the track and notes when the measured frames start and end.
 class ChaseAndTime : public engine::Component {
 public:
     int warmupFrames = 20;
     int frame = 0;
     Clock::time_point started, ended;
+    long faultsAtStart = 0, faultsAtEnd = 0;
+    double cpuAtStart = 0, cpuAtEnd = 0;  // main thread, milliseconds
     void update() override {
         transform().setPosition({0, 6, -12 + 20.0f * static_cast<float>(world().time().gameTime())});
-        if (++frame == warmupFrames) started = Clock::now();
+        if (++frame == warmupFrames) {
+            started = Clock::now();
+            faultsAtStart = pageFaultsSoFar();
+            cpuAtStart = mainThreadMillisecondsSoFar();
+        }
         ended = Clock::now();
+        faultsAtEnd = pageFaultsSoFar();
+        cpuAtEnd = mainThreadMillisecondsSoFar();
     }
 };
 
@@ -178,7 +204,10 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(timer.ended - timer.started).count();
     double fps = (frames - timer.warmupFrames) / seconds;
     const RenderStats& stats = RenderStats::lastFrame();
-    std::printf("fps %.1f draw_calls %d ui_draw_calls %d instances %d\n", fps, stats.drawCalls, stats.uiDrawCalls,
-                stats.instancesDrawn);
+    int measured = frames - timer.warmupFrames;
+    double faultsPerFrame = static_cast<double>(timer.faultsAtEnd - timer.faultsAtStart) / measured;
+    double cpuPerFrame = (timer.cpuAtEnd - timer.cpuAtStart) / measured;
+    std::printf("fps %.1f draw_calls %d ui_draw_calls %d instances %d page_faults_per_frame %.0f main_thread_ms %.2f\n",
+                fps, stats.drawCalls, stats.uiDrawCalls, stats.instancesDrawn, faultsPerFrame, cpuPerFrame);
     return 0;
 }

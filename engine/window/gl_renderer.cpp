@@ -12,6 +12,7 @@
 #include "engine/render/render_stats.h"
 #include "engine/window/pattern_texture.h"
 #include "engine/window/primitive_mesh.h"
+#include "engine/window/quad_stream.h"
 #include "engine/window/view_frustum.h"
 
 namespace engine {
@@ -23,12 +24,17 @@ constexpr int kInstanceFloats = 16 + 4;                                        /
 // Fog is worked out per vertex, where it costs a few dozen vertices per object instead of every
 // pixel it covers: it follows depth along the view, which varies linearly across a triangle, so
 // interpolating it loses nothing; only the clamp of the amount is left to each pixel. Lighting
-// stays per pixel, or a sphere would lose the full brightness of the middle of its lit side.
+// stays per pixel, or a sphere would lose the full brightness of the middle of its lit side. The
+// colour is the instance's, the same at every vertex: flat, it costs no interpolation.
+// Built twice: instanced, with the model matrix and colour per instance, and with WORLD_SPACE for
+// streamed quads, whose vertices arrive placed in the world with their colour.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#ifndef WORLD_SPACE
 layout(location = 3) in mat4 aModel;
+#endif
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec2 uTextureOffset;
@@ -40,10 +46,15 @@ uniform vec2 uFogRange;
 out vec3 vNormal;
 out float vFog;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
+#ifdef WORLD_SPACE
+    vec4 world = vec4(aPosition, 1.0);
+    vNormal = aNormal;
+#else
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = mat3(aModel) * aNormal;
+#endif
     float depth = dot(world.xyz - uCameraPosition, uCameraForward);
     vFog = uFog == 1 ? (depth - uFogRange.x) / (uFogRange.y - uFogRange.x) : 0.0;
     vUv = aUv * uTextureScale + uTextureOffset;
@@ -58,7 +69,7 @@ const char* kMeshFragment = R"(
 in vec3 vNormal;
 in float vFog;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uPattern;
 uniform vec4 uSecondColor;
 uniform vec3 uLightDirection;
@@ -111,6 +122,9 @@ GlRenderer::~GlRenderer() {
     for (auto& [id, mesh] : customMeshes_) destroyMesh(mesh);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
+    if (stream_.vertexArray) glDeleteVertexArrays(1, &stream_.vertexArray);
+    if (stream_.vertexBuffer) glDeleteBuffers(1, &stream_.vertexBuffer);
+    if (stream_.indexBuffer) glDeleteBuffers(1, &stream_.indexBuffer);
     glDeleteTextures(kTextureKindCount, patterns_);
     prepareTarget(0, 0);
 }
@@ -134,14 +148,16 @@ bool GlRenderer::MeshProgram::build(GlslDialect dialect, const std::string& vert
 }
 
 bool GlRenderer::initialise() {
-    if (!patterned_.build(dialect_, kMeshVertex, std::string("#define PATTERNED\n") + kMeshFragment)) {
-        error_ = "mesh shader: " + patterned_.program.error();
-        return false;
-    }
-    if (!plain_.build(dialect_, kMeshVertex, kMeshFragment)) {
-        error_ = "mesh shader: " + plain_.program.error();
-        return false;
-    }
+    for (int streamed = 0; streamed < 2; ++streamed)
+        for (int patterned = 0; patterned < 2; ++patterned) {
+            MeshProgram& program = meshPrograms_[streamed][patterned];
+            std::string vertex = std::string(streamed ? "#define WORLD_SPACE\n" : "") + kMeshVertex;
+            std::string fragment = std::string(patterned ? "#define PATTERNED\n" : "") + kMeshFragment;
+            if (!program.build(dialect_, vertex, fragment)) {
+                error_ = "mesh shader: " + program.program.error();
+                return false;
+            }
+        }
     if (!skyProgram_.build(dialect_, kSkyVertex, kSkyFragment)) {
         error_ = "sky shader: " + skyProgram_.error();
         return false;
@@ -155,8 +171,12 @@ bool GlRenderer::initialise() {
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &skyVertexArray_);
     for (int kind = 0; kind < kMeshKindCount; ++kind)
-        if (static_cast<MeshKind>(kind) != MeshKind::Custom)
-            uploadMesh(primitives_[kind], primitiveMesh(static_cast<MeshKind>(kind)));
+        if (static_cast<MeshKind>(kind) != MeshKind::Custom) {
+            MeshData data = primitiveMesh(static_cast<MeshKind>(kind));
+            uploadMesh(primitives_[kind], data);
+            quadMeshes_[kind] = QuadMesh::from(data);
+        }
+    prepareStream();
 
     glGenTextures(kTextureKindCount, patterns_);
     for (int kind = 0; kind < kTextureKindCount; ++kind) {
@@ -203,6 +223,48 @@ void GlRenderer::uploadMesh(GpuMesh& mesh, const MeshData& data) {
         glVertexAttribDivisor(kModel + column, 1);
     }
     glBindVertexArray(0);
+}
+
+void GlRenderer::prepareStream() {
+    glGenVertexArrays(1, &stream_.vertexArray);
+    glGenBuffers(1, &stream_.vertexBuffer);
+    glGenBuffers(1, &stream_.indexBuffer);
+    glBindVertexArray(stream_.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, stream_.vertexBuffer);
+    auto stride = static_cast<GLsizei>(sizeof(StreamVertex));
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(StreamVertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(StreamVertex, normal)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, uv)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(StreamVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.indexBuffer);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::uploadStream() {
+    size_t quads = streamVertices_.size() / 4;
+    glBindBuffer(GL_ARRAY_BUFFER, stream_.vertexBuffer);
+    size_t bytes = streamVertices_.size() * sizeof(StreamVertex);
+    if (bytes > stream_.vertexCapacity) {
+        stream_.vertexCapacity = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.vertexCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), streamVertices_.data());
+    if (quads > stream_.quadCapacity) {
+        // The indices only depend on the number of quads: written again only when it grows.
+        stream_.quadCapacity = quads + quads / 2;
+        std::vector<uint32_t> indices = quadIndices(stream_.quadCapacity);
+        glBindVertexArray(stream_.vertexArray);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    }
 }
 
 void GlRenderer::destroyMesh(GpuMesh& mesh) {
@@ -309,7 +371,8 @@ void GlRenderer::setFrameUniforms(MeshProgram& program, World& world, const Came
 void GlRenderer::uploadInstances(const Matrix4& viewProjection, Vector3 eye) {
     ViewFrustum frustum(viewProjection);
     visible_.clear();
-    visibleCounts_.clear();
+    visibleRanges_.clear();
+    streamVertices_.clear();
     for (const DrawBatch& batch : drawList_.batches()) {
         order_.clear();
         for (size_t i = 0; i < batch.instances.size(); ++i) {
@@ -321,9 +384,22 @@ void GlRenderer::uploadInstances(const Matrix4& viewProjection, Vector3 eye) {
             order_.emplace_back((position - eye).lengthSquared(), i);
         }
         std::sort(order_.begin(), order_.end());
+        size_t first = visible_.size();
         for (const auto& [distance, index] : order_) visible_.push_back(batch.instances[index]);
-        visibleCounts_.push_back(order_.size());
+        const std::optional<QuadMesh>& quads =
+            batch.customSource ? std::nullopt : quadMeshes_[static_cast<int>(batch.mesh)];
+        if (quads) {
+            // Placed on the CPU and drawn from the stream; the instances go no further.
+            size_t firstVertex = streamVertices_.size();
+            quads->append(std::span(visible_).subspan(first), eye, skipsBackFaces(batch.mesh), streamVertices_);
+            visible_.resize(first);
+            visibleRanges_.push_back(
+                {firstVertex / 4, (streamVertices_.size() - firstVertex) / 4, order_.size(), true});
+        } else {
+            visibleRanges_.push_back({first, order_.size(), order_.size(), false});
+        }
     }
+    uploadStream();
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     size_t bytes = visible_.size() * sizeof(DrawInstance);
@@ -363,27 +439,31 @@ void GlRenderer::draw(World& world) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         bool fog = RenderSettings::fog() && quality.fog;
-        setFrameUniforms(plain_, world, *camera, viewProjection, fog);
-        setFrameUniforms(patterned_, world, *camera, viewProjection, fog);
+        for (auto& programs : meshPrograms_)
+            for (MeshProgram& program : programs) setFrameUniforms(program, world, *camera, viewProjection, fog);
         glActiveTexture(GL_TEXTURE0);
 
         for (auto& [id, mesh] : customMeshes_) mesh.used = false;
-        size_t firstInstance = 0;
         for (size_t b = 0; b < drawList_.batches().size(); ++b) {
             const DrawBatch& batch = drawList_.batches()[b];
-            size_t count = visibleCounts_[b];
-            if (count == 0) continue;  // everything in it is out of view (never a custom mesh)
-            GpuMesh& mesh =
-                batch.customSource ? customMeshFor(*batch.customSource) : primitives_[static_cast<int>(batch.mesh)];
-            glBindVertexArray(mesh.vertexArray);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-            auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
-            size_t base = firstInstance * kInstanceFloats * sizeof(float);
-            for (GLuint column = 0; column < 4; ++column)
-                glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-            glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + 16 * sizeof(float)));
+            const VisibleRange& range = visibleRanges_[b];
+            if (range.count == 0) continue;  // everything in it is out of view or turned away
+            const GpuMesh* mesh = nullptr;
+            if (range.streamed) {
+                glBindVertexArray(stream_.vertexArray);
+            } else {
+                mesh = batch.customSource ? &customMeshFor(*batch.customSource)
+                                          : &primitives_[static_cast<int>(batch.mesh)];
+                glBindVertexArray(mesh->vertexArray);
+                glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+                auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+                size_t base = range.first * kInstanceFloats * sizeof(float);
+                for (GLuint column = 0; column < 4; ++column)
+                    glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+                glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + 16 * sizeof(float)));
+            }
 
             if (skipsBackFaces(batch.mesh)) {
                 glEnable(GL_CULL_FACE);
@@ -391,20 +471,24 @@ void GlRenderer::draw(World& world) {
             } else {
                 glDisable(GL_CULL_FACE);
             }
-            MeshProgram& program = batch.texture == TextureKind::None ? plain_ : patterned_;
+            bool patterned = batch.texture != TextureKind::None;
+            MeshProgram& program = meshPrograms_[range.streamed][patterned];
             glUseProgram(program.program.id());
-            if (&program == &patterned_) {
+            if (patterned) {
                 glBindTexture(GL_TEXTURE_2D, patterns_[static_cast<int>(batch.texture)]);
                 glUniform4f(program.secondColor, batch.secondColor.r, batch.secondColor.g, batch.secondColor.b,
                             batch.secondColor.a);
                 glUniform2f(program.textureOffset, batch.textureOffset.x, batch.textureOffset.y);
                 glUniform2f(program.textureScale, batch.textureScale.x, batch.textureScale.y);
             }
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(count));
+            if (range.streamed)
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count * 6), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(range.first * 6 * sizeof(uint32_t)));
+            else
+                glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(range.count));
             ++stats.drawCalls;
-            stats.instancesDrawn += static_cast<int>(count);
-            firstInstance += count;
+            stats.instancesDrawn += static_cast<int>(range.instances);
         }
         glBindVertexArray(0);
         glDisable(GL_CULL_FACE);

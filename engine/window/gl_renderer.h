@@ -1,5 +1,6 @@
 // Draws the world's 3D view with OpenGL each frame (in the frame's drawing phase): every batch of
-// the draw list as one instanced call, lit by one directional light plus ambient, with distance
+// the draw list as one call (instanced, or for meshes made of quads their quads placed in the
+// world on the CPU, see quad_stream.h), lit by one directional light plus ambient, with distance
 // fog when the quality level allows it, then the sky gradient in the pixels they left empty. The view is drawn
 // into an offscreen framebuffer at the quality level's render scale, then put on the window by
 // the view presenter (scaled up, edges smoothed at the higher qualities), so a quality switch
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/window/gl.h"
+#include "engine/window/quad_stream.h"
 #include "engine/window/shader_program.h"
 #include "engine/window/view_presenter.h"
 
@@ -52,12 +55,26 @@ private:
         GLint fog = -1, fogColor = -1, fogRange = -1;
         bool build(GlslDialect dialect, const std::string& vertex, const std::string& fragment);
     };
+    // The streamed quads of this frame: world-space vertices and the quad index pattern.
+    struct Stream {
+        GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        size_t vertexCapacity = 0;  // bytes
+        size_t quadCapacity = 0;    // quads the index buffer covers
+    };
+    // What one batch draws this frame: instances of the instance buffer, or quads of the stream.
+    struct VisibleRange {
+        size_t first = 0, count = 0;  // instances or quads
+        size_t instances = 0;         // the batch's instances in view
+        bool streamed = false;
+    };
     struct Target {
         GLuint framebuffer = 0, color = 0, depth = 0;  // colour is a texture the presenter samples
         int width = 0, height = 0;
     };
 
     void uploadMesh(GpuMesh& mesh, const struct MeshData& data);
+    void prepareStream();
+    void uploadStream();
     void destroyMesh(GpuMesh& mesh);
     GpuMesh& customMeshFor(const MeshRenderer& renderer);
     void prepareTarget(int width, int height);
@@ -69,10 +86,14 @@ private:
 
     GlslDialect dialect_;
     std::string error_;
-    // Patterned materials mix two colours by a pattern mask; plain ones (no pattern) skip the read.
-    MeshProgram patterned_, plain_;
+    // By [streamed][patterned]: patterned materials mix two colours by a pattern mask; plain
+    // ones (no pattern) skip the read.
+    MeshProgram meshPrograms_[2][2];
     ShaderProgram skyProgram_;
     GpuMesh primitives_[kMeshKindCount];
+    std::optional<QuadMesh> quadMeshes_[kMeshKindCount];  // the primitives made of quads, streamed
+    Stream stream_;
+    std::vector<StreamVertex> streamVertices_;
     std::map<uint64_t, GpuMesh> customMeshes_;  // by renderer object id
     GLint skyTop_ = -1, skyBottom_ = -1;
     DrawList drawList_;
@@ -80,9 +101,10 @@ private:
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;  // bytes
     // This frame's instances that the camera may see, batch after batch, nearest first within a
-    // batch (hidden surfaces then fail the depth test before they are shaded).
+    // batch (hidden surfaces then fail the depth test before they are shaded); the streamed
+    // quads keep that order.
     std::vector<DrawInstance> visible_;
-    std::vector<size_t> visibleCounts_;  // per batch
+    std::vector<VisibleRange> visibleRanges_;  // per batch
     std::vector<std::pair<float, size_t>> order_;
     GLuint skyVertexArray_ = 0;
     GLuint patterns_[kTextureKindCount] = {};

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/input_state.h"
 #include "engine/render/quality_settings.h"
+#include "engine/window/freed_memory.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
 #include "engine/window/overlay_frame.h"
@@ -72,6 +73,7 @@ public:
     }
 
     bool open(const WindowOptions& options) {
+        keepFreedMemoryForReuse();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video");
         videoStarted_ = true;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

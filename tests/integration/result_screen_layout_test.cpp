@@ -1,7 +1,7 @@
 // The result screen as laid out on a portrait and a landscape screen, after a won and after a lost
 // race: no two of its texts or controls overlap (the reward wheel's labels, the payout buttons,
-// the coin effect, the counters), everything is on screen and clear of the advert banner, and the
-// stars show only for a won level.
+// the coin effect, the counters), everything is on screen and clear of the advert banner, the
+// stars show only for a won level, and the balance shows from the start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,6 +124,16 @@ TEST_F(ResultScreenLayout, TextsAndControlsStayApartOnScreenAndClearOfTheBannerW
         hub().showMenu(game::MenuNames::GAME_PLAY);
         world_.runFrame();
     }
+}
+
+// The balance beside the wheel reads the player's stars as soon as the screen opens, before any
+// payout rolls it on.
+TEST_F(ResultScreenLayout, TheBalanceShowsAsTheScreenOpens) {
+    record().TotalCoin = 4321;
+    showResult(true);
+    GameObject* value = child(resultMenu(), {"Balance", "Value"});
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->getComponent<engine::Label>()->text, "4321");
 }
 
 }  // namespace
