@@ -3,6 +3,7 @@
 //   BM_Level20Frame/1: the same frame with every shooter firing and the obstacles of the
 //                      player's lane blown apart as the measure starts (their pieces in flight).
 //   BM_RaceLevel20:    the bot's whole headless race of level 20, in game seconds per wall second.
+//   BM_RaceLevel3:     the same for level 3, the last level without a building.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -32,11 +33,11 @@
 
 namespace {
 
-constexpr int kLevel = 20;
 constexpr int kFrameLimit = 60 * 60 * 5;
 
-// The race scene with level 20 set up, from an empty data directory, optionally with the bot.
-struct Level20 {
+// The race scene with a level set up (level 20 unless told), from an empty data directory,
+// optionally with the bot.
+struct RaceScene {
     std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("brannock-hazards-bench-" + std::to_string(::getpid()));
     std::unique_ptr<app::AutoplayBot> bot;
@@ -44,7 +45,7 @@ struct Level20 {
     engine::PhysicsSystem physics{world};
     engine::BuildIndex scenes = engine::BuildIndex::fromFile();
 
-    explicit Level20(bool withBot) {
+    explicit RaceScene(bool withBot, int level = 20) {
         app::registerAllComponents();
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
@@ -59,12 +60,12 @@ struct Level20 {
         world.setSceneSource(&scenes);
         world.loadSceneNow(0);
         if (auto* store = game::PlayerDataController::Instance.get(); store && store->playerData) {
-            store->playerData->currentSelectLevel = kLevel;
-            store->playerData->UnlimitedLevel = kLevel;
+            store->playerData->currentSelectLevel = level;
+            store->playerData->UnlimitedLevel = level;
         }
         world.runFrame();  // the hub's first frame sets the race up
     }
-    ~Level20() {
+    ~RaceScene() {
         if (bot) world.removeSystem(bot.get());
         std::filesystem::remove_all(data);
     }
@@ -86,25 +87,26 @@ struct Level20 {
 
 void BM_Level20Frame(benchmark::State& state) {
     engine::Log::setSink([](std::string_view) {});
-    Level20 game(false);
+    RaceScene game(false);
     if (state.range(0)) game.stirUp();
     for (auto _ : state) game.world.runFrame();
 }
 // 180 frames: three seconds, while the broken pieces are still flying and bullets are out.
 BENCHMARK(BM_Level20Frame)->Arg(0)->Arg(1)->Iterations(180)->Unit(benchmark::kMicrosecond);
 
-void BM_RaceLevel20(benchmark::State& state) {
+// The bot's whole race of `level`, set-up included.
+void raceLevel(benchmark::State& state, int level) {
     engine::Log::setSink([](std::string_view) {});
     double gameSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        Level20 game(true);
+        RaceScene game(true, level);
         std::optional<app::RaceReport> report;
         game.bot->onRace = [&report](const app::RaceReport& r) { report = r; };
         for (int i = 0; i < kFrameLimit && !report; ++i) game.world.runFrame();
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!report) {
-            state.SkipWithError("the race of level 20 did not end");
+            state.SkipWithError("the race did not end");
             break;
         }
         gameSeconds += game.world.time().gameTime();
@@ -112,6 +114,10 @@ void BM_RaceLevel20(benchmark::State& state) {
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }
+
+void BM_RaceLevel20(benchmark::State& state) { raceLevel(state, 20); }
 BENCHMARK(BM_RaceLevel20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_RaceLevel3(benchmark::State& state) { raceLevel(state, 3); }
+BENCHMARK(BM_RaceLevel3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

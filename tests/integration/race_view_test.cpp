@@ -11,9 +11,12 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/key_binding.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
 #include "game/levels/levels_manager.h"
 #include "game/race/ai_controller.h"
+#include "game/race/form_feedback.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
@@ -98,6 +101,45 @@ TEST(RaceView, TheRaceSetUpInPlaceAfterAWinStartsFramedLikeTheFirst) {
     EXPECT_NEAR(firstFrames[1].x, firstFrames[0].x, 0.01f);
     EXPECT_NEAR(firstFrames[1].y, firstFrames[0].y, 0.01f);
     EXPECT_NEAR(firstFrames[1].z, firstFrames[0].z, 0.01f);
+}
+
+// A boat put on the road crawls in a cloud of dust: seen from the chase camera, the puffs stay
+// low behind it, in the bottom third of its body's picture, each less than half as wide as it.
+TEST_F(RaceSceneWorld, ThePlayersDustStaysLowBehindItAsTheChaseCameraSeesIt) {
+    world_.runFrames(90);
+    auto& ui = engine::UiSystem::of(world_);
+    ui.keyDown(engine::kKeyReturn);  // START
+    world_.runFrames(2);
+    ui.keyDown(engine::digitKey(1));  // the boat, on the road of level 1's start
+    world_.runFrames(2);
+    game::PlayerController* boat = game::MConstants::CurrentSelectedPlayer.get();
+    ASSERT_TRUE(boat && boat->VehicleType == game::VehicleType::Boat);
+    auto* feedback = boat->gameObject().getComponent<game::FormFeedback>();
+    ASSERT_TRUE(feedback && feedback->dust);
+    engine::Camera* camera = engine::Camera::main(world_);
+    ASSERT_NE(camera, nullptr);
+
+    int dustyFrames = 0;
+    float highest = 0, widest = 0;  // the worst puff: top over the body's height, width over its width
+    for (int frame = 0; frame < 90; ++frame) {
+        world_.runFrame();
+        if (!feedback->dust->activeInHierarchy()) continue;
+        ++dustyFrames;
+        ScreenBounds body = boundsOnScreen(*camera, boat->gameObject());
+        for (auto* puff : feedback->dust->getComponentsInChildren<engine::MeshRenderer>()) {
+            const engine::Transform& at = puff->transform();
+            const float radius = 0.5f * at.lossyScale().x;
+            if (radius <= 0) continue;
+            auto seen = [&](engine::Vector3 offset) {
+                return camera->worldToViewportPoint(at.position() + offset, kPortrait);
+            };
+            highest = std::max(highest, (seen({0, radius, 0}).y - body.bottom) / (body.top - body.bottom));
+            widest = std::max(widest, (seen({radius, 0, 0}).x - seen({-radius, 0, 0}).x) / (body.right - body.left));
+        }
+    }
+    EXPECT_GE(dustyFrames, 30) << "the boat on the road kicked up no dust";
+    EXPECT_LT(highest, 1.0f / 3);
+    EXPECT_LT(widest, 0.5f);
 }
 
 // The body colour of a racer form: the colour of its painted parts, which must all agree.
