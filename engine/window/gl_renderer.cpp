@@ -85,26 +85,9 @@ void main() {
 #endif
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     vec3 color = surface.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), surface.a);
+    // Alpha marks what is covered: the presenter lays the rest over the background.
+    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), 1.0);
 }
-)";
-
-// One triangle covering the screen; no vertex buffer (positions from the vertex index).
-const char* kSkyVertex = R"(
-out float vHeight;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vHeight = corner.y;
-    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in float vHeight;
-uniform vec4 uTop;
-uniform vec4 uBottom;
-out vec4 fragColor;
-void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); }
 )";
 
 // Closed primitives whose triangles all wind counter-clockwise seen from outside: their back
@@ -121,7 +104,6 @@ GlRenderer::~GlRenderer() {
     for (GpuMesh& mesh : primitives_) destroyMesh(mesh);
     for (auto& [id, mesh] : customMeshes_) destroyMesh(mesh);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
     if (stream_.vertexArray) glDeleteVertexArrays(1, &stream_.vertexArray);
     if (stream_.vertexBuffer) glDeleteBuffers(1, &stream_.vertexBuffer);
     if (stream_.indexBuffer) glDeleteBuffers(1, &stream_.indexBuffer);
@@ -158,18 +140,11 @@ bool GlRenderer::initialise() {
                 return false;
             }
         }
-    if (!skyProgram_.build(dialect_, kSkyVertex, kSkyFragment)) {
-        error_ = "sky shader: " + skyProgram_.error();
-        return false;
-    }
     if (!presenter_.initialise(dialect_)) {
         error_ = presenter_.error();
         return false;
     }
-    skyTop_ = skyProgram_.uniform("uTop");
-    skyBottom_ = skyProgram_.uniform("uBottom");
     glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(1, &skyVertexArray_);
     for (int kind = 0; kind < kMeshKindCount; ++kind)
         if (static_cast<MeshKind>(kind) != MeshKind::Custom) {
             MeshData data = primitiveMesh(static_cast<MeshKind>(kind));
@@ -318,31 +293,19 @@ void GlRenderer::prepareTarget(int width, int height) {
     target_.height = height;
 }
 
-void GlRenderer::clearView(World& world) {
-    const Camera* camera = Camera::main(world);
-    Color clear = camera ? camera->clearColor : Color::black();
-    glClearColor(clear.r, clear.g, clear.b, 1);
+void GlRenderer::clearView() {
+    glClearColor(0, 0, 0, 0);  // nothing covered yet
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Drawn after the meshes at the far plane: only the pixels no mesh covered are shaded.
-void GlRenderer::drawSky() {
-    const MaterialPtr& sky = RenderSettings::skybox();
-    if (!sky) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glUseProgram(skyProgram_.id());
-    Color top = sky->color(), bottom = sky->secondColor();
-    glUniform4f(skyTop_, top.r, top.g, top.b, 1);
-    glUniform4f(skyBottom_, bottom.r, bottom.g, bottom.b, 1);
-    glBindVertexArray(skyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    ++RenderStats::lastFrame().drawCalls;
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+// The sky's gradient (its colour at the top, its second colour at the bottom), or with no sky the
+// camera's clear colour.
+ViewBackground GlRenderer::background(World& world) {
+    if (const MaterialPtr& sky = RenderSettings::skybox()) return {sky->color(), sky->secondColor()};
+    const Camera* camera = Camera::main(world);
+    Color clear = camera ? camera->clearColor : Color::black();
+    return {clear, clear};
 }
 
 void GlRenderer::setFrameUniforms(MeshProgram& program, World& world, const Camera& camera,
@@ -427,7 +390,7 @@ void GlRenderer::draw(World& world) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    clearView(world);
+    clearView();
 
     Camera* camera = Camera::main(world);
     if (camera) {
@@ -502,11 +465,11 @@ void GlRenderer::draw(World& world) {
         }
     }
 
-    drawSky();
     glDisable(GL_DEPTH_TEST);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, quality.edgeSmoothing);
+    presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, quality.edgeSmoothing,
+                       background(world));
 }
 
 }  // namespace engine
