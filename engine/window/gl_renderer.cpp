@@ -27,7 +27,9 @@ constexpr int kInstanceFloats = 16 + 4;                                        /
 // stays per pixel, or a sphere would lose the full brightness of the middle of its lit side. The
 // colour is the instance's, the same at every vertex: flat, it costs no interpolation.
 // Built twice: instanced, with the model matrix and colour per instance, and with WORLD_SPACE for
-// streamed quads, whose vertices arrive placed in the world with their colour.
+// streamed quads, whose vertices arrive placed in the world with their colour. A streamed quad is
+// flat with one normal, so its light is worked out once per vertex and taken flat, exactly what
+// each pixel would work out.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,14 +45,21 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform int uFog;
 uniform vec2 uFogRange;
+#ifdef WORLD_SPACE
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out vec3 vLight;
+#else
 out vec3 vNormal;
+#endif
 out float vFog;
 out vec2 vUv;
 flat out vec4 vColor;
 void main() {
 #ifdef WORLD_SPACE
     vec4 world = vec4(aPosition, 1.0);
-    vNormal = aNormal;
+    vLight = uAmbient + uLightColor * max(dot(normalize(aNormal), -uLightDirection), 0.0);
 #else
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = mat3(aModel) * aNormal;
@@ -66,15 +75,19 @@ void main() {
 // Built twice: with PATTERNED the pattern mask mixes the colour with the second colour; without
 // it (materials with no pattern) the texture read is left out.
 const char* kMeshFragment = R"(
+#ifdef WORLD_SPACE
+flat in vec3 vLight;
+#else
 in vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#endif
 in float vFog;
 in vec2 vUv;
 flat in vec4 vColor;
 uniform sampler2D uPattern;
 uniform vec4 uSecondColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
@@ -83,8 +96,12 @@ void main() {
 #else
     vec4 surface = vColor;
 #endif
+#ifdef WORLD_SPACE
+    vec3 color = surface.rgb * vLight;
+#else
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     vec3 color = surface.rgb * (uAmbient + uLightColor * diffuse);
+#endif
     // Alpha marks what is covered: the presenter lays the rest over the background.
     fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), 1.0);
 }
@@ -133,8 +150,9 @@ bool GlRenderer::initialise() {
     for (int streamed = 0; streamed < 2; ++streamed)
         for (int patterned = 0; patterned < 2; ++patterned) {
             MeshProgram& program = meshPrograms_[streamed][patterned];
-            std::string vertex = std::string(streamed ? "#define WORLD_SPACE\n" : "") + kMeshVertex;
-            std::string fragment = std::string(patterned ? "#define PATTERNED\n" : "") + kMeshFragment;
+            std::string stage = streamed ? "#define WORLD_SPACE\n" : "";
+            std::string vertex = stage + kMeshVertex;
+            std::string fragment = stage + (patterned ? "#define PATTERNED\n" : "") + kMeshFragment;
             if (!program.build(dialect_, vertex, fragment)) {
                 error_ = "mesh shader: " + program.program.error();
                 return false;
