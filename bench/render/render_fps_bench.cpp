@@ -8,6 +8,8 @@
 //
 //   render_fps_bench [--frames N] [--width W] [--height H] [--quality 0..3] [--widgets 0..40]
 //                    [--screenshot FILE]
+// With --screenshot the camera moves a fixed step per frame instead of with the clock, so that
+// two builds' pictures of the same frame count show the same view.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,11 +56,14 @@ class ChaseAndTime : public engine::Component {
 public:
     int warmupFrames = 20;
     int frame = 0;
+    bool stepPerFrame = false;  // 20 units a second at 60 frames a second, whatever the frame rate
     Clock::time_point started, ended;
     long faultsAtStart = 0, faultsAtEnd = 0;
     double cpuAtStart = 0, cpuAtEnd = 0;  // main thread, milliseconds
     void update() override {
-        transform().setPosition({0, 6, -12 + 20.0f * static_cast<float>(world().time().gameTime())});
+        float travelled = stepPerFrame ? static_cast<float>(frame) * 20.0f / 60.0f
+                                       : 20.0f * static_cast<float>(world().time().gameTime());
+        transform().setPosition({0, 6, -12 + travelled});
         if (++frame == warmupFrames) {
             started = Clock::now();
             faultsAtStart = pageFaultsSoFar();
@@ -174,6 +179,7 @@ int main(int argc, char** argv) {
     eye.transform().setEulerAngles({20, 0, 0});
     eye.addComponent<Camera>();
     auto& timer = eye.addComponent<ChaseAndTime>();
+    timer.stepPerFrame = !screenshot.empty();
 
     std::vector<MaterialPtr> materials;
     for (int m = 0; m < 8; ++m) {

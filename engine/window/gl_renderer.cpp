@@ -27,7 +27,9 @@ constexpr int kInstanceFloats = 16 + 4;                                        /
 // stays per pixel, or a sphere would lose the full brightness of the middle of its lit side. The
 // colour is the instance's, the same at every vertex: flat, it costs no interpolation.
 // Built twice: instanced, with the model matrix and colour per instance, and with WORLD_SPACE for
-// streamed quads, whose vertices arrive placed in the world with their colour.
+// streamed quads, whose vertices arrive placed in the world with their colour. A streamed quad is
+// flat with one normal, so its light is worked out once per vertex and taken flat, exactly what
+// each pixel would work out.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,14 +45,21 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform int uFog;
 uniform vec2 uFogRange;
+#ifdef WORLD_SPACE
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out vec3 vLight;
+#else
 out vec3 vNormal;
+#endif
 out float vFog;
 out vec2 vUv;
 flat out vec4 vColor;
 void main() {
 #ifdef WORLD_SPACE
     vec4 world = vec4(aPosition, 1.0);
-    vNormal = aNormal;
+    vLight = uAmbient + uLightColor * max(dot(normalize(aNormal), -uLightDirection), 0.0);
 #else
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = mat3(aModel) * aNormal;
@@ -66,15 +75,19 @@ void main() {
 // Built twice: with PATTERNED the pattern mask mixes the colour with the second colour; without
 // it (materials with no pattern) the texture read is left out.
 const char* kMeshFragment = R"(
+#ifdef WORLD_SPACE
+flat in vec3 vLight;
+#else
 in vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#endif
 in float vFog;
 in vec2 vUv;
 flat in vec4 vColor;
 uniform sampler2D uPattern;
 uniform vec4 uSecondColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
@@ -83,28 +96,15 @@ void main() {
 #else
     vec4 surface = vColor;
 #endif
+#ifdef WORLD_SPACE
+    vec3 color = surface.rgb * vLight;
+#else
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     vec3 color = surface.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), surface.a);
+#endif
+    // Alpha marks what is covered: the presenter lays the rest over the background.
+    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), 1.0);
 }
-)";
-
-// One triangle covering the screen; no vertex buffer (positions from the vertex index).
-const char* kSkyVertex = R"(
-out float vHeight;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vHeight = corner.y;
-    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in float vHeight;
-uniform vec4 uTop;
-uniform vec4 uBottom;
-out vec4 fragColor;
-void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); }
 )";
 
 // Closed primitives whose triangles all wind counter-clockwise seen from outside: their back
@@ -121,7 +121,6 @@ GlRenderer::~GlRenderer() {
     for (GpuMesh& mesh : primitives_) destroyMesh(mesh);
     for (auto& [id, mesh] : customMeshes_) destroyMesh(mesh);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (skyVertexArray_) glDeleteVertexArrays(1, &skyVertexArray_);
     if (stream_.vertexArray) glDeleteVertexArrays(1, &stream_.vertexArray);
     if (stream_.vertexBuffer) glDeleteBuffers(1, &stream_.vertexBuffer);
     if (stream_.indexBuffer) glDeleteBuffers(1, &stream_.indexBuffer);
@@ -151,25 +150,19 @@ bool GlRenderer::initialise() {
     for (int streamed = 0; streamed < 2; ++streamed)
         for (int patterned = 0; patterned < 2; ++patterned) {
             MeshProgram& program = meshPrograms_[streamed][patterned];
-            std::string vertex = std::string(streamed ? "#define WORLD_SPACE\n" : "") + kMeshVertex;
-            std::string fragment = std::string(patterned ? "#define PATTERNED\n" : "") + kMeshFragment;
+            std::string stage = streamed ? "#define WORLD_SPACE\n" : "";
+            std::string vertex = stage + kMeshVertex;
+            std::string fragment = stage + (patterned ? "#define PATTERNED\n" : "") + kMeshFragment;
             if (!program.build(dialect_, vertex, fragment)) {
                 error_ = "mesh shader: " + program.program.error();
                 return false;
             }
         }
-    if (!skyProgram_.build(dialect_, kSkyVertex, kSkyFragment)) {
-        error_ = "sky shader: " + skyProgram_.error();
-        return false;
-    }
     if (!presenter_.initialise(dialect_)) {
         error_ = presenter_.error();
         return false;
     }
-    skyTop_ = skyProgram_.uniform("uTop");
-    skyBottom_ = skyProgram_.uniform("uBottom");
     glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(1, &skyVertexArray_);
     for (int kind = 0; kind < kMeshKindCount; ++kind)
         if (static_cast<MeshKind>(kind) != MeshKind::Custom) {
             MeshData data = primitiveMesh(static_cast<MeshKind>(kind));
@@ -318,31 +311,19 @@ void GlRenderer::prepareTarget(int width, int height) {
     target_.height = height;
 }
 
-void GlRenderer::clearView(World& world) {
-    const Camera* camera = Camera::main(world);
-    Color clear = camera ? camera->clearColor : Color::black();
-    glClearColor(clear.r, clear.g, clear.b, 1);
+void GlRenderer::clearView() {
+    glClearColor(0, 0, 0, 0);  // nothing covered yet
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Drawn after the meshes at the far plane: only the pixels no mesh covered are shaded.
-void GlRenderer::drawSky() {
-    const MaterialPtr& sky = RenderSettings::skybox();
-    if (!sky) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glUseProgram(skyProgram_.id());
-    Color top = sky->color(), bottom = sky->secondColor();
-    glUniform4f(skyTop_, top.r, top.g, top.b, 1);
-    glUniform4f(skyBottom_, bottom.r, bottom.g, bottom.b, 1);
-    glBindVertexArray(skyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    ++RenderStats::lastFrame().drawCalls;
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+// The sky's gradient (its colour at the top, its second colour at the bottom), or with no sky the
+// camera's clear colour.
+ViewBackground GlRenderer::background(World& world) {
+    if (const MaterialPtr& sky = RenderSettings::skybox()) return {sky->color(), sky->secondColor()};
+    const Camera* camera = Camera::main(world);
+    Color clear = camera ? camera->clearColor : Color::black();
+    return {clear, clear};
 }
 
 void GlRenderer::setFrameUniforms(MeshProgram& program, World& world, const Camera& camera,
@@ -427,7 +408,7 @@ void GlRenderer::draw(World& world) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    clearView(world);
+    clearView();
 
     Camera* camera = Camera::main(world);
     if (camera) {
@@ -502,11 +483,11 @@ void GlRenderer::draw(World& world) {
         }
     }
 
-    drawSky();
     glDisable(GL_DEPTH_TEST);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, quality.edgeSmoothing);
+    presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, quality.edgeSmoothing,
+                       background(world));
 }
 
 }  // namespace engine

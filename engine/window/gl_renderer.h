@@ -1,10 +1,10 @@
 // Draws the world's 3D view with OpenGL each frame (in the frame's drawing phase): every batch of
 // the draw list as one call (instanced, or for meshes made of quads their quads placed in the
 // world on the CPU, see quad_stream.h), lit by one directional light plus ambient, with distance
-// fog when the quality level allows it, then the sky gradient in the pixels they left empty. The view is drawn
-// into an offscreen framebuffer at the quality level's render scale, then put on the window by
-// the view presenter (scaled up, edges smoothed at the higher qualities), so a quality switch
-// applies on the next frame.
+// fog when the quality level allows it. The view is drawn into an offscreen framebuffer at the
+// quality level's render scale, then put on the window by the view presenter (scaled up, laid
+// over the sky's gradient where no mesh was drawn, edges smoothed at the higher qualities), so a
+// quality switch applies on the next frame.
 #pragma once
 
 #include <map>
@@ -78,8 +78,8 @@ private:
     void destroyMesh(GpuMesh& mesh);
     GpuMesh& customMeshFor(const MeshRenderer& renderer);
     void prepareTarget(int width, int height);
-    void clearView(World& world);
-    void drawSky();
+    void clearView();
+    static ViewBackground background(World& world);
     void setFrameUniforms(MeshProgram& program, World& world, const Camera& camera, const Matrix4& viewProjection,
                           bool fog);
     void uploadInstances(const Matrix4& viewProjection, Vector3 eye);
@@ -89,13 +89,11 @@ private:
     // By [streamed][patterned]: patterned materials mix two colours by a pattern mask; plain
     // ones (no pattern) skip the read.
     MeshProgram meshPrograms_[2][2];
-    ShaderProgram skyProgram_;
     GpuMesh primitives_[kMeshKindCount];
     std::optional<QuadMesh> quadMeshes_[kMeshKindCount];  // the primitives made of quads, streamed
     Stream stream_;
     std::vector<StreamVertex> streamVertices_;
     std::map<uint64_t, GpuMesh> customMeshes_;  // by renderer object id
-    GLint skyTop_ = -1, skyBottom_ = -1;
     DrawList drawList_;
     // Kept from frame to frame and only grown, so drawing does not reallocate it every frame.
     GLuint instanceBuffer_ = 0;
@@ -106,7 +104,6 @@ private:
     std::vector<DrawInstance> visible_;
     std::vector<VisibleRange> visibleRanges_;  // per batch
     std::vector<std::pair<float, size_t>> order_;
-    GLuint skyVertexArray_ = 0;
     GLuint patterns_[kTextureKindCount] = {};
     Target target_;
     ViewPresenter presenter_;

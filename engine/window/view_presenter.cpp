@@ -1,5 +1,7 @@
 #include "engine/window/view_presenter.h"
 
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -13,11 +15,20 @@ void main() {
 }
 )";
 
+// A read of the view laid over the background at its height (0 at the bottom, 1 at the top).
+const char* kOnBackground = R"(
+uniform vec3 uTop;
+uniform vec3 uBottom;
+vec3 onBackground(vec4 view, float height) {
+    return view.rgb + mix(uBottom, uTop, clamp(height, 0.0, 1.0)) * (1.0 - view.a);
+}
+)";
+
 const char* kCopyFragment = R"(
 in vec2 vUv;
 uniform sampler2D uView;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uView, vUv).rgb, 1.0); }
+void main() { fragColor = vec4(onBackground(texture(uView, vUv), vUv.y), 1.0); }
 )";
 
 // Edge smoothing in nine reads and no branches (a software rasteriser shades a block of pixels
@@ -36,16 +47,22 @@ uniform float uSpan;
 out vec4 fragColor;
 
 float luma(vec3 color) { return dot(color, vec3(0.299, 0.587, 0.114)); }
-vec3 colorAt(vec2 uvOffset) { return texture(uView, vUv + uvOffset).rgb; }
+vec3 colorAt(vec2 uvOffset) {
+    vec2 uv = vUv + uvOffset;
+    return onBackground(texture(uView, uv), uv.y);
+}
+float lumaOfTexel(ivec2 texel) {
+    return luma(onBackground(texelFetch(uView, texel, 0), (float(texel.y) + 0.5) * uTexel.y));
+}
 
 void main() {
     ivec2 last = textureSize(uView, 0) - 1;
     ivec2 texel = clamp(ivec2(vUv / uTexel), ivec2(0), last);
-    float m = luma(texelFetch(uView, texel, 0).rgb);
-    float nw = luma(texelFetch(uView, clamp(texel + ivec2(-1, 1), ivec2(0), last), 0).rgb);
-    float ne = luma(texelFetch(uView, clamp(texel + ivec2(1, 1), ivec2(0), last), 0).rgb);
-    float sw = luma(texelFetch(uView, clamp(texel + ivec2(-1, -1), ivec2(0), last), 0).rgb);
-    float se = luma(texelFetch(uView, clamp(texel + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float m = lumaOfTexel(texel);
+    float nw = lumaOfTexel(clamp(texel + ivec2(-1, 1), ivec2(0), last));
+    float ne = lumaOfTexel(clamp(texel + ivec2(1, 1), ivec2(0), last));
+    float sw = lumaOfTexel(clamp(texel + ivec2(-1, -1), ivec2(0), last));
+    float se = lumaOfTexel(clamp(texel + ivec2(1, -1), ivec2(0), last));
     float lowest = min(m, min(min(nw, ne), min(sw, se)));
     float highest = max(m, max(max(nw, ne), max(sw, se)));
 
@@ -70,15 +87,19 @@ ViewPresenter::~ViewPresenter() {
 }
 
 bool ViewPresenter::initialise(GlslDialect dialect) {
-    if (!copyProgram_.build(dialect, kFullScreenVertex, kCopyFragment)) {
+    if (!copyProgram_.build(dialect, kFullScreenVertex, (std::string(kOnBackground) + kCopyFragment).c_str())) {
         error_ = "view copy shader: " + copyProgram_.error();
         return false;
     }
-    if (!smoothProgram_.build(dialect, kFullScreenVertex, kSmoothFragment)) {
+    if (!smoothProgram_.build(dialect, kFullScreenVertex, (std::string(kOnBackground) + kSmoothFragment).c_str())) {
         error_ = "edge smoothing shader: " + smoothProgram_.error();
         return false;
     }
     copyView_ = copyProgram_.uniform("uView");
+    copyTop_ = copyProgram_.uniform("uTop");
+    copyBottom_ = copyProgram_.uniform("uBottom");
+    smoothTop_ = smoothProgram_.uniform("uTop");
+    smoothBottom_ = smoothProgram_.uniform("uBottom");
     smoothView_ = smoothProgram_.uniform("uView");
     smoothTexel_ = smoothProgram_.uniform("uTexel");
     smoothSpan_ = smoothProgram_.uniform("uSpan");
@@ -86,8 +107,8 @@ bool ViewPresenter::initialise(GlslDialect dialect) {
     return true;
 }
 
-void ViewPresenter::present(GLuint view, int viewWidth, int viewHeight, int windowWidth, int windowHeight,
-                            int edgeSpan) {
+void ViewPresenter::present(GLuint view, int viewWidth, int viewHeight, int windowWidth, int windowHeight, int edgeSpan,
+                            const ViewBackground& background) {
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -103,9 +124,13 @@ void ViewPresenter::present(GLuint view, int viewWidth, int viewHeight, int wind
         glUniform1i(smoothView_, 0);
         glUniform2f(smoothTexel_, 1.0f / static_cast<float>(viewWidth), 1.0f / static_cast<float>(viewHeight));
         glUniform1f(smoothSpan_, static_cast<float>(edgeSpan));
+        glUniform3f(smoothTop_, background.top.r, background.top.g, background.top.b);
+        glUniform3f(smoothBottom_, background.bottom.r, background.bottom.g, background.bottom.b);
     } else {
         glUseProgram(copyProgram_.id());
         glUniform1i(copyView_, 0);
+        glUniform3f(copyTop_, background.top.r, background.top.g, background.top.b);
+        glUniform3f(copyBottom_, background.bottom.r, background.bottom.g, background.bottom.b);
     }
     glBindVertexArray(vertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

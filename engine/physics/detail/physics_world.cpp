@@ -445,7 +445,17 @@ void PhysicsWorld::configureBody(BodyRecord& b) {
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0);
     }
-    dynamics_->addRigidBody(&body, -1, -1);
+    addBodyToWorld(b);
+}
+
+// A kinematic body with no solid collider meets nothing and is moved by us alone: Bullet need not
+// hold it (its riders, the trigger objects, stay in), so a standing building of kinematic trigger
+// pieces costs Bullet's per-body work nothing. syncBeforeStep keeps its velocity as Bullet would.
+bool PhysicsWorld::keptOutOfBullet(const BodyRecord& b) { return b.tag.motion == Motion::Kinematic && b.tag.empty; }
+
+void PhysicsWorld::addBodyToWorld(BodyRecord& b) {
+    if (keptOutOfBullet(b)) return;
+    dynamics_->addRigidBody(b.body.get(), -1, -1);
     b.inBulletWorld = true;
 }
 
@@ -471,8 +481,7 @@ void PhysicsWorld::readdEverything() {
     for (auto& b : bodies_)
         if (b->inBulletWorld) {
             removeObjectFromWorld(*b->body);
-            dynamics_->addRigidBody(b->body.get(), -1, -1);
-            b->inBulletWorld = true;
+            addBodyToWorld(*b);
         }
 }
 
@@ -679,9 +688,10 @@ void PhysicsWorld::syncBeforeStep(float seconds) {
         const int layer = b.owner->layer();
         if (layer != b.tag.layer) {
             b.tag.layer = layer;
-            removeObjectFromWorld(body);
-            dynamics_->addRigidBody(&body, -1, -1);
-            b.inBulletWorld = true;
+            if (b.inBulletWorld) {
+                removeObjectFromWorld(body);
+                addBodyToWorld(b);
+            }
         }
         const uint64_t stamp = b.owner->transform().changeStamp();
         bool moved = false;
@@ -721,6 +731,11 @@ void PhysicsWorld::syncBeforeStep(float seconds) {
                                              seconds
                                        : Vector3{};
         }
+        // Bullet derives a kinematic body's velocity from its last two poses as the step starts; one
+        // it does not hold gets the same here.
+        if (!b.inBulletWorld && b.tag.motion == Motion::Kinematic && seconds > 0 &&
+            !(b.tag.resting && body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero()))
+            body.saveKinematicState(seconds);
     }
 }
 

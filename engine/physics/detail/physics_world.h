@@ -80,6 +80,8 @@ private:
     bool rebuildShapeIfChanged(ColliderRecord& r);
     void rebuildBody(BodyRecord& b);
     void configureBody(BodyRecord& b);
+    static bool keptOutOfBullet(const BodyRecord& b);
+    void addBodyToWorld(BodyRecord& b);  // unless kept out
     void addObjectToWorld(btCollisionObject& object);
     void removeObjectFromWorld(btCollisionObject& object);
     void readdEverything();

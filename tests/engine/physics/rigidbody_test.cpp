@@ -166,6 +166,34 @@ TEST_F(RigidbodyMotion, AKinematicBodyThatStopsLeavesNoVelocityBehind) {
     EXPECT_NEAR(platform.transform().position().x, 0.4f, 1e-4f);
 }
 
+TEST_F(RigidbodyMotion, AKinematicBodyWithOnlyATriggerMovesReportsItsVelocityAndMeetsWhatItReaches) {
+    // Such a body makes no contacts of its own: the world may keep it out of the simulation's
+    // body lists, but it must behave the same.
+    GameObject& post = box("Post", {1.5f, 0, 0});
+    GameObject& sensor = box("Sensor", {0, 0, 0});
+    sensor.getComponent<BoxCollider>()->setTrigger(true);
+    auto& heard = sensor.addComponent<EventRecorder>();
+    Rigidbody& sensorBody = body(sensor);
+    sensorBody.setKinematic(true);
+    steps(2);
+    EXPECT_TRUE(heard.events.empty());
+    EXPECT_EQ(physics.bodyCount(), 1u);
+    for (int i = 0; i < 30; ++i) {
+        sensorBody.movePosition(sensor.transform().position() + Vector3{0.02f, 0, 0});
+        steps(1);
+    }
+    EXPECT_NEAR(sensorBody.velocity().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(sensor.transform().position().x, 0.6f, 1e-4f);
+    EXPECT_EQ(heard.count("trigger enter Post"), 1u) << "its trigger reached the post (from x = 0.5 on)";
+    steps(2);
+    EXPECT_EQ(sensorBody.velocity(), Vector3{}) << "standing still since the step before";
+    sensorBody.setKinematic(false);
+    sensorBody.setUseGravity(false);
+    sensorBody.setVelocity({0, 2, 0});
+    steps(10);
+    EXPECT_NEAR(sensor.transform().position().y, 0.4f, 1e-3f) << "a dynamic body again, the simulation moves it";
+}
+
 TEST_F(RigidbodyMotion, RestingBodyFallsAsleepAndAForceWakesIt) {
     ground();
     GameObject& crate = box("Crate", {0, 0.5f, 0});

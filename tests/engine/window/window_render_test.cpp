@@ -261,14 +261,19 @@ TEST_F(WindowRender, SkyGradientRunsFromTheTopColourToTheBottomColourBehindTheMe
     sky->setColor(Color(0.1f, 0.3f, 0.9f, 1));
     sky->setSecondColor(Color(0.9f, 0.6f, 0.2f, 1));
     RenderSettings::setSkybox(sky);
-    box("in front of the sky", {-1.5f, -1.5f, 0}, {0, 1, 0, 1});
-    Image image = render();
-    auto [bx, by] = pixelOf(image, {-1.5f, -1.5f, 0});
-    EXPECT_TRUE(near(image.at(bx, by), {0, 1, 0, 1})) << "the sky stays behind the box";
-    for (int x : {0, kWidth / 2, kWidth - 1}) {
-        EXPECT_TRUE(near(image.at(x, 0), sky->color(), 8)) << "top, x " << x;
-        EXPECT_TRUE(near(image.at(x, kHeight - 1), sky->secondColor(), 8)) << "bottom, x " << x;
-        EXPECT_TRUE(near(image.at(x, kHeight / 2), Color::lerp(sky->color(), sky->secondColor(), 0.5f), 8)) << "middle";
+    // Half transparent: the 3D view draws it opaque, so the sky must not show through it either.
+    box("in front of the sky", {-1.5f, -1.5f, 0}, {0, 1, 0, 0.5f});
+    for (int level : {3, 0}) {  // smoothed at full size, and scaled up unsmoothed
+        QualitySettings::setQualityLevel(level);
+        Image image = render();
+        auto [bx, by] = pixelOf(image, {-1.5f, -1.5f, 0});
+        EXPECT_TRUE(near(image.at(bx, by), {0, 1, 0, 1})) << "the sky stays behind the box, level " << level;
+        for (int x : {0, kWidth / 2, kWidth - 1}) {
+            EXPECT_TRUE(near(image.at(x, 0), sky->color(), 8)) << "top, x " << x << ", level " << level;
+            EXPECT_TRUE(near(image.at(x, kHeight - 1), sky->secondColor(), 8)) << "bottom, x " << x;
+            EXPECT_TRUE(near(image.at(x, kHeight / 2), Color::lerp(sky->color(), sky->secondColor(), 0.5f), 8))
+                << "middle, level " << level;
+        }
     }
 }
 
