@@ -128,6 +128,7 @@ TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOri
         {"GorillaButton"},
         {"InstructionPanel"},
         {"TutorialPanel"},
+        {"RaceLostNotice"},
         {"FormButtons"},
     };
     std::vector<GameObject*> widgets;
@@ -140,9 +141,13 @@ TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOri
         for (size_t i = 0; i < widgets.size(); ++i) {
             const ScreenRect r = engine::layoutOf(*widgets[i], size).rect;
             EXPECT_TRUE(inside(r, size)) << widgets[i]->name() << " at " << describe(r);
-            // The start and tutorial panels never show together.
+            // The start panel shows before the race, tutorial stops early in it, the lost-race notice
+            // once the rivals are home: the three are not laid out against each other.
+            auto panel = [](const std::string& name) {
+                return name == "InstructionPanel" || name == "TutorialPanel" || name == "RaceLostNotice";
+            };
             for (size_t j = 0; j < i; ++j) {
-                if (paths[i][0] == "TutorialPanel" && paths[j][0] == "InstructionPanel") continue;
+                if (panel(paths[i][0]) && panel(paths[j][0])) continue;
                 const ScreenRect other = engine::layoutOf(*widgets[j], size).rect;
                 EXPECT_FALSE(overlap(r, other)) << named(paths[i]) << " at " << describe(r) << " and "
                                                 << named(paths[j]) << " at " << describe(other);
