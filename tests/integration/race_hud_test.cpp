@@ -156,6 +156,21 @@ TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOri
     }
 }
 
+// The store names each power-up as the race screen's button for it does.
+TEST_F(RaceHud, TheStoreNamesThePowerUpsAsTheRaceScreenDoes) {
+    ASSERT_TRUE(integration::tap(world_, child(raceScreen(), {"StoreButton"})));
+    GameObject* store = hub().subMenusList[static_cast<size_t>(game::SubMenuNames::STORE)].get();
+    ASSERT_TRUE(store && store->activeInHierarchy());
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"TornadoButton", "TornadoItem"}, {"LightningButton", "LightBombItem"}, {"GorillaButton", "GorillaItem"}};
+    for (const auto& [button, item] : pairs) {
+        GameObject* onRace = child(raceScreen(), {button, "Caption"});
+        GameObject* inStore = child(store, {item, "Caption"});
+        ASSERT_TRUE(onRace && inStore) << button;
+        EXPECT_EQ(inStore->getComponent<engine::Label>()->text, onRace->getComponent<engine::Label>()->text);
+    }
+}
+
 // One label shows the balance, captioned as the currency, and the store shows the same balance.
 TEST_F(RaceHud, TheBalanceShowsOnceLabelledAsStarsAndTheStoreShowsItToo) {
     record().TotalCoin = 4321;
