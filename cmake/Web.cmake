@@ -41,7 +41,3 @@ include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-include")
 # C++ exceptions are caught (every component callback runs under a catch).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-
-# wasm-ld takes whole archives as GNU ld does; CMake does not know it for this platform.
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
