@@ -14,7 +14,7 @@ namespace engine {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;                  // vertical, degrees
     float minimumHorizontalFieldOfView = 0.0f;  // degrees; 0 = no minimum
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

@@ -98,7 +98,7 @@ private:
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;  // a SettlingWorld
-    btSphereShape emptyShape_{0.5f};  // stands in for a body with no solid collider
+    btSphereShape emptyShape_{0.5f};                     // stands in for a body with no solid collider
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
