@@ -4,12 +4,14 @@ race a fresh headless game in its own data folder, a few processes at a time. Wr
 
   races.csv    one row per race (level, reaction, seed, result, race time, hazard counts)
   levels.csv   per level and reaction: races, wins, win rate, median race time
-  balance.svg  win rate and median race time per level, one line per reaction time
+  balance.svg  wins per level and reaction time as a coloured grid, and median race time per
+               level, one line per reaction time
 
 and prints the wins per reaction over all levels and over levels 11-20.
 
   tools/balance/report.py --game build/release/app/brannock/brannock [--out DIR]
       [--reactions 0.2,0.3,...] [--seeds 1,2,3] [--levels 1-20] [--jobs 4]
+  tools/balance/report.py --chart-only --out DIR   (redraws DIR/balance.svg from DIR/levels.csv)
 """
 import argparse
 import csv
@@ -74,45 +76,82 @@ def colour(index, count):
     return "#%02X%02X%02X" % (int(40 + 200 * t), int(110 - 60 * t), int(220 - 180 * t))
 
 
+def win_colour(rate):
+    # Red for a level nobody wins, through amber, to green for one always won.
+    red, amber, green = (214, 69, 65), (240, 190, 60), (46, 160, 90)
+    low, high, t = (red, amber, rate * 2) if rate < 0.5 else (amber, green, rate * 2 - 1)
+    return "#%02X%02X%02X" % tuple(int(a + (b - a) * t) for a, b in zip(low, high))
+
+
 def chart(summary, levels, reactions, path):
-    width, height, left, right, top, gap, panel = 900, 640, 70, 170, 40, 70, 230
-    plot_w = width - left - right
-    x_of = lambda level: left + (levels.index(level) + 0.5) * plot_w / len(levels)
-    times = [s["median_race_time"] for s in summary if s["median_race_time"] != ""]
-    t_max = max(times) * 1.1 if times else 1
-    panels = [("Win rate per level", lambda s: s["win_rate"], 1.0, lambda v: f"{int(v * 100)}%"),
-              ("Median race time per level (game seconds)", lambda s: s["median_race_time"], t_max,
-               lambda v: f"{v:.0f} s")]
+    # Top: a grid of win rates, one row per reaction time, one column per level (lines of win
+    # rates lie on top of each other at 0 and 100 %). Bottom: median race time, one line per
+    # reaction time.
+    left, right, top, cell_h, gap, panel = 70, 170, 40, 22, 80, 230
+    plot_w = 900 - left - right
+    cell_w = plot_w / len(levels)
+    grid_h = cell_h * len(reactions)
+    width, height = 900, top + grid_h + gap + panel + 50
+    x_of = lambda level: left + (levels.index(level) + 0.5) * cell_w
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
            f'font-family="sans-serif" font-size="12">', f'<rect width="{width}" height="{height}" fill="white"/>']
-    for p, (title, value, top_value, label) in enumerate(panels):
-        y0 = top + p * (panel + gap)
-        y_of = lambda v: y0 + panel - (v / top_value) * panel
-        out.append(f'<text x="{left}" y="{y0 - 12}" font-size="14" font-weight="bold">{title}</text>')
-        for k in range(5):
-            v = top_value * k / 4
-            out.append(f'<line x1="{left}" x2="{left + plot_w}" y1="{y_of(v):.1f}" y2="{y_of(v):.1f}" stroke="#DDD"/>')
-            out.append(f'<text x="{left - 6}" y="{y_of(v) + 4:.1f}" text-anchor="end">{label(v)}</text>')
-        for level in levels:
-            out.append(f'<text x="{x_of(level):.1f}" y="{y0 + panel + 16}" text-anchor="middle">{level}</text>')
-        out.append(f'<text x="{left + plot_w / 2}" y="{y0 + panel + 34}" text-anchor="middle">level</text>')
-        for i, reaction in enumerate(reactions):
-            points = [(x_of(s["level"]), y_of(value(s))) for s in summary
-                      if s["reaction"] == reaction and value(s) != ""]
-            c = colour(i, len(reactions))
-            out.append('<polyline fill="none" stroke-width="2" stroke="%s" points="%s"/>' %
-                       (c, " ".join(f"{x:.1f},{y:.1f}" for x, y in points)))
-            for x, y in points:
-                out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="3" fill="{c}"/>')
-    out.append(f'<text x="{width - right + 20}" y="{top}" font-weight="bold">reaction</text>')
+
+    out.append(f'<text x="{left}" y="{top - 12}" font-size="14" font-weight="bold">'
+               f'Wins per level (races won of races run)</text>')
+    for row, reaction in enumerate(reactions):
+        y = top + row * cell_h
+        out.append(f'<text x="{left - 6}" y="{y + cell_h / 2 + 4:.1f}" text-anchor="end">{reaction} s</text>')
+        for s in summary:
+            if s["reaction"] != reaction or not s["races"]:
+                continue
+            x = left + levels.index(s["level"]) * cell_w
+            out.append(f'<rect x="{x:.1f}" y="{y}" width="{cell_w - 1:.1f}" height="{cell_h - 1}" '
+                       f'fill="{win_colour(s["win_rate"])}"/>')
+            out.append(f'<text x="{x + cell_w / 2:.1f}" y="{y + cell_h / 2 + 4:.1f}" text-anchor="middle" '
+                       f'fill="white">{s["wins"]}/{s["races"]}</text>')
+    for level in levels:
+        out.append(f'<text x="{x_of(level):.1f}" y="{top + grid_h + 16}" text-anchor="middle">{level}</text>')
+    out.append(f'<text x="{left + plot_w / 2}" y="{top + grid_h + 34}" text-anchor="middle">level</text>')
+    out.append(f'<text x="{left - 6}" y="{top - 12}" text-anchor="end" font-weight="bold">reaction</text>')
+
+    y0 = top + grid_h + gap
+    times = [s["median_race_time"] for s in summary if s["median_race_time"] != ""]
+    t_max = max(times) * 1.1 if times else 1
+    y_of = lambda v: y0 + panel - (v / t_max) * panel
+    out.append(f'<text x="{left}" y="{y0 - 12}" font-size="14" font-weight="bold">'
+               f'Median race time per level (game seconds)</text>')
+    for k in range(5):
+        v = t_max * k / 4
+        out.append(f'<line x1="{left}" x2="{left + plot_w}" y1="{y_of(v):.1f}" y2="{y_of(v):.1f}" stroke="#DDD"/>')
+        out.append(f'<text x="{left - 6}" y="{y_of(v) + 4:.1f}" text-anchor="end">{v:.0f} s</text>')
+    for level in levels:
+        out.append(f'<text x="{x_of(level):.1f}" y="{y0 + panel + 16}" text-anchor="middle">{level}</text>')
+    out.append(f'<text x="{left + plot_w / 2}" y="{y0 + panel + 34}" text-anchor="middle">level</text>')
     for i, reaction in enumerate(reactions):
-        y = top + 20 + i * 20
+        points = [(x_of(s["level"]), y_of(s["median_race_time"])) for s in summary
+                  if s["reaction"] == reaction and s["median_race_time"] != ""]
+        c = colour(i, len(reactions))
+        out.append('<polyline fill="none" stroke-width="2" stroke="%s" points="%s"/>' %
+                   (c, " ".join(f"{x:.1f},{y:.1f}" for x, y in points)))
+        for x, y in points:
+            out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="3" fill="{c}"/>')
+    out.append(f'<text x="{width - right + 20}" y="{y0}" font-weight="bold">reaction</text>')
+    for i, reaction in enumerate(reactions):
+        y = y0 + 20 + i * 20
         out.append(f'<line x1="{width - right + 20}" x2="{width - right + 50}" y1="{y}" y2="{y}" '
                    f'stroke="{colour(i, len(reactions))}" stroke-width="3"/>')
         out.append(f'<text x="{width - right + 58}" y="{y + 4}">{reaction} s</text>')
     out.append("</svg>")
     with open(path, "w") as f:
         f.write("\n".join(out) + "\n")
+
+
+def read_summary(path):
+    with open(path, newline="") as f:
+        rows = list(csv.DictReader(f))
+    return [{"level": int(r["level"]), "reaction": float(r["reaction"]), "races": int(r["races"]),
+             "wins": int(r["wins"]), "win_rate": float(r["win_rate"]),
+             "median_race_time": float(r["median_race_time"]) if r["median_race_time"] else ""} for r in rows]
 
 
 def write_csv(path, rows):
@@ -124,16 +163,27 @@ def write_csv(path, rows):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--game", required=True, help="the brannock executable")
+    parser.add_argument("--game", help="the brannock executable")
     parser.add_argument("--out", default="balance-report")
     parser.add_argument("--reactions", default="0.2,0.3,0.5,0.8,1.2,1.6,2.0,2.5,3.0")
     parser.add_argument("--seeds", default="1,2,3")
     parser.add_argument("--levels", default="1-20")
     parser.add_argument("--jobs", type=int, default=4, help="races run at once (default 4)")
+    parser.add_argument("--chart-only", action="store_true",
+                        help="redraw OUT/balance.svg from OUT/levels.csv without racing (--game is then unused)")
     args = parser.parse_args()
     reactions = [float(r) for r in args.reactions.split(",")]
     seeds = [int(s) for s in args.seeds.split(",")]
     levels = parse_levels(args.levels)
+    if args.chart_only:
+        summary = read_summary(os.path.join(args.out, "levels.csv"))
+        levels = sorted({s["level"] for s in summary})
+        reactions = sorted({s["reaction"] for s in summary})
+        chart(summary, levels, reactions, os.path.join(args.out, "balance.svg"))
+        print(f"wrote {args.out}/balance.svg")
+        return 0
+    if not args.game:
+        parser.error("--game is needed to race")
     os.makedirs(args.out, exist_ok=True)
 
     jobs = [(level, reaction, seed) for level in levels for reaction in reactions for seed in seeds]
