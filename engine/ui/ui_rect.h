@@ -22,6 +22,8 @@ struct ScreenRect {
     Vector2 size() const { return max - min; }
     Vector2 center() const { return (min + max) * 0.5f; }
     bool contains(Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    // Whether the two share any area; rects that only touch along an edge do not.
+    bool overlaps(const ScreenRect& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
 };
 
 // A widget's placement on one screen: its rect and how many screen pixels one of its own

@@ -29,6 +29,7 @@ using engine::GameObject;
 using engine::ScreenRect;
 using engine::Vector2;
 using integration::child;
+using integration::describe;
 using integration::RaceSceneWorld;
 
 constexpr Vector2 kPortrait{540, 960}, kLandscape{960, 540};
@@ -39,9 +40,6 @@ std::string named(const std::vector<std::string>& path) {
     return name;
 }
 
-bool overlap(const ScreenRect& a, const ScreenRect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
 bool inside(const ScreenRect& r, Vector2 screen) {
     return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y;
 }
@@ -49,10 +47,6 @@ bool inside(const ScreenRect& r, Vector2 screen) {
 ScreenRect asCurrent(const ScreenRect& r) {
     Vector2 half = r.size() * 0.6f, c = r.center();
     return {c - half, c + half};
-}
-std::string describe(const ScreenRect& r) {
-    return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ")-(" + std::to_string(r.max.x) + ", " +
-           std::to_string(r.max.y) + ")";
 }
 
 class RaceHud : public RaceSceneWorld {
@@ -96,8 +90,8 @@ TEST_F(RaceHud, AllEightFormButtonsFitOneCentredRowAboveTheBannerInBothOrientati
                 const ScreenRect r = engine::layoutOf(*shown[i], screen).rect;
                 SCOPED_TRACE(shown[i]->name() + " at " + describe(r));
                 EXPECT_TRUE(inside(asCurrent(r), screen));
-                EXPECT_FALSE(overlap(asCurrent(r), bannerRect)) << "banner at " << describe(bannerRect);
-                if (i > 0) EXPECT_FALSE(overlap(r, engine::layoutOf(*shown[i - 1], screen).rect));
+                EXPECT_FALSE(asCurrent(r).overlaps(bannerRect)) << "banner at " << describe(bannerRect);
+                if (i > 0) EXPECT_FALSE(r.overlaps(engine::layoutOf(*shown[i - 1], screen).rect));
             }
         }
     }
@@ -149,7 +143,7 @@ TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOri
             for (size_t j = 0; j < i; ++j) {
                 if (panel(paths[i][0]) && panel(paths[j][0])) continue;
                 const ScreenRect other = engine::layoutOf(*widgets[j], size).rect;
-                EXPECT_FALSE(overlap(r, other)) << named(paths[i]) << " at " << describe(r) << " and "
+                EXPECT_FALSE(r.overlaps(other)) << named(paths[i]) << " at " << describe(r) << " and "
                                                 << named(paths[j]) << " at " << describe(other);
             }
         }

@@ -74,6 +74,12 @@ inline engine::GameObject* child(engine::GameObject* root, const std::vector<std
     return root;
 }
 
+// "(x, y)-(x, y)" in whole pixels, for failure messages.
+inline std::string describe(const engine::ScreenRect& r) {
+    return "(" + std::to_string(int(r.min.x)) + ", " + std::to_string(int(r.min.y)) + ")-(" +
+           std::to_string(int(r.max.x)) + ", " + std::to_string(int(r.max.y)) + ")";
+}
+
 // A person's tap on the middle of a shown, pressable button.
 inline ::testing::AssertionResult tap(engine::World& world, engine::GameObject* object) {
     if (!object) return ::testing::AssertionFailure() << "no such control";

@@ -22,15 +22,9 @@ using engine::GameObject;
 using engine::ScreenRect;
 using engine::Vector2;
 using integration::child;
+using integration::describe;
 using integration::RaceSceneWorld;
 
-bool resultOverlap(const ScreenRect& a, const ScreenRect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-std::string resultRectText(const ScreenRect& r) {
-    return "(" + std::to_string(int(r.min.x)) + ", " + std::to_string(int(r.min.y)) + ")-(" +
-           std::to_string(int(r.max.x)) + ", " + std::to_string(int(r.max.y)) + ")";
-}
 std::string pathOf(const GameObject* object, const GameObject* root) {
     std::string path;
     for (; object && object != root;
@@ -107,16 +101,16 @@ TEST_F(ResultScreenLayout, TextsAndControlsStayApartOnScreenAndClearOfTheBannerW
                 const ScreenRect r = engine::layoutOf(*widgets[i], screen).rect;
                 const std::string name = pathOf(widgets[i], resultMenu());
                 EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y)
-                    << name << " at " << resultRectText(r);
-                EXPECT_FALSE(resultOverlap(r, bannerRect))
-                    << name << " at " << resultRectText(r) << " under the banner";
+                    << name << " at " << describe(r);
+                EXPECT_FALSE(r.overlaps(bannerRect))
+                    << name << " at " << describe(r) << " under the banner";
                 for (size_t j = 0; j < i; ++j) {
                     // A caption lies on its own button.
                     if (isAncestor(widgets[i], widgets[j]) || isAncestor(widgets[j], widgets[i])) continue;
                     const ScreenRect other = engine::layoutOf(*widgets[j], screen).rect;
-                    EXPECT_FALSE(resultOverlap(r, other))
-                        << name << " at " << resultRectText(r) << " and " << pathOf(widgets[j], resultMenu()) << " at "
-                        << resultRectText(other);
+                    EXPECT_FALSE(r.overlaps(other))
+                        << name << " at " << describe(r) << " and " << pathOf(widgets[j], resultMenu()) << " at "
+                        << describe(other);
                 }
             }
         }
