@@ -1,5 +1,7 @@
 #include "engine/ui/modal.h"
 
+#include <algorithm>
+
 #include "engine/ui/widget_order.h"
 
 namespace engine {
@@ -18,6 +20,13 @@ InputLayer inputLayer(World& world) {
             layer.widgets.push_back(widget);
         }
     return layer;
+}
+
+bool dialogShown(World& world) {
+    const auto& dialogs = world.componentsOfType<Modal>();
+    if (std::none_of(dialogs.begin(), dialogs.end(), [](const Modal* d) { return d->isActiveAndEnabled(); }))
+        return false;
+    return inputLayer(world).modal != nullptr;
 }
 
 }  // namespace engine

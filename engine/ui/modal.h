@@ -29,4 +29,8 @@ struct InputLayer {
 };
 InputLayer inputLayer(World& world);
 
+// Whether a dialog holds the screen. Cheap when none is shown (most frames of a race): the
+// world's list of dialogs answers without walking the widgets.
+bool dialogShown(World& world);
+
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "game/race/trigger_controler.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -12,18 +10,6 @@
 #include "game/race/game_manager.h"
 
 namespace game {
-namespace {
-
-// Whether a dialog holds the screen. Most frames show none, which the world's list of dialogs
-// tells without walking every widget of every canvas.
-bool launcherSeesDialog(engine::World& world) {
-    const auto& dialogs = world.componentsOfType<engine::Modal>();
-    if (std::none_of(dialogs.begin(), dialogs.end(), [](const engine::Modal* d) { return d->isActiveAndEnabled(); }))
-        return false;
-    return engine::inputLayer(world).modal != nullptr;
-}
-
-}  // namespace
 
 void TriggerControler::reflect(engine::TypeBuilder<TriggerControler>& type) {
     type.field("missileTemplate", &TriggerControler::missileTemplate)
@@ -47,7 +33,7 @@ void TriggerControler::update() {
 // frame before.
 void TriggerControler::lateUpdate() {
     GameManager* hub = GameManager::Instance.get();
-    racing_ = (!hub || (hub->raceStarted() && !hub->isGameOver)) && !launcherSeesDialog(world());
+    racing_ = (!hub || (hub->raceStarted() && !hub->isGameOver)) && !engine::dialogShown(world());
 }
 
 void TriggerControler::onTriggerEnter(engine::Collider& other) {
