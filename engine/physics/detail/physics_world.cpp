@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/bullet_math.h"
+#include "engine/physics/detail/settling_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::detail {
@@ -60,54 +61,6 @@ bool nearlyEqual(Vector3 a, Vector3 b) { return (a - b).lengthSquared() <= kPose
 bool nearlyEqual(Quaternion a, Quaternion b) { return std::fabs(Quaternion::dot(a, b)) >= 1 - kPoseTolerance; }
 
 btTransform poseOf(const Transform& t) { return toBullet(t.position(), t.rotation()); }
-
-// Whether an object has kept still since the step before. A dynamic body rests once Bullet has
-// put it to sleep and the step before did not move it.
-bool resting(const btCollisionObject& object) {
-    auto* tag = static_cast<const ProxyTag*>(object.getUserPointer());
-    if (!tag || !tag->resting) return false;
-    const bool body = tag->collider == nullptr;
-    return !(body && tag->motion == Motion::Dynamic && object.isActive());
-}
-bool resting(const btBroadphaseProxy* proxy) {
-    return resting(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
-
-// A pair whose two sides have kept still since its last narrow phase keeps what that found (its
-// manifold and contact points), so a standing building or a row of fixed obstacles costs no
-// collision tests while nothing comes near.
-void narrowPhaseUnlessResting(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (pair.m_algorithm && resting(pair.m_pProxy0) && resting(pair.m_pProxy1)) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
-}  // namespace
-
-// Bullet's world, minus the work that objects at rest do not need: their bounding boxes stay as
-// they are, and a kinematic body that has stood still since its last step keeps its zero velocity.
-class SettlingWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* object = m_collisionObjects[i];
-            if ((m_forceUpdateAllAabbs || object->isActive()) && !resting(*object)) updateSingleAabb(object);
-        }
-    }
-
-protected:
-    void saveKinematicState(btScalar step) override {
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-            if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
-            if (resting(*body) && body->getLinearVelocity().isZero() && body->getAngularVelocity().isZero()) continue;
-            body->saveKinematicState(step);
-        }
-    }
-};
-
-namespace {
 
 class ControllerSweep : public btCollisionWorld::ClosestConvexResultCallback {
 public:
