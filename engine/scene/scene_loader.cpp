@@ -1,6 +1,7 @@
 #include "engine/scene/scene_loader.h"
 
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/core/asset_directory.h"
@@ -270,6 +271,27 @@ std::set<std::string>& checkedTemplates() {
     return checked;
 }
 
+// A scene file's last text and its parse. Every load reads the file, so a change is always seen;
+// only an unchanged text skips the parser (a scene is loaded again for every race).
+struct ParsedScene {
+    std::string text;
+    std::shared_ptr<const Json> document;
+};
+
+std::map<std::string, ParsedScene>& sceneCache() {
+    static std::map<std::string, ParsedScene> cache;
+    return cache;
+}
+
+std::shared_ptr<const Json> parsedScene(const std::string& relativePath) {
+    std::string text = readAssetText(relativePath);
+    auto& cache = sceneCache();
+    if (auto it = cache.find(relativePath); it != cache.end() && it->second.text == text) return it->second.document;
+    auto document = std::make_shared<const Json>(parseDesignerJson(text, relativePath));
+    cache[relativePath] = {std::move(text), document};
+    return document;
+}
+
 }  // namespace
 
 std::string describeDataError(const DataError& error) {
@@ -286,14 +308,19 @@ const Json& cachedDesignerFile(const std::string& relativePath) {
 void clearDesignerFileCache() {
     fileCache().clear();
     checkedTemplates().clear();
+    sceneCache().clear();
 }
 
 std::vector<GameObject*> SceneLoader::loadFile(const std::string& relativePath) {
-    return loadText(readAssetText(relativePath), relativePath);
+    std::shared_ptr<const Json> document = parsedScene(relativePath);
+    return loadDocument(*document, relativePath);
 }
 
 std::vector<GameObject*> SceneLoader::loadText(const std::string& text, const std::string& label) {
-    Json document = parseDesignerJson(text, label);
+    return loadDocument(parseDesignerJson(text, label), label);
+}
+
+std::vector<GameObject*> SceneLoader::loadDocument(const Json& document, const std::string& label) {
     World::Construction batch(world_);
     try {
         Build build(world_, label);

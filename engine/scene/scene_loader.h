@@ -35,7 +35,8 @@ public:
     explicit SceneLoader(World& world) : world_(world) {}
 
     // Adds the objects of a scene file (relative to the asset directory) to the active scene,
-    // inside a construction batch; returns the top-level objects.
+    // inside a construction batch; returns the top-level objects. The file is read every time;
+    // a text unchanged since the last load of that path is not parsed again.
     std::vector<GameObject*> loadFile(const std::string& relativePath);
     // The same from JSON text; `label` names it in errors.
     std::vector<GameObject*> loadText(const std::string& text, const std::string& label);
@@ -49,6 +50,8 @@ public:
     static void checkTemplate(const std::string& relativePath);
 
 private:
+    std::vector<GameObject*> loadDocument(const Json& document, const std::string& label);
+
     World& world_;
 };
 

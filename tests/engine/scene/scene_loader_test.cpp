@@ -206,6 +206,27 @@ TEST_F(SceneFiles, BuildIndexReloadsTheSceneFileAfresh) {
     write("one.json", R"({"objects": [{"name": 3}]})");
     EXPECT_THROW(world.loadSceneNow(0), DataError);
     EXPECT_NE(world.find("Second"), nullptr);
+    // Each text of the file loads as written, whatever was loaded before it.
+    const std::pair<const char*, const char*> texts[] = {
+        {R"({"objects": [{"name": "Second"}]})", "Second"},
+        {R"({"objects": [{"name": "Second"}]})", "Second"},
+        {R"({"objects": [{"name": "First"}]})", "First"},
+        {"{\"objects\": [\n  {\"name\": \"A\",,}\n]}",
+         "one.json:2:17: malformed JSON: syntax error while parsing object key - unexpected ','; expected string "
+         "literal"},
+        {R"({"objects": [{"name": "First"}]})", "First"},
+    };
+    for (const auto& [text, expected] : texts) {
+        write("one.json", text);
+        try {
+            world.loadSceneNow(0);
+            ASSERT_EQ(world.activeScene().objectCount(), 1u) << text;
+            EXPECT_NE(world.find(expected), nullptr) << text;
+        } catch (const DataError& e) {
+            EXPECT_EQ(describeDataError(e), expected);
+            EXPECT_NE(world.find("First"), nullptr) << "the running scene stays";
+        }
+    }
 }
 
 }  // namespace
