@@ -64,10 +64,11 @@ protected:
     void createPredictiveContacts(btScalar step) override;
 
 private:
+    void listPlaced(btCollisionObject& object);
     void forget(btCollisionObject* object);
 
     std::vector<btCollisionObject*> movers_;
-    std::vector<btCollisionObject*> placed_;  // since the last pass; may repeat or rest again
+    std::vector<btCollisionObject*> placed_;  // since the last pass, each once; some rest again
     std::vector<btCollisionObject*> pass_;    // scratch for updateAabbs
     MoverIslands islands_{movers_};
 };
