@@ -45,5 +45,21 @@ TEST_F(Controller, RaisesTriggerEventsAsAKinematicBody) {
     EXPECT_EQ(onZone.count("trigger exit Player"), 1u);
 }
 
+TEST_F(Controller, MovedAndSwitchedOffBeforeTheStepMeetsNothing) {
+    GameObject& zone = box("Zone", {0, 0, 3}, {2, 2, 2});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    auto& onZone = zone.addComponent<EventRecorder>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject& player = world.createObject("Player");
+        player.addComponent<CharacterController>().move({0, 0, 3});
+        player.setActive(false);
+        world.destroy(player);
+        steps(1);
+    }
+    steps(2);
+    EXPECT_TRUE(onZone.events.empty());
+    EXPECT_EQ(physics.colliderCount(), 1u);
+}
+
 }  // namespace
 }  // namespace engine::testing
