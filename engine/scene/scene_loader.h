@@ -16,6 +16,7 @@
 // inside it; nothing of a refused load stays in the world.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,5 +59,7 @@ private:
 // The parsed content of a template or scene file, read once per path.
 const Json& cachedDesignerFile(const std::string& relativePath);
 void clearDesignerFileCache();
+// Counts the clearings, so that what is worked out from cached files can be kept as long as they.
+std::uint64_t designerFileCacheGeneration();
 
 }  // namespace engine
