@@ -18,6 +18,10 @@ namespace {
 constexpr float kSleepLinear = 0.05f;   // m/s under which a body may fall asleep
 constexpr float kSleepAngular = 0.05f;  // rad/s
 constexpr float kPoseTolerance = 1e-6f;
+// Passes of the contact solver per step (Bullet's default is 10). Racers drive at the speed
+// their code sets, and what the solver settles is debris landing and sliding; four passes give
+// the same races and collapses, and the solver was a third of a busy level's step.
+constexpr int kSolverIterations = 4;
 
 class PairFilter : public btOverlapFilterCallback {
 public:
@@ -93,6 +97,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     dynamics_ =
         std::make_unique<SettlingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     dynamics_->setGravity(toBullet(gravity_));
+    dynamics_->getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 PhysicsWorld::~PhysicsWorld() {
