@@ -88,7 +88,7 @@ void SettlingWorld::addCollisionObject(btCollisionObject* object, int group, int
     object->setIslandTag(-1);
     object->setCompanionId(-2);
     object->setHitFraction(1);
-    placed_.push_back(object);
+    listPlaced(*object);
 }
 
 void SettlingWorld::removeCollisionObject(btCollisionObject* object) {
@@ -101,20 +101,27 @@ void SettlingWorld::removeRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
+// Bullet's spare user index holds the object's place in placed_ (-1: not listed).
+void SettlingWorld::listPlaced(btCollisionObject& object) {
+    if (object.getUserIndex3() >= 0) return;
+    object.setUserIndex3(static_cast<int>(placed_.size()));
+    placed_.push_back(&object);
+}
+
 void SettlingWorld::forget(btCollisionObject* object) {
     std::erase(movers_, object);
-    std::erase(placed_, object);
+    const int index = object->getUserIndex3();
+    if (index < 0) return;
+    object->setUserIndex3(-1);
+    placed_[index] = placed_.back();
+    placed_.pop_back();
+    if (index < static_cast<int>(placed_.size())) placed_[index]->setUserIndex3(index);
 }
 
 void SettlingWorld::placed(btCollisionObject& object) {
     if (!object.getBroadphaseHandle()) return;
-    updateSingleAabb(&object);
-    placed_.push_back(&object);
-    // Placed again and again with no step between (a paused world): keep each once.
-    if (placed_.size() > 2 * static_cast<size_t>(m_collisionObjects.size()) + 16) {
-        sortInWorldOrder(placed_);
-        placed_.erase(std::unique(placed_.begin(), placed_.end()), placed_.end());
-    }
+    btCollisionWorld::updateSingleAabb(&object);
+    listPlaced(object);
 }
 
 // Bullet updates every object's box in the world's order; an object's box changes only while it
@@ -126,12 +133,14 @@ void SettlingWorld::updateAabbs() {
     };
     for (btCollisionObject* object : movers_)
         if (due(object)) pass_.push_back(object);
-    for (btCollisionObject* object : placed_)
+    for (btCollisionObject* object : placed_) {
+        object->setUserIndex3(-1);
         if (due(object)) pass_.push_back(object);
+    }
     placed_.clear();
     sortInWorldOrder(pass_);
     pass_.erase(std::unique(pass_.begin(), pass_.end()), pass_.end());
-    for (btCollisionObject* object : pass_) updateSingleAabb(object);
+    for (btCollisionObject* object : pass_) btCollisionWorld::updateSingleAabb(object);
 }
 
 void SettlingWorld::saveKinematicState(btScalar step) {

@@ -45,20 +45,24 @@ TEST_F(Controller, RaisesTriggerEventsAsAKinematicBody) {
     EXPECT_EQ(onZone.count("trigger exit Player"), 1u);
 }
 
-TEST_F(Controller, MovedAndSwitchedOffBeforeTheStepMeetsNothing) {
-    GameObject& zone = box("Zone", {0, 0, 3}, {2, 2, 2});
+TEST_F(Controller, OnlyThoseStillOnAtTheStepMeetWhatTheyMovedInto) {
+    GameObject& zone = box("Zone", {0, 0, 3}, {12, 2, 2});
     zone.getComponent<BoxCollider>()->setTrigger(true);
     auto& onZone = zone.addComponent<EventRecorder>();
-    for (int i = 0; i < 3; ++i) {
-        GameObject& player = world.createObject("Player");
+    float x = -4;
+    for (const char* name : {"First", "Second", "Third"}) {
+        GameObject& player = world.createObject(name);
+        player.transform().setPosition({x += 2, 0, 0});
         player.addComponent<CharacterController>().move({0, 0, 3});
-        player.setActive(false);
-        world.destroy(player);
-        steps(1);
+    }
+    for (const char* name : {"First", "Third"}) {
+        GameObject* player = world.find(name);
+        player->setActive(false);
+        world.destroy(*player);
     }
     steps(2);
-    EXPECT_TRUE(onZone.events.empty());
-    EXPECT_EQ(physics.colliderCount(), 1u);
+    EXPECT_EQ(onZone.events, (std::vector<std::string>{"trigger enter Second", "trigger stay Second"}));
+    EXPECT_EQ(physics.colliderCount(), 2u);
 }
 
 }  // namespace
