@@ -21,6 +21,7 @@ public:
 private:
     bool aimed_ = false;
     engine::Vector3 aimedAt_{};
+    engine::Vector3 aimedFrom_{};  // this object's position at the last aim
     uint64_t aimedStamp_ = 0;  // this transform's change stamp just after the last aim
 };
 
