@@ -1,7 +1,6 @@
 #include "engine/audio/wav_reader.h"
 
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -99,7 +98,11 @@ WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view so
 WavReadResult loadWavFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return fail(path, "cannot open file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read in large blocks: a byte-by-byte stream costs more than decoding the file.
+    std::vector<std::uint8_t> bytes;
+    std::vector<char> block(64 * 1024);
+    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
+        bytes.insert(bytes.end(), block.begin(), block.begin() + file.gcount());
     if (file.bad()) return fail(path, "read error");
     return decodeWav(bytes, path);
 }

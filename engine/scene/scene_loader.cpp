@@ -1,7 +1,12 @@
 #include "engine/scene/scene_loader.h"
 
+#include <charconv>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/asset_directory.h"
 #include "engine/core/world.h"
@@ -9,11 +14,100 @@
 namespace engine {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",        "layer",    "active",   "position",
-                                           "rotation", "scale", "components", "children", "template", "overrides"};
-const std::set<std::string> kComponentKeys = {"type", "id", "enabled", "fields"};
-const std::set<std::string> kOverrideKeys = {"name",     "tag",      "layer", "active",
-                                             "position", "rotation", "scale", "fields"};
+// The keys a node may hold. Each node's keys are sorted into these in one pass, so a load looks
+// each key up once instead of once per question asked about the node.
+enum NodeKey : int {
+    kId,
+    kName,
+    kTag,
+    kLayer,
+    kActive,
+    kPosition,
+    kRotation,
+    kScale,
+    kComponents,
+    kChildren,
+    kTemplate,
+    kOverrides,
+    kFields,
+    kType,
+    kEnabled,
+    kNodeKeyCount
+};
+constexpr std::string_view kNodeKeyNames[kNodeKeyCount] = {"id",       "name",      "tag",    "layer",      "active",
+                                                           "position", "rotation",  "scale",  "components", "children",
+                                                           "template", "overrides", "fields", "type",       "enabled"};
+
+// Which keys each kind of node allows.
+constexpr unsigned keyMask(std::initializer_list<NodeKey> keys) {
+    unsigned mask = 0;
+    for (NodeKey k : keys) mask |= 1u << k;
+    return mask;
+}
+constexpr unsigned kHeaderKeys = keyMask({kName, kTag, kLayer, kActive, kPosition, kRotation, kScale});
+constexpr unsigned kObjectKeys = kHeaderKeys | keyMask({kId, kComponents, kChildren, kTemplate, kOverrides});
+constexpr unsigned kInstanceKeys = kHeaderKeys | keyMask({kId, kTemplate, kOverrides, kFields});
+constexpr unsigned kOverrideKeys = kHeaderKeys | keyMask({kFields});
+constexpr unsigned kComponentKeys = keyMask({kType, kId, kEnabled, kFields});
+
+NodeKey nodeKeyOf(std::string_view key) {
+    for (int k = 0; k < kNodeKeyCount; ++k)
+        if (kNodeKeyNames[k] == key) return static_cast<NodeKey>(k);
+    return kNodeKeyCount;
+}
+
+// A node's values by key (null where absent), found in one pass.
+struct NodeParts {
+    const Json& node;
+    const Json* value[kNodeKeyCount] = {};
+    unsigned present = 0;     // the known keys it holds
+    bool strangeKey = false;  // it holds a key no node may hold
+
+    explicit NodeParts(const Json& n) : node(n) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            NodeKey k = nodeKeyOf(it.key());
+            if (k == kNodeKeyCount) {
+                strangeKey = true;
+            } else if (!value[k]) {
+                value[k] = &it.value();
+                present |= 1u << k;
+            }
+        }
+    }
+    const Json* operator[](NodeKey k) const { return value[k]; }
+    // The first key, in the order written, that `allowed` does not list; null when all are allowed.
+    const std::string* firstUnknown(unsigned allowed) const {
+        if (!strangeKey && !(present & ~allowed)) return nullptr;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            NodeKey k = nodeKeyOf(it.key());
+            if (k == kNodeKeyCount || !(allowed & (1u << k))) return &it.key();
+        }
+        return nullptr;
+    }
+};
+
+// One step deeper into the read context's path, cut back when it ends: the path PathScope
+// builds, without copying the whole path at every step of a load.
+class PathStep {
+public:
+    PathStep(ReadContext& context, std::string_view part) : path_(context.path), length_(path_.size()) {
+        path_ += '/';
+        path_ += part;
+    }
+    PathStep(ReadContext& context, size_t index) : path_(context.path), length_(path_.size()) {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+        path_ += '/';
+        path_.append(digits, end);
+    }
+    PathStep(const PathStep&) = delete;
+    PathStep& operator=(const PathStep&) = delete;
+    ~PathStep() { path_.resize(length_); }
+
+private:
+    std::string& path_;
+    size_t length_;
+};
 
 // One load: ids seen so far, the references waiting for them, the file being read.
 class Build {
@@ -22,27 +116,26 @@ public:
 
     GameObject& object(const Json& node, GameObject* parent, const std::string& scope) {
         if (!node.is_object()) fail("expected an object, found " + describeJsonType(node));
-        if (node.contains("template")) return templateInstance(node, parent, scope);
-        checkKeys(node, kObjectKeys);
-        GameObject& o = world_.createObject(textOr(node, "name", "GameObject"), parent);
-        applyHeader(o, node);
-        registerId(node, scope, &o);
-        if (node.contains("components")) {
-            PathScope at(context_, "components");
-            const Json& list = node["components"];
-            if (!list.is_array()) fail("expected a list of components");
-            for (size_t i = 0; i < list.size(); ++i) {
-                PathScope item(context_, std::to_string(i));
-                component(o, list[i], scope);
+        NodeParts parts(node);
+        if (parts[kTemplate]) return templateInstance(parts, parent, scope);
+        checkKeys(parts, kObjectKeys);
+        GameObject& o = world_.createObject(text(parts[kName], "name", "GameObject"), parent);
+        applyHeader(o, parts);
+        registerId(parts[kId], scope, &o);
+        if (const Json* list = parts[kComponents]) {
+            PathStep at(context_, "components");
+            if (!list->is_array()) fail("expected a list of components");
+            for (size_t i = 0; i < list->size(); ++i) {
+                PathStep item(context_, i);
+                component(o, (*list)[i], scope);
             }
         }
-        if (node.contains("children")) {
-            PathScope at(context_, "children");
-            const Json& list = node["children"];
-            if (!list.is_array()) fail("expected a list of children");
-            for (size_t i = 0; i < list.size(); ++i) {
-                PathScope item(context_, std::to_string(i));
-                object(list[i], &o, scope);
+        if (const Json* list = parts[kChildren]) {
+            PathStep at(context_, "children");
+            if (!list->is_array()) fail("expected a list of children");
+            for (size_t i = 0; i < list->size(); ++i) {
+                PathStep item(context_, i);
+                object((*list)[i], &o, scope);
             }
         }
         return o;
@@ -59,73 +152,73 @@ public:
     [[noreturn]] void fail(const std::string& message) { context_.fail(message); }
 
 private:
-    void checkKeys(const Json& node, const std::set<std::string>& allowed) {
-        for (auto& [key, value] : node.items())
-            if (!allowed.count(key)) {
-                PathScope at(context_, key);
-                fail("unknown key \"" + key + "\"");
-            }
+    void checkKeys(const NodeParts& parts, unsigned allowed) {
+        if (const std::string* key = parts.firstUnknown(allowed)) {
+            PathStep at(context_, *key);
+            fail("unknown key \"" + *key + "\"");
+        }
     }
 
-    std::string textOr(const Json& node, const char* key, const char* fallback) {
-        if (!node.contains(key)) return fallback;
-        PathScope at(context_, key);
-        if (!node[key].is_string()) fail("expected text, found " + describeJsonType(node[key]));
-        return node[key].get<std::string>();
+    std::string text(const Json* value, const char* key, const char* fallback) {
+        if (!value) return fallback;
+        PathStep at(context_, key);
+        if (!value->is_string()) fail("expected text, found " + describeJsonType(*value));
+        return value->get<std::string>();
     }
 
     template <class T>
-    T read(const Json& node, const char* key) {
-        PathScope at(context_, key);
-        T value{};
+    T read(const Json& value, const char* key) {
+        PathStep at(context_, key);
+        T v{};
         try {
-            FieldCodec<T>::read(node[key], value, context_);
+            FieldCodec<T>::read(value, v, context_);
         } catch (const DataError& e) {
             fail(e.what());
         }
-        return value;
+        return v;
     }
 
-    void applyHeader(GameObject& o, const Json& node) {
-        if (node.contains("name")) o.setName(textOr(node, "name", ""));
-        if (node.contains("tag")) o.setTag(textOr(node, "tag", "Untagged"));
-        if (node.contains("layer")) {
-            int layer = read<int>(node, "layer");
+    void applyHeader(GameObject& o, const NodeParts& parts) {
+        if (parts[kName]) o.setName(text(parts[kName], "name", ""));
+        if (parts[kTag]) o.setTag(text(parts[kTag], "tag", "Untagged"));
+        if (const Json* value = parts[kLayer]) {
+            int layer = read<int>(*value, "layer");
             if (layer < 0 || layer > 31) {
-                PathScope at(context_, "layer");
+                PathStep at(context_, "layer");
                 fail("a layer is a number from 0 to 31");
             }
             o.setLayer(layer);
         }
-        if (node.contains("active")) o.setActive(read<bool>(node, "active"));
-        if (node.contains("position")) o.transform().setLocalPosition(read<Vector3>(node, "position"));
-        if (node.contains("rotation")) o.transform().setLocalRotation(read<Quaternion>(node, "rotation"));
-        if (node.contains("scale")) o.transform().setLocalScale(read<Vector3>(node, "scale"));
+        if (const Json* value = parts[kActive]) o.setActive(read<bool>(*value, "active"));
+        if (const Json* value = parts[kPosition]) o.transform().setLocalPosition(read<Vector3>(*value, "position"));
+        if (const Json* value = parts[kRotation]) o.transform().setLocalRotation(read<Quaternion>(*value, "rotation"));
+        if (const Json* value = parts[kScale]) o.transform().setLocalScale(read<Vector3>(*value, "scale"));
     }
 
-    void registerId(const Json& node, const std::string& scope, Object* target) {
-        if (!node.contains("id")) return;
-        PathScope at(context_, "id");
-        if (!node["id"].is_string()) fail("an id is text");
-        std::string id = scope + node["id"].get<std::string>();
+    void registerId(const Json* value, const std::string& scope, Object* target) {
+        if (!value) return;
+        PathStep at(context_, "id");
+        if (!value->is_string()) fail("an id is text");
+        std::string id = scope + value->get<std::string>();
         if (!ids_.emplace(id, target).second) fail("the id \"" + id + "\" is used twice");
     }
 
     void component(GameObject& o, const Json& node, const std::string& scope) {
         if (!node.is_object()) fail("expected a component object");
-        checkKeys(node, kComponentKeys);
-        std::string typeName = textOr(node, "type", "");
+        NodeParts parts(node);
+        checkKeys(parts, kComponentKeys);
+        std::string typeName = text(parts[kType], "type", "");
         const TypeInfo* type = TypeRegistry::instance().find(typeName);
         if (!type || !type->create) {
-            PathScope at(context_, "type");
+            PathStep at(context_, "type");
             fail(typeName.empty() ? "a component needs a \"type\"" : "unknown component type \"" + typeName + "\"");
         }
         Component* c = o.addComponent(*type);
-        registerId(node, scope, c);
-        if (node.contains("enabled")) c->setEnabled(read<bool>(node, "enabled"));
-        if (node.contains("fields")) {
-            PathScope at(context_, "fields");
-            readFields(*c, node["fields"], scope);
+        registerId(parts[kId], scope, c);
+        if (const Json* value = parts[kEnabled]) c->setEnabled(read<bool>(*value, "enabled"));
+        if (const Json* fields = parts[kFields]) {
+            PathStep at(context_, "fields");
+            readFields(*c, *fields, scope);
         }
         loaded_.push_back(c);
     }
@@ -136,12 +229,13 @@ private:
         void* self = type.self(&c);
         auto saved = context_.lookup;
         context_.lookup = scopedLookup(scope);
-        for (auto& [name, value] : fields.items()) {
-            PathScope at(context_, name);
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const std::string& name = it.key();
+            PathStep at(context_, name);
             const FieldInfo* field = type.findField(name);
             if (!field) fail("unknown field \"" + name + "\" of " + type.name);
             try {
-                field->read(self, value, context_);
+                field->read(self, it.value(), context_);
             } catch (const DataError&) {
                 throw;
             } catch (const std::exception& e) {
@@ -181,19 +275,20 @@ private:
         return Object::find({ref["live"].get<uint32_t>(), ref["generation"].get<uint32_t>()});
     }
 
-    GameObject& templateInstance(const Json& node, GameObject* parent, const std::string& scope) {
-        std::string path = textOr(node, "template", "");
-        std::string instanceId = node.contains("id") && node["id"].is_string() ? node["id"].get<std::string>() : "";
+    GameObject& templateInstance(const NodeParts& parts, GameObject* parent, const std::string& scope) {
+        std::string path = text(parts[kTemplate], "template", "");
+        const Json* idValue = parts[kId];
+        std::string instanceId = idValue && idValue->is_string() ? idValue->get<std::string>() : "";
         std::string innerScope = scope + (instanceId.empty() ? "#" + std::to_string(anonymous_++) : instanceId) + "/";
         const Json* templ;
         try {
             templ = &cachedDesignerFile(path);
         } catch (const DataError& e) {
-            PathScope at(context_, "template");
+            PathStep at(context_, "template");
             fail(std::string(e.what()) + " (template " + path + ")");
         }
         if (!templ->contains("root")) {
-            PathScope at(context_, "template");
+            PathStep at(context_, "template");
             fail("the template " + path + " has no \"root\" object");
         }
         GameObject* made;
@@ -206,32 +301,33 @@ private:
             file_ = context_.file = savedFile;
             context_.path = savedPath;
         }
-        for (auto& [key, value] : node.items())
-            if (key != "template" && key != "overrides" && key != "id" && !kOverrideKeys.count(key)) {
-                PathScope at(context_, key);
-                fail("unknown key \"" + key + "\" on a template instance");
-            }
-        applyHeader(*made, node);
-        registerId(node, scope, made);
-        if (node.contains("fields")) {
-            PathScope at(context_, "fields");
-            overrideFields(*made, node["fields"], innerScope);
+        if (const std::string* key = parts.firstUnknown(kInstanceKeys)) {
+            PathStep at(context_, *key);
+            fail("unknown key \"" + *key + "\" on a template instance");
         }
-        if (node.contains("overrides")) {
-            PathScope at(context_, "overrides");
-            const Json& overrides = node["overrides"];
-            if (!overrides.is_object()) fail("expected an object of overrides by template id");
-            for (auto& [id, change] : overrides.items()) {
-                PathScope item(context_, id);
-                auto it = ids_.find(innerScope + id);
-                GameObject* target = it == ids_.end() ? nullptr : dynamic_cast<GameObject*>(it->second);
+        applyHeader(*made, parts);
+        registerId(idValue, scope, made);
+        if (const Json* fields = parts[kFields]) {
+            PathStep at(context_, "fields");
+            overrideFields(*made, *fields, innerScope);
+        }
+        if (const Json* overrides = parts[kOverrides]) {
+            PathStep at(context_, "overrides");
+            if (!overrides->is_object()) fail("expected an object of overrides by template id");
+            for (auto it = overrides->begin(); it != overrides->end(); ++it) {
+                const std::string& id = it.key();
+                const Json& change = it.value();
+                PathStep item(context_, id);
+                auto found = ids_.find(innerScope + id);
+                GameObject* target = found == ids_.end() ? nullptr : dynamic_cast<GameObject*>(found->second);
                 if (!target) fail("the template " + path + " has no object with id \"" + id + "\"");
                 if (!change.is_object()) fail("expected an object");
-                checkKeys(change, kOverrideKeys);
-                applyHeader(*target, change);
-                if (change.contains("fields")) {
-                    PathScope at(context_, "fields");
-                    overrideFields(*target, change["fields"], innerScope);
+                NodeParts changed(change);
+                checkKeys(changed, kOverrideKeys);
+                applyHeader(*target, changed);
+                if (const Json* fields = changed[kFields]) {
+                    PathStep at(context_, "fields");
+                    overrideFields(*target, *fields, innerScope);
                 }
             }
         }
@@ -241,20 +337,21 @@ private:
     // {"TypeName": {field: value}} on an object built from a template.
     void overrideFields(GameObject& o, const Json& byType, const std::string& scope) {
         if (!byType.is_object()) fail("expected {\"ComponentType\": {fields}}");
-        for (auto& [typeName, fields] : byType.items()) {
-            PathScope at(context_, typeName);
+        for (auto it = byType.begin(); it != byType.end(); ++it) {
+            const std::string& typeName = it.key();
+            PathStep at(context_, typeName);
             Component* target = nullptr;
             for (auto& c : o.components())
                 if (c->typeName() == typeName) target = c.get();
             if (!target) fail(o.name() + " has no " + typeName + " component");
-            readFields(*target, fields, scope);
+            readFields(*target, it.value(), scope);
         }
     }
 
     World& world_;
     std::string file_;
     ReadContext context_;
-    std::map<std::string, Object*> ids_;
+    std::unordered_map<std::string, Object*> ids_;
     std::map<std::string, std::shared_ptr<const std::function<Object*(const Json&)>>> lookups_;
     std::vector<Component*> loaded_;
     int anonymous_ = 0;
@@ -265,9 +362,32 @@ std::map<std::string, Json>& fileCache() {
     return cache;
 }
 
+std::uint64_t fileCacheGeneration = 0;
+
 std::set<std::string>& checkedTemplates() {
     static std::set<std::string> checked;
     return checked;
+}
+
+// A scene file's last text and its parse. Every load reads the file, so a change is always seen;
+// only an unchanged text skips the parser (a scene is loaded again for every race).
+struct ParsedScene {
+    std::string text;
+    std::shared_ptr<const Json> document;
+};
+
+std::map<std::string, ParsedScene>& sceneCache() {
+    static std::map<std::string, ParsedScene> cache;
+    return cache;
+}
+
+std::shared_ptr<const Json> parsedScene(const std::string& relativePath) {
+    std::string text = readAssetText(relativePath);
+    auto& cache = sceneCache();
+    if (auto it = cache.find(relativePath); it != cache.end() && it->second.text == text) return it->second.document;
+    auto document = std::make_shared<const Json>(parseDesignerJson(text, relativePath));
+    cache[relativePath] = {std::move(text), document};
+    return document;
 }
 
 }  // namespace
@@ -286,24 +406,32 @@ const Json& cachedDesignerFile(const std::string& relativePath) {
 void clearDesignerFileCache() {
     fileCache().clear();
     checkedTemplates().clear();
+    sceneCache().clear();
+    ++fileCacheGeneration;
 }
 
+std::uint64_t designerFileCacheGeneration() { return fileCacheGeneration; }
+
 std::vector<GameObject*> SceneLoader::loadFile(const std::string& relativePath) {
-    return loadText(readAssetText(relativePath), relativePath);
+    std::shared_ptr<const Json> document = parsedScene(relativePath);
+    return loadDocument(*document, relativePath);
 }
 
 std::vector<GameObject*> SceneLoader::loadText(const std::string& text, const std::string& label) {
-    Json document = parseDesignerJson(text, label);
+    return loadDocument(parseDesignerJson(text, label), label);
+}
+
+std::vector<GameObject*> SceneLoader::loadDocument(const Json& document, const std::string& label) {
     World::Construction batch(world_);
     try {
         Build build(world_, label);
         if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
             build.fail("a scene file is {\"objects\": [...]}");
         std::vector<GameObject*> roots;
-        PathScope at(build.context(), "objects");
+        PathStep at(build.context(), "objects");
         const Json& list = document["objects"];
         for (size_t i = 0; i < list.size(); ++i) {
-            PathScope item(build.context(), std::to_string(i));
+            PathStep item(build.context(), i);
             roots.push_back(&build.object(list[i], nullptr, ""));
         }
         build.finish();

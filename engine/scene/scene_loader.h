@@ -16,6 +16,7 @@
 // inside it; nothing of a refused load stays in the world.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
     explicit SceneLoader(World& world) : world_(world) {}
 
     // Adds the objects of a scene file (relative to the asset directory) to the active scene,
-    // inside a construction batch; returns the top-level objects.
+    // inside a construction batch; returns the top-level objects. The file is read every time;
+    // a text unchanged since the last load of that path is not parsed again.
     std::vector<GameObject*> loadFile(const std::string& relativePath);
     // The same from JSON text; `label` names it in errors.
     std::vector<GameObject*> loadText(const std::string& text, const std::string& label);
@@ -49,11 +51,15 @@ public:
     static void checkTemplate(const std::string& relativePath);
 
 private:
+    std::vector<GameObject*> loadDocument(const Json& document, const std::string& label);
+
     World& world_;
 };
 
 // The parsed content of a template or scene file, read once per path.
 const Json& cachedDesignerFile(const std::string& relativePath);
 void clearDesignerFileCache();
+// Counts the clearings, so that what is worked out from cached files can be kept as long as they.
+std::uint64_t designerFileCacheGeneration();
 
 }  // namespace engine

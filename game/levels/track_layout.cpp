@@ -1,7 +1,9 @@
 #include "game/levels/track_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <map>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -47,6 +49,17 @@ void stretch(engine::GameObject& section, float length, bool isGap) {
     }
 }
 
+// Level files read and checked, kept while the designer file cache keeps their text: a scene
+// holds the track of every level and is loaded again for every race.
+struct CheckedLayout {
+    std::uint64_t generation = 0;
+    LevelLayout layout;
+};
+std::map<std::string, CheckedLayout>& checkedLayouts() {
+    static std::map<std::string, CheckedLayout> layouts;
+    return layouts;
+}
+
 engine::Button* buttonFor(VehicleType form) {
     GameManager* hub = GameManager::Instance.get();
     auto index = formIndex(form);
@@ -64,6 +77,13 @@ void TrackLayout::readLayout() {
     read_ = false;
     if (layoutFile.empty())
         throw engine::DataError(gameObject().name() + ": TrackLayout", "no \"layoutFile\" is given");
+    const std::uint64_t generation = engine::designerFileCacheGeneration();
+    if (auto it = checkedLayouts().find(layoutFile);
+        it != checkedLayouts().end() && it->second.generation == generation) {
+        layout_ = it->second.layout;
+        read_ = true;
+        return;
+    }
     LevelLayout layout = parseLevelLayout(engine::cachedDesignerFile(layoutFile), layoutFile);
     std::array<bool, std::size(kAllSectionKinds)> used{};
     for (const auto& lane : layout.lanes)
@@ -74,6 +94,7 @@ void TrackLayout::readLayout() {
     engine::SceneLoader::checkTemplate(kFinishTemplate);
     for (const std::string& path : hazardTemplates(layout.hazards)) engine::SceneLoader::checkTemplate(path);
     if (layout.building) engine::SceneLoader::checkTemplate(buildingTemplatePath(layout.building->templateName));
+    checkedLayouts()[layoutFile] = {generation, layout};
     layout_ = std::move(layout);
     read_ = true;
 }

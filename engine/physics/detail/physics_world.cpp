@@ -9,7 +9,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/bullet_math.h"
-#include "engine/physics/detail/settling_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::detail {
@@ -259,7 +258,7 @@ void PhysicsWorld::placeOwnObject(ColliderRecord& r) {
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
     r.tag.resting = false;
-    if (r.object->getBroadphaseHandle()) dynamics_->updateSingleAabb(r.object.get());
+    dynamics_->placed(*r.object);
 }
 
 bool PhysicsWorld::refreshLocalPose(ColliderRecord& r) {

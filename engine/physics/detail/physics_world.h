@@ -7,7 +7,6 @@
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "engine/physics/collision_matrix.h"
 #include "engine/physics/detail/contact_tracker.h"
 #include "engine/physics/detail/records.h"
+#include "engine/physics/detail/settling_world.h"
 #include "engine/physics/force_mode.h"
 
 namespace engine {
@@ -97,8 +97,8 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;  // a SettlingWorld
-    btSphereShape emptyShape_{0.5f};                     // stands in for a body with no solid collider
+    std::unique_ptr<SettlingWorld> dynamics_;
+    btSphereShape emptyShape_{0.5f};  // stands in for a body with no solid collider
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;

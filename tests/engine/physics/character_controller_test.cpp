@@ -45,5 +45,25 @@ TEST_F(Controller, RaisesTriggerEventsAsAKinematicBody) {
     EXPECT_EQ(onZone.count("trigger exit Player"), 1u);
 }
 
+TEST_F(Controller, OnlyThoseStillOnAtTheStepMeetWhatTheyMovedInto) {
+    GameObject& zone = box("Zone", {0, 0, 3}, {12, 2, 2});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    auto& onZone = zone.addComponent<EventRecorder>();
+    float x = -4;
+    for (const char* name : {"First", "Second", "Third"}) {
+        GameObject& player = world.createObject(name);
+        player.transform().setPosition({x += 2, 0, 0});
+        player.addComponent<CharacterController>().move({0, 0, 3});
+    }
+    for (const char* name : {"First", "Third"}) {
+        GameObject* player = world.find(name);
+        player->setActive(false);
+        world.destroy(*player);
+    }
+    steps(2);
+    EXPECT_EQ(onZone.events, (std::vector<std::string>{"trigger enter Second", "trigger stay Second"}));
+    EXPECT_EQ(physics.colliderCount(), 2u);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -206,6 +206,30 @@ TEST_F(RigidbodyMotion, RestingBodyFallsAsleepAndAForceWakesIt) {
     EXPECT_GT(crate.transform().position().z, 0.01f);
 }
 
+TEST_F(RigidbodyMotion, PilesSleepAndWakeEachAsOneWhateverOrderTheirPartsJoined) {
+    ground();
+    GameObject& marker = box("Marker", {0, 0.5f, 10});
+    Rigidbody& lowerLeft = body(box("LowerLeft", {-5, 0.5f, 0}));
+    box("Post", {0, 0.5f, -10});
+    Rigidbody& lowerRight = body(box("LowerRight", {5, 0.5f, 0}));
+    Rigidbody& upperLeft = body(box("UpperLeft", {-5, 1.5f, 0}));
+    steps(1);
+    world.destroy(marker);  // the last one joined takes its place in Bullet's list
+    Rigidbody& upperRight = body(box("UpperRight", {5, 1.5f, 0}));
+    steps(250);
+    for (Rigidbody* rb : {&lowerLeft, &upperLeft, &lowerRight, &upperRight}) EXPECT_TRUE(rb->isSleeping());
+    const Vector3 right = upperRight.position();
+
+    lowerLeft.addForce({0, 0, 300});
+    steps(1);
+    EXPECT_FALSE(upperLeft.isSleeping()) << "woken by the box it stands on";
+    EXPECT_TRUE(lowerRight.isSleeping());
+    EXPECT_TRUE(upperRight.isSleeping());
+    steps(10);
+    EXPECT_GT(upperLeft.position().z, 0.01f) << "carried along";
+    EXPECT_EQ(upperRight.position(), right);
+}
+
 TEST_F(RigidbodyMotion, AddedAndRemovedAtRunTime) {
     ground();
     GameObject& crate = box("Crate", {0, 3, 0});

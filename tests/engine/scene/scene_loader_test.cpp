@@ -136,13 +136,19 @@ TEST_F(SceneFiles, CloneRemapsReferencesInsideAndKeepsThoseOutside) {
 struct BadScene {
     const char* what;
     const char* text;
-    const char* expected;  // the whole message
+    const char* expected;         // the whole message
+    const char* templ = nullptr;  // templates/pair.json, when the scene uses it
 };
+
+// The template the bad scenes instantiate: an object "inner" inside "top".
+constexpr const char* kPairTemplate = R"({"root": {"id": "top", "name": "Pair",
+    "children": [{"id": "inner", "name": "Inner", "components": [{"type": "Sample"}]}]}})";
 
 class BadSceneFiles : public SceneFiles, public ::testing::WithParamInterface<BadScene> {};
 
 TEST_P(BadSceneFiles, AreRefusedWithOneMessageAndLeaveNothingBehind) {
     write("bad.json", GetParam().text);
+    if (GetParam().templ) write("templates/pair.json", GetParam().templ);
     size_t before = world.activeScene().objectCount();
     try {
         SceneLoader(world).loadFile("bad.json");
@@ -182,7 +188,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.json:/objects/0/components/0/fields/count: expected a whole number from -2147483648 to "
                  "2147483647, found 4294967296"},
         BadScene{"missing template", R"({"objects": [{"template": "templates/none.json"}]})",
-                 "bad.json:/objects/0/template: cannot open the file (template templates/none.json)"}),
+                 "bad.json:/objects/0/template: cannot open the file (template templates/none.json)"},
+        BadScene{"two unknown keys", R"({"objects": [{"zeta": 1, "name": "A", "alpha": 2}]})",
+                 "bad.json:/objects/0/zeta: unknown key \"zeta\""},
+        BadScene{"fields on a plain object", R"({"objects": [{"name": "A", "fields": {}}]})",
+                 "bad.json:/objects/0/fields: unknown key \"fields\""},
+        BadScene{"unknown key on a component", R"({"objects": [{"components": [{"type": "Sample", "feilds": {}}]}]})",
+                 "bad.json:/objects/0/components/0/feilds: unknown key \"feilds\""},
+        BadScene{"children on a template instance",
+                 R"({"objects": [{"template": "templates/pair.json", "children": []}]})",
+                 "bad.json:/objects/0/children: unknown key \"children\" on a template instance", kPairTemplate},
+        BadScene{"override of an id the template lacks",
+                 R"({"objects": [{"template": "templates/pair.json", "overrides": {"outer": {"name": "B"}}}]})",
+                 "bad.json:/objects/0/overrides/outer: the template templates/pair.json has no object with id "
+                 "\"outer\"",
+                 kPairTemplate},
+        BadScene{"unknown key in an override",
+                 R"({"objects": [{"template": "templates/pair.json", "overrides": {"inner": {"components": []}}}]})",
+                 "bad.json:/objects/0/overrides/inner/components: unknown key \"components\"", kPairTemplate},
+        BadScene{"wrong type in an override",
+                 R"({"objects": [{"template": "templates/pair.json",
+                     "overrides": {"inner": {"fields": {"Sample": {"flag": 1}}}}}]})",
+                 "bad.json:/objects/0/overrides/inner/fields/Sample/flag: expected true or false, found a whole number",
+                 kPairTemplate},
+        BadScene{"fault inside a template",
+                 R"({"objects": [{"name": "Holder", "children": [{"template": "templates/pair.json"}]}]})",
+                 "templates/pair.json:/root/children/0/components/0/fields/count: expected a whole number, found text",
+                 R"({"root": {"id": "top", "children": [{"id": "inner",
+                     "components": [{"type": "Sample", "fields": {"count": "3"}}]}]}})"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -206,6 +239,27 @@ TEST_F(SceneFiles, BuildIndexReloadsTheSceneFileAfresh) {
     write("one.json", R"({"objects": [{"name": 3}]})");
     EXPECT_THROW(world.loadSceneNow(0), DataError);
     EXPECT_NE(world.find("Second"), nullptr);
+    // Each text of the file loads as written, whatever was loaded before it.
+    const std::pair<const char*, const char*> texts[] = {
+        {R"({"objects": [{"name": "Second"}]})", "Second"},
+        {R"({"objects": [{"name": "Second"}]})", "Second"},
+        {R"({"objects": [{"name": "First"}]})", "First"},
+        {"{\"objects\": [\n  {\"name\": \"A\",,}\n]}",
+         "one.json:2:17: malformed JSON: syntax error while parsing object key - unexpected ','; expected string "
+         "literal"},
+        {R"({"objects": [{"name": "First"}]})", "First"},
+    };
+    for (const auto& [text, expected] : texts) {
+        write("one.json", text);
+        try {
+            world.loadSceneNow(0);
+            ASSERT_EQ(world.activeScene().objectCount(), 1u) << text;
+            EXPECT_NE(world.find(expected), nullptr) << text;
+        } catch (const DataError& e) {
+            EXPECT_EQ(describeDataError(e), expected);
+            EXPECT_NE(world.find("First"), nullptr) << "the running scene stays";
+        }
+    }
 }
 
 }  // namespace
