@@ -120,7 +120,7 @@ void SettlingWorld::forget(btCollisionObject* object) {
 
 void SettlingWorld::placed(btCollisionObject& object) {
     if (!object.getBroadphaseHandle()) return;
-    updateSingleAabb(&object);
+    btCollisionWorld::updateSingleAabb(&object);
     listPlaced(object);
 }
 
@@ -140,7 +140,7 @@ void SettlingWorld::updateAabbs() {
     placed_.clear();
     sortInWorldOrder(pass_);
     pass_.erase(std::unique(pass_.begin(), pass_.end()), pass_.end());
-    for (btCollisionObject* object : pass_) updateSingleAabb(object);
+    for (btCollisionObject* object : pass_) btCollisionWorld::updateSingleAabb(object);
 }
 
 void SettlingWorld::saveKinematicState(btScalar step) {

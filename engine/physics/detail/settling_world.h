@@ -56,6 +56,8 @@ public:
     // An object that is not a body was given a new pose: its bounding box follows now (for queries
     // before the step) and again in the step's own pass.
     void placed(btCollisionObject& object);
+    // Moving a box behind the step's back would leave it out of the step's pass: use placed().
+    void updateSingleAabb(btCollisionObject* object) = delete;
 
     void updateAabbs() override;
 
