@@ -54,19 +54,34 @@ std::string describe(const RaceReport& r) {
 }
 
 // An active, pressable control whose click calls `operation`. The scene's buttons are listed once
-// per scene (a reload makes a new hub), not searched for every frame.
+// per scene (a reload makes a new hub), and the ones calling an operation once per operation (a
+// button's bindings come with the scene and stay), so a frame only checks which of those few is
+// on screen and pressable.
 engine::Button* AutoplayBot::controlCalling(engine::World& world, const char* operation) {
     game::GameManager* hub = game::GameManager::Instance.get();
     if (buttonsFor_.get() != hub) {
         buttonsFor_ = hub;
         buttons_.clear();
+        buttonsCalling_.clear();
         for (engine::Button* button : world.findObjectsOfType<engine::Button>(true)) buttons_.emplace_back(button);
     }
-    for (auto& handle : buttons_) {
+    auto calling = buttonsCalling_.find(std::string_view(operation));
+    if (calling == buttonsCalling_.end()) {
+        std::vector<engine::Handle<engine::Button>> found;
+        for (auto& handle : buttons_) {
+            engine::Button* button = handle.get();
+            if (!button) continue;
+            for (const auto& binding : button->onClick)
+                if (binding.operation == operation) {
+                    found.push_back(handle);
+                    break;
+                }
+        }
+        calling = buttonsCalling_.emplace(operation, std::move(found)).first;
+    }
+    for (auto& handle : calling->second) {
         engine::Button* button = handle.get();
-        if (!button || !button->interactable || !button->isActiveAndEnabled()) continue;
-        for (const auto& binding : button->onClick)
-            if (binding.operation == operation) return button;
+        if (button && button->interactable && button->isActiveAndEnabled()) return button;
     }
     return nullptr;
 }

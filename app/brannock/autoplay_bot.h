@@ -14,7 +14,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/frame_system.h"
@@ -84,6 +86,9 @@ private:
     Settings settings_;
     engine::Handle<game::GameManager> buttonsFor_;  // the hub whose scene buttons_ lists
     std::vector<engine::Handle<engine::Button>> buttons_;
+    // For each operation asked for in this scene, the buttons of buttons_ whose click calls it,
+    // in the same order.
+    std::map<std::string, std::vector<engine::Handle<engine::Button>>, std::less<>> buttonsCalling_;
     Phase phase_ = Phase::WaitingForStart;
     int races_ = 0;
     RaceReport current_;

@@ -11,6 +11,8 @@ public:
     virtual ~AudioOutput() = default;
     virtual Mixer& mixer() = 0;
     virtual void update(double gameSeconds) = 0;
+    // Whether the mix is heard; clips loaded for an output that is not need no samples.
+    virtual bool audible() const { return true; }
 };
 
 }  // namespace engine

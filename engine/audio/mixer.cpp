@@ -222,7 +222,7 @@ void Mixer::render(float* out, std::size_t frames) {
                 }
                 const AudioClip& clip = *voice.clip;
                 const std::size_t clipFrames = clip.frames();
-                if (out) {
+                if (out && clip.hasSamples()) {
                     const auto index = static_cast<std::size_t>(voice.position);
                     const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
                     std::size_t next = index + 1;

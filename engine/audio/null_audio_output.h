@@ -14,6 +14,7 @@ public:
 
     Mixer& mixer() override { return mixer_; }
     void update(double gameSeconds) override { mixer_.advance(gameSeconds); }
+    bool audible() const override { return false; }
 
 private:
     Mixer mixer_;

@@ -33,7 +33,7 @@ WavReadResult fail(std::string_view source, const std::string& what) {
 
 }  // namespace
 
-WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName) {
+WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName, WavContent content) {
     if (bytes.size() < 12 || !hasTag(bytes.data(), "RIFF") || !hasTag(bytes.data() + 8, "WAVE"))
         return fail(sourceName, "not a RIFF/WAVE file");
 
@@ -86,6 +86,11 @@ WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view so
     if (data.size() % format->blockAlign != 0)
         return fail(sourceName, "truncated: data chunk ends inside a sample frame");
 
+    if (content == WavContent::LengthOnly)
+        return {
+            std::make_shared<const AudioClip>(std::string(sourceName), format->channels,
+                                              static_cast<int>(format->sampleRate), data.size() / format->blockAlign),
+            {}};
     std::vector<float> samples(data.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<float>(static_cast<std::int16_t>(readU16(data.data() + 2 * i))) / 32768.0f;
@@ -95,7 +100,7 @@ WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view so
             {}};
 }
 
-WavReadResult loadWavFile(const std::string& path) {
+WavReadResult loadWavFile(const std::string& path, WavContent content) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return fail(path, "cannot open file");
     // Read in large blocks: a byte-by-byte stream costs more than decoding the file.
@@ -104,7 +109,7 @@ WavReadResult loadWavFile(const std::string& path) {
     while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
         bytes.insert(bytes.end(), block.begin(), block.begin() + file.gcount());
     if (file.bad()) return fail(path, "read error");
-    return decodeWav(bytes, path);
+    return decodeWav(bytes, path, content);
 }
 
 }  // namespace engine

@@ -19,8 +19,13 @@ struct WavReadResult {
     bool ok() const { return clip != nullptr; }
 };
 
+// What a read keeps: the samples, or only the length (for an output nobody hears). Both check
+// the file alike and refuse it with the same message.
+enum class WavContent { Samples, LengthOnly };
+
 // `sourceName` names the bytes in messages and becomes the clip's name.
-WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName);
-WavReadResult loadWavFile(const std::string& path);
+WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName,
+                        WavContent content = WavContent::Samples);
+WavReadResult loadWavFile(const std::string& path, WavContent content = WavContent::Samples);
 
 }  // namespace engine

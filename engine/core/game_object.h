@@ -27,7 +27,10 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        layer_ = layer;
+        transform_.tellWatchers();  // what the object meets may change with it
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;

@@ -3,24 +3,28 @@
 #include <vector>
 
 namespace engine {
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so a zero id is always empty
+
+struct ObjectRegistry {
+    std::vector<Object::Slot> slots{Object::Slot{}};  // slot 0 is never used, so a zero id is always empty
     std::vector<uint32_t> freeSlots;
     size_t live = 0;
+
+    void publish() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = slots.size();
+    }
 };
-Registry& registry() {
-    static Registry instance;
-    return instance;
+
+namespace {
+// Never destroyed, so the slots find reads stay valid while static objects are torn down.
+ObjectRegistry& registry() {
+    static ObjectRegistry* instance = new ObjectRegistry;
+    return *instance;
 }
 }  // namespace
 
 Object::Object() {
-    Registry& r = registry();
+    ObjectRegistry& r = registry();
     uint32_t index;
     if (!r.freeSlots.empty()) {
         index = r.freeSlots.back();
@@ -28,6 +32,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(r.slots.size());
         r.slots.push_back({});
+        r.publish();
     }
     r.slots[index].object = this;
     id_ = {index, r.slots[index].generation};
@@ -35,20 +40,12 @@ Object::Object() {
 }
 
 Object::~Object() {
-    Registry& r = registry();
+    ObjectRegistry& r = registry();
     Slot& slot = r.slots[id_.index];
     slot.object = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
     r.freeSlots.push_back(id_.index);
     --r.live;
-}
-
-Object* Object::find(ObjectId id) {
-    if (!id) return nullptr;
-    Registry& r = registry();
-    if (id.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 size_t Object::liveCount() { return registry().live; }

@@ -24,11 +24,27 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId objectId() const { return id_; }
-    // The live object with this id, or nullptr when it has been destroyed.
-    static Object* find(ObjectId id);
+    // The live object with this id, or nullptr when it has been destroyed. Inline because handles
+    // ask it many times a frame. An empty id never matches: no slot has generation 0.
+    static Object* find(ObjectId id) {
+        if (id.index >= slotCount_) return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     static size_t liveCount();
 
 private:
+    friend struct ObjectRegistry;
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // The registry's slots as find reads them; the registry (object.cpp) owns the storage and
+    // points these at it whenever it grows. Constant-initialized, so find is safe before any
+    // object exists.
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t slotCount_ = 0;
+
     ObjectId id_;
 };
 

@@ -15,7 +15,36 @@ Vector3 divide(Vector3 v, Vector3 s) {
 
 void Transform::markChanged() {
     changeStamp_ = nextStamp++;
+    worldPoseKnown_ = false;
+    tellWatchers();
     for (Transform* c : children_) c->markChanged();
+}
+
+void Transform::tellWatchers() {
+    for (TransformWatcher* w : watchers_) w->transformChanged(*this);
+}
+
+void Transform::removeWatcher(TransformWatcher& watcher) {
+    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &watcher), watchers_.end());
+}
+
+const Transform::WorldPose& Transform::worldPose() const {
+    if (!worldPoseKnown_) {
+        if (parent_->parent_) {
+            const WorldPose& above = parent_->worldPose();
+            worldPose_.position = above.position + above.rotation * Vector3::scale(above.scale, localPosition_);
+            worldPose_.rotation = above.rotation * localRotation_;
+            worldPose_.scale = Vector3::scale(above.scale, localScale_);
+        } else {
+            const Transform& root = *parent_;
+            worldPose_.position =
+                root.localPosition_ + root.localRotation_ * Vector3::scale(root.localScale_, localPosition_);
+            worldPose_.rotation = root.localRotation_ * localRotation_;
+            worldPose_.scale = Vector3::scale(root.localScale_, localScale_);
+        }
+        worldPoseKnown_ = true;
+    }
+    return worldPose_;
 }
 
 void Transform::setLocalPosition(Vector3 p) {
@@ -31,23 +60,22 @@ void Transform::setLocalScale(Vector3 s) {
     markChanged();
 }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
-}
+Vector3 Transform::position() const { return parent_ ? worldPose().position : localPosition_; }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const { return parent_ ? worldPose().rotation : localRotation_; }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vector3 Transform::lossyScale() const { return parent_ ? worldPose().scale : localScale_; }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::scale(lossyScale(), local);
+    if (!parent_) return localPosition_ + localRotation_ * Vector3::scale(localScale_, local);
+    const WorldPose& pose = worldPose();
+    return pose.position + pose.rotation * Vector3::scale(pose.scale, local);
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
-    return divide(rotation().inverse() * (world - position()), lossyScale());
+    if (!parent_) return divide(localRotation_.inverse() * (world - localPosition_), localScale_);
+    const WorldPose& pose = worldPose();
+    return divide(pose.rotation.inverse() * (world - pose.position), pose.scale);
 }
 
 void Transform::setPosition(Vector3 worldPosition) {
@@ -61,8 +89,15 @@ void Transform::setRotation(Quaternion worldRotation) {
 }
 
 void Transform::setPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
-    setPosition(worldPosition);
-    setRotation(worldRotation);
+    // One change for both: the parent's pose, which both depend on, stays as it is.
+    if (parent_) {
+        localPosition_ = parent_->inverseTransformPoint(worldPosition);
+        localRotation_ = (parent_->rotation().inverse() * worldRotation).normalized();
+    } else {
+        localPosition_ = worldPosition;
+        localRotation_ = worldRotation.normalized();
+    }
+    markChanged();
 }
 
 void Transform::translate(Vector3 delta, Space space) {

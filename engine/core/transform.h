@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
-// World values are computed on demand from the parent chain (hierarchies here are shallow).
+// The world pose is worked out from the parent chain when first asked for after a change to this
+// transform or an ancestor, and kept until the next one.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,20 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// Told when a transform's world pose may have changed (it or an ancestor was moved, turned,
+// scaled or re-parented) and when its object's layer changed: a reader that keeps copies of
+// poses (physics) learns what to look at again instead of checking every object it holds.
+class TransformWatcher {
+public:
+    virtual void transformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -71,10 +84,22 @@ public:
     // compare it with the stamp they last saw.
     uint64_t changeStamp() const { return changeStamp_; }
 
+    // A watcher stays until removed; it must be removed before it goes away.
+    void addWatcher(TransformWatcher& watcher) { watchers_.push_back(&watcher); }
+    void removeWatcher(TransformWatcher& watcher);
+
 private:
     friend class GameObject;
     friend class World;
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    // Only for a transform with a parent: a root's world pose is its local one.
+    const WorldPose& worldPose() const;
     void markChanged();
+    void tellWatchers();
     void detachFromParent();
 
     GameObject& owner_;
@@ -84,6 +109,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t changeStamp_ = 0;
+    std::vector<TransformWatcher*> watchers_;
+    mutable WorldPose worldPose_;
+    mutable bool worldPoseKnown_ = false;
 };
 
 }  // namespace engine

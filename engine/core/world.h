@@ -15,7 +15,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -214,6 +216,18 @@ private:
     struct TypeList final : TypeListBase {
         std::vector<T*> items;
         std::vector<Component*> components;  // the same components (T may be an interface)
+        // Whether each component type met so far is a T: every component of one type gives the
+        // same answer, so a rebuild asks the type system once per type, not once per component.
+        std::unordered_map<const std::type_info*, bool> isT;
+        T* cast(Component& c) {
+            auto [known, fresh] = isT.try_emplace(&typeid(c), false);
+            if (fresh) known->second = dynamic_cast<T*>(&c) != nullptr;
+            if (!known->second) return nullptr;
+            if constexpr (std::is_base_of_v<Component, T>)
+                return static_cast<T*>(&c);
+            else
+                return dynamic_cast<T*>(&c);
+        }
     };
     template <class T>
     const TypeList<T>& typeList() const;
@@ -259,14 +273,15 @@ const World::TypeList<T>& World::typeList() const {
     if (list.builtAt != structureVersion_) {
         list.items.clear();
         list.components.clear();
-        forEachObject([&](GameObject& o) {
-            for (auto& c : o.components_)
-                if (!c->destroyed_)
-                    if (auto* typed = dynamic_cast<T*>(c.get())) {
-                        list.items.push_back(typed);
-                        list.components.push_back(c.get());
-                    }
-        });
+        for (const Scene* scene : {activeScene_.get(), persistentScene_.get()})
+            for (const auto& o : scene->objects_)
+                if (!o->destroyed_)
+                    for (auto& c : o->components_)
+                        if (!c->destroyed_)
+                            if (T* typed = list.cast(*c)) {
+                                list.items.push_back(typed);
+                                list.components.push_back(c.get());
+                            }
         list.builtAt = structureVersion_;
     }
     return list;

@@ -106,16 +106,14 @@ void Rigidbody::movePosition(Vector3 p) {
         transform().setPosition(p);
         return;
     }
-    record_->hasMovePosition = true;
-    record_->movePosition = p;
+    record_->world->movePosition(*record_, p);
 }
 void Rigidbody::moveRotation(Quaternion q) {
     if (!record_) {
         transform().setRotation(q);
         return;
     }
-    record_->hasMoveRotation = true;
-    record_->moveRotation = q.normalized();
+    record_->world->moveRotation(*record_, q.normalized());
 }
 
 bool Rigidbody::isSleeping() const {

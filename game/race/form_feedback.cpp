@@ -51,9 +51,18 @@ float FormFeedback::popScale(float age) const {
     return popFrom + (1 - popFrom) * eased;
 }
 
+void FormFeedback::findRacer() const {
+    const uint64_t version = world().liveComponentsVersion();
+    if (racerFoundAt_ == version) return;
+    player_ = gameObject().getComponent<PlayerController>();
+    rival_ = player_ ? nullptr : gameObject().getComponent<AiController>();
+    racerFoundAt_ = version;
+}
+
 bool FormFeedback::inWrongForm() const {
-    if (auto* player = gameObject().getComponent<PlayerController>()) return player->Ismove && !player->sameTrack();
-    if (auto* rival = gameObject().getComponent<AiController>()) return rival->Ismove && !rival->sameTrack();
+    findRacer();
+    if (player_) return player_->Ismove && !player_->sameTrack();
+    if (rival_) return rival_->Ismove && !rival_->sameTrack();
     return false;
 }
 

@@ -12,6 +12,9 @@
 
 namespace game {
 
+class AiController;
+class PlayerController;
+
 class FormFeedback : public engine::Component {
 public:
     engine::Handle<engine::GameObject> popped;
@@ -38,6 +41,13 @@ public:
 
 private:
     void show(const engine::Handle<engine::GameObject>& effect, bool on);
+
+    // The racer's controller on this object, looked up again only after components have come,
+    // gone or been switched (the world's live-components version moved on).
+    void findRacer() const;
+    mutable PlayerController* player_ = nullptr;
+    mutable AiController* rival_ = nullptr;
+    mutable uint64_t racerFoundAt_ = 0;
 
     engine::Vector3 bodyScale_{1, 1, 1};
     float popAge_ = 0;

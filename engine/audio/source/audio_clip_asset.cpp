@@ -3,20 +3,53 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/audio/source/audio_engine.h"
 #include "engine/audio/wav_reader.h"
 #include "engine/core/asset_directory.h"
+#include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+std::map<std::string, std::weak_ptr<AudioClipAsset>>& loadedClipAssets() {
+    static std::map<std::string, std::weak_ptr<AudioClipAsset>> loaded;
+    return loaded;
+}
+
+// Headless runs never mix: their clips keep the length and leave the samples in the file.
+WavContent wavContentForOutput() {
+    return AudioEngine::instance().output().audible() ? WavContent::Samples : WavContent::LengthOnly;
+}
+
+}  // namespace
 
 std::shared_ptr<AudioClipAsset> AudioClipAsset::loadAsset(const std::string& path) {
-    static std::map<std::string, std::weak_ptr<AudioClipAsset>> loaded;
+    auto& loaded = loadedClipAssets();
+    const WavContent content = wavContentForOutput();
     if (auto it = loaded.find(path); it != loaded.end())
-        if (auto shared = it->second.lock()) return shared;
-    WavReadResult result = loadWavFile(engine::assetPath(path));
+        if (auto shared = it->second.lock()) {
+            if (content == WavContent::Samples && !shared->clip_->hasSamples()) shared->loadSamples();
+            return shared;
+        }
+    WavReadResult result = loadWavFile(engine::assetPath(path), content);
     if (!result.ok()) throw std::runtime_error(result.error);
     auto asset = std::make_shared<AudioClipAsset>(path, result.clip);
     loaded[path] = asset;
     return asset;
+}
+
+void AudioClipAsset::loadSamples() {
+    WavReadResult result = loadWavFile(engine::assetPath(path_));
+    if (!result.ok()) {
+        Log::write("AudioClipAsset: " + result.error + "; the sound stays silent");
+        return;
+    }
+    clip_ = result.clip;
+}
+
+void AudioClipAsset::loadSamplesOfLoadedClips() {
+    for (auto& [path, weak] : loadedClipAssets())
+        if (auto asset = weak.lock(); asset && !asset->clip_->hasSamples()) asset->loadSamples();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // A sound as designer data names it: {"asset": "audio/coins.wav"} in a scene file. Loading the
-// same path twice gives the same clip while anyone still holds it.
+// same path twice gives the same asset while anyone still holds it. While the audio engine's
+// output is silent (headless), a clip is loaded by its length only; it gets its samples when an
+// audible output comes.
 #pragma once
 
 #include <memory>
@@ -16,12 +18,16 @@ public:
     // `path` is relative to the asset directory. Throws std::runtime_error naming the file when it
     // is missing or not a WAV file this runtime reads.
     static std::shared_ptr<AudioClipAsset> loadAsset(const std::string& path);
+    // Reads the samples of every held clip loaded by its length only (the output became audible).
+    static void loadSamplesOfLoadedClips();
 
     const std::string& assetPath() const { return path_; }
     const AudioClipPtr& clip() const { return clip_; }
     double length() const { return clip_ ? clip_->durationSeconds() : 0; }
 
 private:
+    void loadSamples();
+
     std::string path_;
     AudioClipPtr clip_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/null_audio_output.h"
+#include "engine/audio/source/audio_clip_asset.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ void AudioEngine::setOutput(std::unique_ptr<AudioOutput> output) {
     output_ = std::move(output);
     output_->mixer().setMasterVolume(masterVolume_);
     ++generation_;
+    if (output_->audible()) AudioClipAsset::loadSamplesOfLoadedClips();
 }
 
 void AudioEngine::setMasterVolume(float volume) {

@@ -65,6 +65,16 @@ bool nearlyEqual(Quaternion a, Quaternion b) { return std::fabs(Quaternion::dot(
 
 btTransform poseOf(const Transform& t) { return toBullet(t.position(), t.rotation()); }
 
+template <class Record>
+void sortByIndex(std::vector<Record*>& records) {
+    std::sort(records.begin(), records.end(), [](const Record* a, const Record* b) { return a->index < b->index; });
+}
+
+template <class Record>
+void eraseFrom(std::vector<Record*>& records, const Record* record) {
+    records.erase(std::remove(records.begin(), records.end(), record), records.end());
+}
+
 class ControllerSweep : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     ControllerSweep(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer,
@@ -104,10 +114,12 @@ PhysicsWorld::~PhysicsWorld() {
     contacts_.clear();
     for (auto& r : colliders_) {
         if (r->object) removeObjectFromWorld(*r->object);
+        r->owner->transform().removeWatcher(*r);
         r->collider->record_ = nullptr;
     }
     for (auto& b : bodies_) {
         if (b->inBulletWorld) removeObjectFromWorld(*b->body);
+        b->owner->transform().removeWatcher(*b);
         b->rigidbody->velocity_ = fromBullet(b->body->getLinearVelocity());
         b->rigidbody->angularVelocity_ = fromBullet(b->body->getAngularVelocity());
         b->rigidbody->record_ = nullptr;
@@ -130,10 +142,37 @@ bool PhysicsWorld::shouldPair(const ProxyTag& a, const ProxyTag& b) const {
 
 // ---- Membership -------------------------------------------------------------------------------
 
+void ColliderRecord::transformChanged(Transform&) { world->queue(*this); }
+void BodyRecord::transformChanged(Transform&) { world->queue(*this); }
+
+void PhysicsWorld::queue(ColliderRecord& r) {
+    if (r.queued) return;
+    r.queued = true;
+    queuedColliders_.push_back(&r);
+}
+
+void PhysicsWorld::queue(BodyRecord& b) {
+    if (b.queued) return;
+    b.queued = true;
+    queuedBodies_.push_back(&b);
+}
+
+void PhysicsWorld::stir(ProxyTag& tag) {
+    tag.resting = false;
+    if (tag.stirred) return;
+    tag.stirred = true;
+    stirred_.push_back(&tag);
+}
+
+void PhysicsWorld::forgetTag(const ProxyTag& tag) {
+    if (tag.stirred) eraseFrom(stirred_, &tag);
+}
+
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.record_) return;
     auto record = std::make_unique<ColliderRecord>();
     ColliderRecord& r = *record;
+    r.world = this;
     r.collider = &collider;
     r.owner = &collider.gameObject();
     r.serial = nextSerial_++;
@@ -141,6 +180,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     r.controller = dynamic_cast<CharacterController*>(&collider) != nullptr;
     collider.record_ = &r;
     colliders_.push_back(std::move(record));
+    r.owner->transform().addWatcher(r);
     resolveCollider(r);
 }
 
@@ -149,6 +189,9 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (!r) return;
     detachCollider(*r);
     retireShapeOf(*r);
+    r->owner->transform().removeWatcher(*r);
+    if (r->queued) eraseFrom(queuedColliders_, r);
+    forgetTag(r->tag);
     collider.record_ = nullptr;
     size_t index = r->index;
     if (index + 1 != colliders_.size()) {
@@ -161,7 +204,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
 void PhysicsWorld::colliderChanged(Collider& collider) {
     if (ColliderRecord* r = collider.record_) {
         r->needsResolve = true;
-        anyResolvePending_ = true;
+        queue(*r);
     }
 }
 
@@ -206,7 +249,10 @@ void PhysicsWorld::resolveCollider(ColliderRecord& r) {
     rebuildShapeIfChanged(r);
 
     BodyRecord* body = r.controller ? nullptr : bodyFor(c);
+    const bool stirred = r.tag.stirred;  // still on the list of tags to settle
     r.tag = ProxyTag{};
+    r.tag.stirred = stirred;
+    stir(r.tag);
     r.tag.collider = &r;
     r.tag.trigger = c.isTrigger();
     r.tag.layer = c.gameObject().layer();
@@ -262,7 +308,7 @@ void PhysicsWorld::placeOwnObject(ColliderRecord& r) {
     }
     r.object->setWorldTransform(pose);
     r.object->setInterpolationWorldTransform(pose);
-    r.tag.resting = false;
+    stir(r.tag);
     dynamics_->placed(*r.object);
 }
 
@@ -291,6 +337,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     if (rb.record_) return;
     auto record = std::make_unique<BodyRecord>();
     BodyRecord& b = *record;
+    b.world = this;
     b.rigidbody = &rb;
     b.owner = &rb.gameObject();
     b.serial = nextSerial_++;
@@ -306,9 +353,12 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.tag.layer = rb.gameObject().layer();
     b.tag.empty = true;
     b.seenStamp = rb.transform().changeStamp();
+    stir(b.tag);
     rb.record_ = &b;
     bodies_.push_back(std::move(record));
     anyBodyDirty_ = true;
+    b.owner->transform().addWatcher(b);
+    queue(b);
     // Colliders below that had no nearer body now belong to this one.
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
         if (c->record_ && !c->record_->controller && bodyFor(*c) != c->record_->body) resolveCollider(*c->record_);
@@ -321,6 +371,9 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     rb.velocity_ = fromBullet(b->body->getLinearVelocity());
     rb.angularVelocity_ = fromBullet(b->body->getAngularVelocity());
     rb.record_ = nullptr;
+    b->owner->transform().removeWatcher(*b);
+    if (b->queued) eraseFrom(queuedBodies_, b);
+    forgetTag(b->tag);
     // Its colliders go to the next body up, or become static.
     std::vector<ColliderRecord*> members = b->solids;
     members.insert(members.end(), b->riders.begin(), b->riders.end());
@@ -526,6 +579,18 @@ void PhysicsWorld::addForceAtPosition(BodyRecord& r, Vector3 force, Vector3 poin
     }
 }
 
+void PhysicsWorld::movePosition(BodyRecord& r, Vector3 p) {
+    r.hasMovePosition = true;
+    r.movePosition = p;
+    queue(r);
+}
+
+void PhysicsWorld::moveRotation(BodyRecord& r, Quaternion q) {
+    r.hasMoveRotation = true;
+    r.moveRotation = q;
+    queue(r);
+}
+
 bool PhysicsWorld::isSleeping(const BodyRecord& r) const {
     return r.tag.motion == Motion::Dynamic && r.body->getActivationState() == ISLAND_SLEEPING;
 }
@@ -591,11 +656,14 @@ void PhysicsWorld::placeRiders(BodyRecord& b) {
 
 void PhysicsWorld::syncBeforeStep(float seconds) {
     if (filtersDirty_) readdEverything();
-    anyResolvePending_ = false;
 
-    // Colliders: only those whose transform, layer or settings changed do any work.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRecord& r = *colliders_[i];
+    // Colliders whose transform, layer or settings changed, in the order they were added.
+    visitedColliders_.clear();
+    std::swap(visitedColliders_, queuedColliders_);
+    sortByIndex(visitedColliders_);
+    for (ColliderRecord* r : visitedColliders_) r->queued = false;
+    for (ColliderRecord* record : visitedColliders_) {
+        ColliderRecord& r = *record;
         const uint64_t stamp = r.owner->transform().changeStamp();
         const int layer = r.owner->layer();
         if (r.needsResolve) {
@@ -638,77 +706,106 @@ void PhysicsWorld::syncBeforeStep(float seconds) {
     }
     retiredShapes_.clear();
 
-    for (auto& record : bodies_) {
-        BodyRecord& b = *record;
-        Rigidbody& rb = *b.rigidbody;
-        btRigidBody& body = *b.body;
-        const int layer = b.owner->layer();
-        if (layer != b.tag.layer) {
-            b.tag.layer = layer;
-            if (b.inBulletWorld) {
-                removeObjectFromWorld(body);
-                addBodyToWorld(b);
-            }
+    // Bodies: those queued (moved, re-layered, told to move, or still settling from the step
+    // before) and the awake dynamic ones, in the order they were added. Any other body keeps still
+    // and has nothing to do.
+    visitedBodies_.clear();
+    std::swap(visitedBodies_, queuedBodies_);
+    const auto& inBullet = dynamics_->getNonStaticRigidBodies();
+    for (int i = 0; i < inBullet.size(); ++i) {
+        BodyRecord* b = static_cast<ProxyTag*>(inBullet[i]->getUserPointer())->body;
+        if (!b->queued && b->tag.motion == Motion::Dynamic && inBullet[i]->isActive()) {
+            b->queued = true;
+            visitedBodies_.push_back(b);
         }
-        const uint64_t stamp = b.owner->transform().changeStamp();
-        bool moved = false;
-        if (stamp != b.seenStamp) {
-            // Placed by game code: a teleport, with no sweep.
-            b.seenStamp = stamp;
-            body.setCenterOfMassTransform(poseOf(rb.transform()));
-            if (b.tag.motion == Motion::Dynamic) body.activate(true);
-            moved = true;
-        }
-        if (b.hasMovePosition || b.hasMoveRotation) {
-            const btTransform current = body.getWorldTransform();
-            const btTransform target(b.hasMoveRotation ? toBullet(b.moveRotation) : current.getRotation(),
-                                     b.hasMovePosition ? toBullet(b.movePosition) : current.getOrigin());
-            if (b.tag.motion == Motion::Kinematic) {
-                body.setWorldTransform(target);  // Bullet derives the sweep velocity from the last pose
-            } else {
-                body.setCenterOfMassTransform(target);
-                body.activate(true);
-                b.hasMovePosition = b.hasMoveRotation = false;
-            }
-            moved = true;
-        }
-        if (moved) {
-            b.tag.resting = false;
-            placeRiders(b);
-        }
-        if (b.tag.motion == Motion::Dynamic && body.isActive()) {
-            if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - rb.drag_ * seconds));
-            if (rb.angularDrag_ > 0)
-                body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1 - rb.angularDrag_ * seconds));
-            b.velocityBeforeStep = fromBullet(body.getLinearVelocity());
-        } else {
-            b.velocityBeforeStep = b.tag.motion == Motion::Kinematic && moved && seconds > 0
-                                       ? (fromBullet(body.getWorldTransform().getOrigin()) -
-                                          fromBullet(body.getInterpolationWorldTransform().getOrigin())) /
-                                             seconds
-                                       : Vector3{};
-        }
-        // Bullet derives a kinematic body's velocity from its last two poses as the step starts; one
-        // it does not hold gets the same here.
-        if (!b.inBulletWorld && b.tag.motion == Motion::Kinematic && seconds > 0 &&
-            !(b.tag.resting && body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero()))
-            body.saveKinematicState(seconds);
     }
+    sortByIndex(visitedBodies_);
+    for (BodyRecord* b : visitedBodies_) b->queued = false;
+    kinematicMoves_.clear();
+    for (BodyRecord* b : visitedBodies_) syncBody(*b, seconds);
+}
+
+void PhysicsWorld::syncBody(BodyRecord& b, float seconds) {
+    Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    const int layer = b.owner->layer();
+    if (layer != b.tag.layer) {
+        b.tag.layer = layer;
+        if (b.inBulletWorld) {
+            removeObjectFromWorld(body);
+            addBodyToWorld(b);
+        }
+    }
+    const uint64_t stamp = b.owner->transform().changeStamp();
+    bool moved = false;
+    if (stamp != b.seenStamp) {
+        // Placed by game code: a teleport, with no sweep.
+        b.seenStamp = stamp;
+        body.setCenterOfMassTransform(poseOf(rb.transform()));
+        if (b.tag.motion == Motion::Dynamic) body.activate(true);
+        moved = true;
+    }
+    if (b.hasMovePosition || b.hasMoveRotation) {
+        const btTransform current = body.getWorldTransform();
+        const btTransform target(b.hasMoveRotation ? toBullet(b.moveRotation) : current.getRotation(),
+                                 b.hasMovePosition ? toBullet(b.movePosition) : current.getOrigin());
+        if (b.tag.motion == Motion::Kinematic) {
+            body.setWorldTransform(target);  // Bullet derives the sweep velocity from the last pose
+            kinematicMoves_.push_back(&b);
+        } else {
+            body.setCenterOfMassTransform(target);
+            body.activate(true);
+            b.hasMovePosition = b.hasMoveRotation = false;
+        }
+        moved = true;
+    }
+    if (moved) {
+        stir(b.tag);
+        placeRiders(b);
+    }
+    if (b.tag.motion == Motion::Dynamic && body.isActive()) {
+        if (rb.drag_ > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1 - rb.drag_ * seconds));
+        if (rb.angularDrag_ > 0)
+            body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1 - rb.angularDrag_ * seconds));
+        b.velocityBeforeStep = fromBullet(body.getLinearVelocity());
+    } else {
+        b.velocityBeforeStep = b.tag.motion == Motion::Kinematic && moved && seconds > 0
+                                   ? (fromBullet(body.getWorldTransform().getOrigin()) -
+                                      fromBullet(body.getInterpolationWorldTransform().getOrigin())) /
+                                         seconds
+                                   : Vector3{};
+    }
+    // Bullet derives a kinematic body's velocity from its last two poses as the step starts; one
+    // it does not hold gets the same here.
+    const bool keptOut = !b.inBulletWorld && b.tag.motion == Motion::Kinematic;
+    if (keptOut && seconds > 0 &&
+        !(b.tag.resting && body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero()))
+        body.saveKinematicState(seconds);
+    // A body that had a velocity this step is looked at again next step, when it may have none.
+    if (b.velocityBeforeStep != Vector3{} ||
+        (keptOut && !(body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero())))
+        queue(b);
 }
 
 void PhysicsWorld::writeBackAfterStep() {
-    for (auto& record : bodies_) {
+    // What Bullet moved: the awake dynamic bodies and this step's kinematic moves.
+    writtenBack_ = kinematicMoves_;
+    const auto& inBullet = dynamics_->getNonStaticRigidBodies();
+    for (int i = 0; i < inBullet.size(); ++i) {
+        BodyRecord* b = static_cast<ProxyTag*>(inBullet[i]->getUserPointer())->body;
+        if (b->tag.motion == Motion::Dynamic && inBullet[i]->isActive()) writtenBack_.push_back(b);
+    }
+    sortByIndex(writtenBack_);
+    for (BodyRecord* record : writtenBack_) {
         BodyRecord& b = *record;
         btRigidBody& body = *b.body;
-        const bool kinematicMove = b.tag.motion == Motion::Kinematic && (b.hasMovePosition || b.hasMoveRotation);
-        if (!kinematicMove && (b.tag.motion != Motion::Dynamic || !body.isActive())) continue;
         b.hasMovePosition = b.hasMoveRotation = false;
         Transform& t = b.owner->transform();
         const btTransform& pose = body.getWorldTransform();
         t.setPositionAndRotation(fromBullet(pose.getOrigin()), fromBullet(pose.getRotation()).normalized());
         // We moved these ourselves: nothing to sync back next step.
         b.seenStamp = t.changeStamp();
-        b.tag.resting = false;
+        stir(b.tag);
         for (ColliderRecord* s : b.solids) s->seenStamp = s->owner->transform().changeStamp();
         for (ColliderRecord* rider : b.riders) {
             rider->seenStamp = rider->owner->transform().changeStamp();
@@ -718,8 +815,11 @@ void PhysicsWorld::writeBackAfterStep() {
 }
 
 void PhysicsWorld::settle() {
-    for (auto& r : colliders_) r->tag.resting = true;
-    for (auto& b : bodies_) b->tag.resting = true;
+    for (ProxyTag* tag : stirred_) {
+        tag->resting = true;
+        tag->stirred = false;
+    }
+    stirred_.clear();
 }
 
 void PhysicsWorld::step(float seconds) {

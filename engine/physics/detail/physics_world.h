@@ -1,5 +1,7 @@
 // The Bullet world behind a PhysicsSystem and the bookkeeping between it and the scene:
-// which collider belongs to which body, syncing moved transforms in, writing poses out.
+// which collider belongs to which body, syncing moved transforms in, writing poses out. A step
+// visits only what changed or moves: records whose transform or layer changed (they watch their
+// transforms), bodies Bullet may move, and what the last step stirred.
 #pragma once
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -47,6 +49,8 @@ public:
     void addForce(BodyRecord& r, Vector3 force, ForceMode mode);
     void addTorque(BodyRecord& r, Vector3 torque, ForceMode mode);
     void addForceAtPosition(BodyRecord& r, Vector3 force, Vector3 point, ForceMode mode);
+    void movePosition(BodyRecord& r, Vector3 p);
+    void moveRotation(BodyRecord& r, Quaternion q);
     bool isSleeping(const BodyRecord& r) const;
     void sleep(BodyRecord& r);
     void wakeUp(BodyRecord& r);
@@ -66,11 +70,19 @@ public:
     // Used by the pair rules.
     bool shouldPair(const ProxyTag& a, const ProxyTag& b) const;
 
+    // Puts a record on the list to look at before the next step (records call it as their
+    // transforms tell them of changes).
+    void queue(ColliderRecord& r);
+    void queue(BodyRecord& b);
+
 private:
     void syncBeforeStep(float seconds);
     void writeBackAfterStep();
     // Marks everything as resting; placing or moving it again before the next step stirs it.
     void settle();
+    void stir(ProxyTag& tag);
+    void forgetTag(const ProxyTag& tag);
+    void syncBody(BodyRecord& b, float seconds);
     void resolveCollider(ColliderRecord& r);
     void detachCollider(ColliderRecord& r);
     void attachToBody(ColliderRecord& r, BodyRecord& body);
@@ -103,8 +115,12 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;  // freed once no compound holds them
+    std::vector<ColliderRecord*> queuedColliders_, visitedColliders_;
+    std::vector<BodyRecord*> queuedBodies_, visitedBodies_;
+    std::vector<BodyRecord*> kinematicMoves_;  // of this step, written back after it
+    std::vector<BodyRecord*> writtenBack_;
+    std::vector<ProxyTag*> stirred_;  // tags not resting
     uint64_t nextSerial_ = 1;
-    bool anyResolvePending_ = false;
     bool anyBodyDirty_ = false;
     bool filtersDirty_ = false;
     float lastStep_ = 0.02f;

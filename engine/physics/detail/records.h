@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 #include "engine/physics/shape_description.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ namespace engine::detail {
 
 struct BodyRecord;
 struct ColliderRecord;
+class PhysicsWorld;
 
 enum class Motion : uint8_t { Static, Kinematic, Dynamic };
 
@@ -36,9 +38,16 @@ struct ProxyTag {
     // Not placed, moved or added since the last step (colliders' own objects and kinematic
     // bodies; a dynamic body rests while Bullet has it asleep).
     bool resting = false;
+    bool stirred = false;  // on the physics world's list of tags to settle after the step
 };
 
-struct ColliderRecord {
+// Watches its object's transform: a move, re-parenting or layer change puts the record on the
+// physics world's list of records to look at before the next step.
+struct ColliderRecord final : TransformWatcher {
+    void transformChanged(Transform&) override;
+
+    PhysicsWorld* world = nullptr;
+    bool queued = false;  // on that list
     Collider* collider = nullptr;
     GameObject* owner = nullptr;  // the collider's object, kept to read its transform and layer each step
     uint64_t serial = 0;          // registration number: the stable order of events
@@ -61,7 +70,11 @@ struct ColliderRecord {
     uint64_t listenersChecked = 0;
 };
 
-struct BodyRecord {
+struct BodyRecord final : TransformWatcher {
+    void transformChanged(Transform&) override;
+
+    PhysicsWorld* world = nullptr;
+    bool queued = false;  // on the physics world's list of bodies to look at before the next step
     Rigidbody* rigidbody = nullptr;
     GameObject* owner = nullptr;  // the body's object
     uint64_t serial = 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/source/audio_engine.h"
+#include "engine/audio/wav_reader.h"
+#include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -87,6 +89,36 @@ TEST(AudioClipAsset, LoadsSharedClipsAndRejectsMissingFiles) {
     EXPECT_EQ(first->assetPath(), "audio/coins.wav");
     EXPECT_GT(first->length(), 0);
     EXPECT_THROW(AudioClipAsset::loadAsset("audio/no_such_sound.wav"), std::runtime_error);
+}
+
+// An output that counts as heard, without a device.
+class HeardOutput final : public AudioOutput {
+public:
+    Mixer& mixer() override { return mixer_; }
+    void update(double) override {}
+
+private:
+    Mixer mixer_;
+};
+
+TEST(AudioClipAsset, HeadlessClipsKeepTheirLengthAndGetTheirSamplesWhenAnOutputIsHeard) {
+    const AudioClipPtr full = loadWavFile(assetPath("audio/win.wav")).clip;
+    ASSERT_TRUE(full && full->hasSamples());
+    const std::vector<float>& decoded = full->samples();
+    AudioEngine::instance().setOutput(nullptr);  // the silent headless output
+    auto held = AudioClipAsset::loadAsset("audio/win.wav");
+    EXPECT_FALSE(held->clip()->hasSamples());
+    EXPECT_EQ(held->clip()->frames() * static_cast<size_t>(held->clip()->channels()), decoded.size());
+
+    AudioEngine::instance().setOutput(std::make_unique<HeardOutput>());
+    EXPECT_EQ(held->clip()->samples(), decoded) << "the held clip got its samples";
+    auto loud = AudioClipAsset::loadAsset("audio/loss.wav");
+    EXPECT_TRUE(loud->clip()->hasSamples()) << "loaded while heard";
+
+    AudioEngine::instance().setOutput(nullptr);
+    held.reset();
+    EXPECT_FALSE(AudioClipAsset::loadAsset("audio/win.wav")->clip()->hasSamples()) << "loaded afresh, headless";
+    EXPECT_EQ(AudioClipAsset::loadAsset("audio/loss.wav"), loud) << "a held clip stays as it is";
 }
 
 TEST(AudioEngine, MasterVolumeIsClampedAndSurvivesAnOutputChange) {

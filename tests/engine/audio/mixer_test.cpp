@@ -166,6 +166,15 @@ TEST(Mixer, IsPlayingFollowsTheChannelClip) {
     mixer.play(channel, clipOf({}), false);  // an empty clip plays for no time
     mixFrames(mixer, 1);
     EXPECT_FALSE(mixer.isPlaying(channel));
+
+    // A clip known by its length only lasts as long and sounds as silence.
+    mixFrames(mixer, mixer.rampFrames());  // the stopped clip fades out first
+    mixer.play(channel, std::make_shared<const AudioClip>("timed", 2, kRate, std::size_t{100}), false);
+    const auto during = mixFrames(mixer, 99);
+    EXPECT_TRUE(mixer.isPlaying(channel));
+    EXPECT_EQ(during, std::vector<float>(2 * 99, 0.0f));
+    mixFrames(mixer, 1);
+    EXPECT_FALSE(mixer.isPlaying(channel));
 }
 
 TEST(Mixer, ClipAtAnotherRateIsResampledLinearlyAndMonoFeedsBothSides) {

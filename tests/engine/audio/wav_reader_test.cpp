@@ -73,6 +73,30 @@ TEST(WavReader, DecodesMonoAndStereoPcmAndSkipsOtherChunks) {
     EXPECT_FLOAT_EQ(stereo.clip->sample(2, 0), 300.0f / 32768.0f);
     EXPECT_FLOAT_EQ(stereo.clip->sample(2, 1), -300.0f / 32768.0f);
     EXPECT_DOUBLE_EQ(stereo.clip->durationSeconds(), 3.0 / 44100.0);
+
+    // Read for a silent output: the same clip without its samples.
+    for (const auto* decoded : {&mono, &stereo}) {
+        const auto& clip = *decoded->clip;
+        const std::vector<std::uint8_t> bytes =
+            clip.channels() == 1 ? WavBytes().header().fmt(1, 1, 22050, 16).data({0, 16384, -32768, 32767}).bytes
+                                 : WavBytes()
+                                       .header()
+                                       .chunk("LIST", 5)
+                                       .fmt(1, 2, 44100, 16)
+                                       .chunk("fact", 4)
+                                       .data({100, -100, 200, -200, 300, -300})
+                                       .chunk("cue ", 3)
+                                       .bytes;
+        const auto timed = decodeWav(bytes, clip.name(), WavContent::LengthOnly);
+        ASSERT_TRUE(timed.ok()) << timed.error;
+        EXPECT_TRUE(clip.hasSamples());
+        EXPECT_FALSE(timed.clip->hasSamples()) << clip.name();
+        EXPECT_TRUE(timed.clip->samples().empty());
+        EXPECT_EQ(timed.clip->name(), clip.name());
+        EXPECT_EQ(timed.clip->channels(), clip.channels());
+        EXPECT_EQ(timed.clip->sampleRate(), clip.sampleRate());
+        EXPECT_EQ(timed.clip->frames(), clip.frames());
+    }
 }
 
 TEST(WavReader, RejectsWhatItCannotPlayWithAClearMessage) {
@@ -106,11 +130,12 @@ TEST(WavReader, RejectsWhatItCannotPlayWithAClearMessage) {
         {"partial frame", WavBytes().header().fmt(1, 2, 22050, 16).data({1, 2, 3}).bytes,
          "truncated: data chunk ends inside a sample frame"},
     };
-    for (const Case& c : cases) {
-        const auto result = decodeWav(c.bytes, "sound.wav");
-        EXPECT_FALSE(result.ok()) << c.name;
-        EXPECT_EQ(result.error, "sound.wav: " + c.error) << c.name;
-    }
+    for (const Case& c : cases)
+        for (WavContent content : {WavContent::Samples, WavContent::LengthOnly}) {
+            const auto result = decodeWav(c.bytes, "sound.wav", content);
+            EXPECT_FALSE(result.ok()) << c.name;
+            EXPECT_EQ(result.error, "sound.wav: " + c.error) << c.name;
+        }
 
     const auto missing = loadWavFile("/nonexistent/folder/sound.wav");
     EXPECT_FALSE(missing.ok());

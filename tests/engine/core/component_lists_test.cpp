@@ -12,6 +12,15 @@ struct Marker : Component {
     int id = 0;
 };
 struct SpecialMarker : Marker {};
+// An interface a component may have besides being a component (so its part sits elsewhere in the
+// object than the component's).
+struct Numbered {
+    virtual ~Numbered() = default;
+    virtual int number() const = 0;
+};
+struct NumberedMarker : Marker, Numbered {
+    int number() const override { return 100 + id; }
+};
 
 std::vector<int> ids(const World& world) {
     std::vector<int> out;
@@ -65,6 +74,28 @@ TEST(ComponentLists, AnAbandonedConstructionLeavesNothingListed) {
         batch.abandon();
     }
     EXPECT_EQ(ids(world), (std::vector<int>{1}));
+}
+
+TEST(ComponentLists, AnInterfaceListsEveryComponentThatHasIt) {
+    World world;
+    mark(world, 1);
+    GameObject& both = world.createObject("both");
+    both.addComponent<NumberedMarker>().id = 2;
+    both.addComponent<SpecialMarker>().id = 3;
+    world.createObject("more").addComponent<NumberedMarker>().id = 4;
+    auto numbers = [&] {
+        std::vector<int> out;
+        for (const Numbered* n : world.componentsOfType<Numbered>()) out.push_back(n->number());
+        return out;
+    };
+    EXPECT_EQ(numbers(), (std::vector<int>{102, 104}));
+    EXPECT_EQ(ids(world), (std::vector<int>{1, 2, 3, 4}));
+    // After a change the lists are built again from what they learnt of each type.
+    world.createObject("last").addComponent<NumberedMarker>().id = 5;
+    mark(world, 6);
+    EXPECT_EQ(numbers(), (std::vector<int>{102, 104, 105}));
+    EXPECT_EQ(ids(world), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(world.componentsOfType<SpecialMarker>().size(), 1u);
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ TEST_F(ContactEvents, CollisionCarriesTheOtherSideAndContactPoints) {
     EXPECT_GT(probe.contactCount, 0u);
     EXPECT_GT(probe.normal.y, 0.9f) << "normal points from the ground towards the crate";
     EXPECT_EQ(crate.getComponent<BoxCollider>()->attachedRigidbody(), &rb);
+
+    // Dropped, it lands; asleep, it touches with no speed left.
+    crate.transform().setPosition({0, 1.5f, 0});
+    steps(220);
+    ASSERT_TRUE(rb.isSleeping());
+    EXPECT_EQ(probe.last.relativeVelocity, Vector3{});
 }
 
 struct TriggerCase {
@@ -186,6 +192,56 @@ TEST_F(ContactEvents, ThingsAtRestKeepTheirTouchesEveryStepUntilOneMoves) {
         steps(1);
     }
     EXPECT_GT(crate.transform().position().x, 6.5f) << "the pusher woke the crate and shoved it";
+}
+
+// After 3 s of nothing moving, changes made by game code between steps still reach the physics:
+// a static wall moved with its grandparent, a layer changed on a sleeping body and on a static
+// collider, a static plank put under a moving cart.
+TEST_F(ContactEvents, ChangesBetweenStepsAreSeenAfterEverythingHasSettled) {
+    constexpr int kIgnored = 9;
+    CollisionMatrix matrix;
+    matrix.setCollides(kIgnored, 0, false);
+    physics.setCollisionMatrix(matrix);
+    ground();
+    GameObject& crate = box("Crate", {0, 0.5f, 0});
+    Rigidbody& crateBody = body(crate);
+    auto& onCrate = crate.addComponent<EventRecorder>();
+    GameObject& ball = world.createObject("Ball");
+    ball.transform().setPosition({0, 3, 8});
+    ball.addComponent<SphereCollider>();
+    Rigidbody& ballBody = body(ball);
+    ballBody.setUseGravity(false);
+    auto& onBall = ball.addComponent<EventRecorder>();
+    GameObject& rig = world.createObject("Rig");
+    GameObject& arm = world.createObject("Arm", &rig);
+    GameObject& wall = box("Wall", {20, 3, 8}, {1, 1, 1}, &arm);
+    GameObject& cart = box("Cart", {-10, 3, 0});
+    Rigidbody& cartBody = body(cart);
+    cartBody.setUseGravity(false);
+    GameObject& plank = box("Plank", {-10, 5, 0});
+
+    steps(150);
+    ASSERT_TRUE(crateBody.isSleeping());
+    ASSERT_TRUE(ballBody.isSleeping());
+    ASSERT_TRUE(onBall.events.empty());
+
+    rig.transform().setPosition({-19.2f, 0, 0});  // the wall now touches the ball
+    steps(1);
+    EXPECT_EQ(onBall.count("collision enter Wall"), 1u);
+    wall.setLayer(kIgnored);
+    steps(1);
+    EXPECT_EQ(onBall.count("collision exit Wall"), 1u);
+
+    crate.setLayer(kIgnored);
+    steps(1);
+    EXPECT_EQ(onCrate.count("collision exit Ground"), 1u);
+
+    plank.transform().setParent(&cart.transform());
+    cartBody.setVelocity({0, 0, 2});
+    steps(25);  // 0.5 s
+    EXPECT_EQ(plank.getComponent<BoxCollider>()->attachedRigidbody(), &cartBody);
+    EXPECT_NEAR(plank.transform().position().z, 1.0f, 1e-3f) << "rides on the cart";
+    EXPECT_NEAR(plank.transform().position().y, 5.0f, 1e-3f);
 }
 
 TEST_F(ContactEvents, LayerMatrixSuppressesAPair) {

@@ -63,14 +63,32 @@ TEST_F(Scenery, AScrollingSurfaceMovesThirtyWidthsAMinuteAtHalfAWidthASecond) {
 
 TEST_F(Scenery, AFacingObjectKeepsPointingAtItsMovingTarget) {
     engine::GameObject& camera = world.createObject("camera");
-    auto& sign = world.createObject("sign").addComponent<LookAtCamera>();
+    engine::GameObject& stand = world.createObject("stand");
+    auto& sign = world.createObject("sign", &stand).addComponent<LookAtCamera>();
     sign.transform().setPosition({5, 1, 20});
     sign.target = &camera;
-    for (engine::Vector3 at : {engine::Vector3{0, 3, 0}, engine::Vector3{-10, 3, 15}, engine::Vector3{5, 8, 40}}) {
-        camera.transform().setPosition(at);
+    // Whatever moved since the last frame (the target, what holds the sign, the sign turned away
+    // by something else, or nothing), the sign faces the target after the next frame.
+    struct Step {
+        const char* moved;
+        engine::Vector3 cameraAt;
+        engine::Vector3 standAt;
+        bool turnedAway;
+    };
+    const Step steps[] = {
+        {"target", {0, 3, 0}, {0, 0, 0}, false},       {"target", {-10, 3, 15}, {0, 0, 0}, false},
+        {"target", {5, 8, 40}, {0, 0, 0}, false},      {"nothing", {5, 8, 40}, {0, 0, 0}, false},
+        {"the stand", {5, 8, 40}, {12, 0, 30}, false}, {"the sign, turned", {5, 8, 40}, {12, 0, 30}, true},
+        {"nothing", {5, 8, 40}, {12, 0, 30}, false},   {"stand and target", {-3, 2, 9}, {-8, 1, 2}, false},
+    };
+    for (const Step& step : steps) {
+        if (camera.transform().position() != step.cameraAt) camera.transform().setPosition(step.cameraAt);
+        if (stand.transform().position() != step.standAt) stand.transform().setPosition(step.standAt);
+        if (step.turnedAway)
+            sign.transform().setRotation(engine::Quaternion::euler({0, 180, 0}) * sign.transform().rotation());
         world.runFrame();
-        engine::Vector3 toTarget = (at - sign.transform().position()).normalized();
-        EXPECT_GT(engine::Vector3::dot(sign.transform().forward(), toTarget), 0.9999f);
+        engine::Vector3 toTarget = (step.cameraAt - sign.transform().position()).normalized();
+        EXPECT_GT(engine::Vector3::dot(sign.transform().forward(), toTarget), 0.9999f) << "moved: " << step.moved;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/race/ai_controller.h"
 #include "game/race/form_feedback.h"
 #include "game/race/racer_livery.h"
 #include "game/race/vehicle_area_manger.h"
@@ -159,6 +160,33 @@ TEST_F(FormLooks, AWrongFormKicksUpSprayOnWaterAndSnowAndDustElsewhereWithALowEn
         EXPECT_FALSE(feedback.splash->activeSelf());
         EXPECT_FLOAT_EQ(feedback.engineSound->pitch, 1.0f);
     }
+}
+
+TEST_F(FormLooks, TheFeedbackFollowsTheControllerTheObjectHasNow) {
+    auto& car = racer<PlayerController>(VehicleType::Car);
+    FormFeedback& feedback = feedbackOn(car);
+    engine::GameObject& water = sectionFor({VehicleType::Boat});
+    car.onCollisionEnter(contactWith(water));
+    feedback.onCollisionEnter(contactWith(water));
+    car.Ismove = true;
+    world.runFrame();
+    ASSERT_TRUE(feedback.splash->activeSelf());
+
+    // The controller goes: nothing drives the object any more, so nothing is in the wrong form.
+    world.destroy(car);
+    world.runFrame();
+    world.runFrame();
+    EXPECT_FALSE(feedback.splash->activeSelf());
+    EXPECT_FLOAT_EQ(feedback.engineSound->pitch, 1.0f);
+
+    // A rival's controller put on the same object is followed from the next frame on.
+    auto& rival = feedback.gameObject().addComponent<AiController>();
+    rival.onCollisionEnter(contactWith(water));
+    rival.Ismove = true;
+    world.runFrame();
+    ASSERT_FALSE(rival.sameTrack());
+    EXPECT_TRUE(feedback.splash->activeSelf());
+    EXPECT_FLOAT_EQ(feedback.engineSound->pitch, feedback.wrongFormPitch);
 }
 
 }  // namespace

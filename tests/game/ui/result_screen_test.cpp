@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,16 @@ namespace game::test {
 namespace {
 
 using engine::GameObject;
+
+// The headless clock, but heard: clips load with their samples, so the mix can be listened to.
+class ListenedOutput final : public engine::AudioOutput {
+public:
+    engine::Mixer& mixer() override { return mixer_; }
+    void update(double gameSeconds) override { mixer_.advance(gameSeconds); }
+
+private:
+    engine::Mixer mixer_;
+};
 
 // Peak level of the next `frames` of mixed sound.
 float loudness(size_t frames) {
@@ -37,6 +48,7 @@ struct ResultScreenTest : MenuFixture {
     void SetUp() override {
         MConstants::TOTAL_HITS = 0;
         MConstants::isPlayerWin = true;
+        engine::AudioEngine::instance().setOutput(std::make_unique<ListenedOutput>());
         engine::AudioEngine::instance().setMasterVolume(1);
         loudness(96000);  // let the sounds of earlier tests run out
         engine::World::Construction batch(world);
@@ -68,7 +80,10 @@ struct ResultScreenTest : MenuFixture {
         result->FailUi = fail;
         result->CompleteUi = complete;
     }
-    void TearDown() override { MenuHub::uninstall(); }
+    void TearDown() override {
+        MenuHub::uninstall();
+        engine::AudioEngine::instance().setOutput(nullptr);  // back to the silent headless output
+    }
 
     // How many stars of a row are shown.
     static int shown(const std::vector<GameObject*>& stars) {
