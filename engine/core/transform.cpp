@@ -17,7 +17,20 @@ void Transform::markChanged() {
     changeStamp_ = nextStamp++;
     worldPoseKnown_ = false;
     tellWatchers();
-    for (Transform* c : children_) c->markChanged();
+    for (Transform* c : children_)
+        if (c->worldPoseKnown_ || c->watchersHere_) c->markChanged();
+}
+
+// A watched transform's own stamp is always the newest: every change above reaches it.
+uint64_t Transform::newestStampAbove() const {
+    uint64_t stamp = changeStamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->changeStamp_);
+    return stamp;
+}
+
+void Transform::addWatcher(TransformWatcher& watcher) {
+    watchers_.push_back(&watcher);
+    countWatchersUp(1);
 }
 
 void Transform::tellWatchers() {
@@ -25,7 +38,14 @@ void Transform::tellWatchers() {
 }
 
 void Transform::removeWatcher(TransformWatcher& watcher) {
+    const size_t before = watchers_.size();
     watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &watcher), watchers_.end());
+    countWatchersUp(static_cast<int64_t>(watchers_.size()) - static_cast<int64_t>(before));
+}
+
+void Transform::countWatchersUp(int64_t change) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchersHere_ = static_cast<uint32_t>(std::max<int64_t>(0, t->watchersHere_ + change));
 }
 
 const Transform::WorldPose& Transform::worldPose() const {
@@ -140,9 +160,11 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
+    if (parent_) parent_->countWatchersUp(-static_cast<int64_t>(watchersHere_));
     owner_.leaveParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->countWatchersUp(watchersHere_);
     owner_.joinParent();
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;

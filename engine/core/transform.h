@@ -1,6 +1,8 @@
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 // The world pose is worked out from the parent chain when first asked for after a change to this
-// transform or an ancestor, and kept until the next one.
+// transform or an ancestor, and kept until the next one. A change walks down only as far as it
+// must: into children whose pose is kept or below which a watcher listens. A child whose pose is
+// not kept has none kept below it either (working a pose out works out its parent's first).
 #pragma once
 
 #include <cstdint>
@@ -80,12 +82,12 @@ public:
     Transform& root();
     bool isChildOf(const Transform& ancestor) const;
 
-    // Bumped whenever this transform or one of its ancestors changes; readers (physics, drawing)
-    // compare it with the stamp they last saw.
-    uint64_t changeStamp() const { return changeStamp_; }
+    // Moves on whenever this transform or one of its ancestors changes; readers (physics) compare
+    // it with the stamp they last saw. Unwatched transforms take an ancestor's newer stamp.
+    uint64_t changeStamp() const { return watchersHere_ ? changeStamp_ : newestStampAbove(); }
 
     // A watcher stays until removed; it must be removed before it goes away.
-    void addWatcher(TransformWatcher& watcher) { watchers_.push_back(&watcher); }
+    void addWatcher(TransformWatcher& watcher);
     void removeWatcher(TransformWatcher& watcher);
 
 private:
@@ -100,6 +102,8 @@ private:
     const WorldPose& worldPose() const;
     void markChanged();
     void tellWatchers();
+    void countWatchersUp(int64_t change);
+    uint64_t newestStampAbove() const;  // of this transform and its ancestors  // on this transform and its ancestors
     void detachFromParent();
 
     GameObject& owner_;
@@ -110,6 +114,7 @@ private:
     std::vector<Transform*> children_;
     uint64_t changeStamp_ = 0;
     std::vector<TransformWatcher*> watchers_;
+    uint32_t watchersHere_ = 0;  // on this transform and its descendants
     mutable WorldPose worldPose_;
     mutable bool worldPoseKnown_ = false;
 };

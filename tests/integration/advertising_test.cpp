@@ -94,13 +94,16 @@ TEST_F(AdvertisedRace, EscapeClosesTheInterstitialOnlyOnceItIsClosableAndNeverRe
     int balanceUnderTheAdvert = -1;
     game.afterFrame = [&] {
         auto screen = network.display().fullScreen;
-        // What the player sees: the advert's panel, which follows the network's state.
+        // What the player sees: the advert's panel and its close control, as this frame drew them
+        // from the network's state. The network's own closable flag is read later on its clock, so
+        // on a slow frame it can turn true while this frame's panel still has no close control.
         game::HouseAdverts* adverts = game::HouseAdverts::instance.get();
         const bool interstitial = screen && screen->kind == AdKind::Interstitial && adverts && adverts->fullScreenUp();
+        const bool closeOffered = interstitial && adverts->closeButton && adverts->closeButton->activeInHierarchy();
         auto& ui = engine::UiSystem::of(game.world());
         switch (step) {
             case Step::Waiting:
-                if (!interstitial || screen->closable) return;
+                if (!interstitial || closeOffered) return;
                 balanceUnderTheAdvert = game.record()->TotalCoin;
                 ui.keyDown(engine::kKeyEscape);
                 step = Step::EscapedEarly;
@@ -109,8 +112,8 @@ TEST_F(AdvertisedRace, EscapeClosesTheInterstitialOnlyOnceItIsClosableAndNeverRe
                 EXPECT_TRUE(interstitial) << "Escape closed the advert before its close control showed";
                 EXPECT_TRUE(resultShown());
                 EXPECT_EQ(game.record()->TotalCoin, balanceUnderTheAdvert) << "the hidden result was answered";
-                if (!interstitial || !screen->closable) return;
-                ui.keyDown(engine::kKeyEscape);  // on the first closable frame, before the bot's reaction
+                if (!closeOffered) return;
+                ui.keyDown(engine::kKeyEscape);  // on the close control's first frame, before the bot's reaction
                 step = Step::EscapedWhenClosable;
                 return;
             case Step::EscapedWhenClosable:

@@ -233,8 +233,9 @@ void ContactTracker::deliverPair(EventKind kind, Pair& pair) {
     if (deliverSide(kind, pair, true)) deliverSide(kind, pair, false);
 }
 
-void ContactTracker::gatherReceivers(GameObject& object) {
-    for (const auto& component : object.components()) receivers_.push_back(Handle<Component>(component.get()));
+void ContactTracker::gatherReceivers(GameObject& object, uint32_t callback) {
+    for (const auto& component : object.components())
+        if (component->typeInfo().callbacks & callback) receivers_.push_back(Handle<Component>(component.get()));
 }
 
 bool ContactTracker::deliverSide(EventKind kind, Pair& pair, bool sideA) {
@@ -242,11 +243,14 @@ bool ContactTracker::deliverSide(EventKind kind, Pair& pair, bool sideA) {
     Collider* other = stillThere(sideA ? pair.b : pair.a, sideA ? pair.serialB : pair.serialA);
     if (!self || !other) return false;
 
+    // Only components that override the callback: calling the others would do nothing.
     receivers_.clear();
+    const uint32_t callback = callbackFor(kind, pair.trigger);
     GameObject& own = self->gameObject();
-    gatherReceivers(own);
+    gatherReceivers(own, callback);
     if (Rigidbody* body = self->attachedRigidbody(); body && &body->gameObject() != &own)
-        gatherReceivers(body->gameObject());
+        gatherReceivers(body->gameObject(), callback);
+    if (receivers_.empty()) return true;  // the other side may listen
 
     Collision collision;
     if (!pair.trigger) {

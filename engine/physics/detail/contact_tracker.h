@@ -79,7 +79,7 @@ private:
     // Delivers to the components of `self`'s object and of its body's object; false once the pair
     // has fallen apart.
     bool deliverSide(EventKind kind, Pair& pair, bool sideA);
-    void gatherReceivers(GameObject& object);
+    void gatherReceivers(GameObject& object, uint32_t callback);
 
     std::vector<Run> runs_;             // sorted by pair, then order
     std::vector<ContactPoint> points_;  // of the pairs read so far, each as seen from a

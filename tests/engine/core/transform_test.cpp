@@ -99,21 +99,29 @@ TEST(TransformTest, GrandchildWorldPoseFollowsEveryChangeAbove) {
         Transform& t = leaf.transform();
         (void)t.position(), (void)t.rotation(), (void)t.lossyScale();  // known before the change
 
+        auto expectComposed = [&t] {
+            // Worked out by hand, one level at a time, from the local poses.
+            Vector3 position = t.localPosition(), scale = t.localScale();
+            Quaternion rotation = t.localRotation();
+            for (Transform* p = t.parent(); p; p = p->parent()) {
+                position = p->localPosition() + p->localRotation() * Vector3::scale(p->localScale(), position);
+                rotation = p->localRotation() * rotation;
+                scale = Vector3::scale(p->localScale(), scale);
+            }
+            expectNear(t.position(), position);
+            expectNear(t.rotation() * Vector3::forward(), rotation * Vector3::forward());
+            expectNear(t.rotation() * Vector3::up(), rotation * Vector3::up());
+            expectNear(t.lossyScale(), scale);
+            expectNear(t.transformPoint({0, 1, 0}), position + rotation * Vector3::scale(scale, {0, 1, 0}));
+            expectNear(t.inverseTransformPoint(position), {0, 0, 0});
+        };
         c.apply(top.transform(), middle.transform(), other.transform());
-        // Worked out by hand, one level at a time, from the local poses.
-        Vector3 position = t.localPosition(), scale = t.localScale();
-        Quaternion rotation = t.localRotation();
-        for (Transform* p = t.parent(); p; p = p->parent()) {
-            position = p->localPosition() + p->localRotation() * Vector3::scale(p->localScale(), position);
-            rotation = p->localRotation() * rotation;
-            scale = Vector3::scale(p->localScale(), scale);
-        }
-        expectNear(t.position(), position);
-        expectNear(t.rotation() * Vector3::forward(), rotation * Vector3::forward());
-        expectNear(t.rotation() * Vector3::up(), rotation * Vector3::up());
-        expectNear(t.lossyScale(), scale);
-        expectNear(t.transformPoint({0, 1, 0}), position + rotation * Vector3::scale(scale, {0, 1, 0}));
-        expectNear(t.inverseTransformPoint(position), {0, 0, 0});
+        expectComposed();
+        // Then with only the middle's pose known: the change above must still reach the leaf.
+        middle.transform().setLocalPosition({0, 1, 1});
+        (void)middle.transform().position();
+        t.parent()->parent()->setPosition({7, 7, 7});
+        expectComposed();
     }
 }
 
@@ -124,7 +132,7 @@ TEST(TransformTest, WatchersHearChangesAboveThemAndLayerChangesUntilRemoved) {
     };
     World world;
     GameObject& top = world.createObject("Top");
-    GameObject& leaf = world.createObject("Leaf", &top);
+    GameObject& leaf = world.createObject("Leaf", &world.createObject("Middle", &top));
     GameObject& elsewhere = world.createObject("Elsewhere");
     Counter onLeaf;
     leaf.transform().addWatcher(onLeaf);
@@ -138,11 +146,15 @@ TEST(TransformTest, WatchersHearChangesAboveThemAndLayerChangesUntilRemoved) {
     top.setLayer(5);
     elsewhere.transform().setPosition({3, 0, 0});
     EXPECT_EQ(onLeaf.told, 3) << "neither the parent's layer nor an unrelated object";
-    leaf.transform().setParent(&elsewhere.transform());
+    leaf.transform().setParent(&world.createObject("Hook", &elsewhere).transform());
     EXPECT_EQ(onLeaf.told, 4) << "re-parented";
-    leaf.transform().removeWatcher(onLeaf);
     elsewhere.transform().setPosition({0, 0, 0});
-    EXPECT_EQ(onLeaf.told, 4);
+    elsewhere.transform().setPosition({0, 1, 0});  // no pose below is known now
+    top.transform().setPosition({0, 0, 0});
+    EXPECT_EQ(onLeaf.told, 6) << "its new grandparent moved twice, its old one no longer counts";
+    leaf.transform().removeWatcher(onLeaf);
+    elsewhere.transform().setPosition({1, 0, 0});
+    EXPECT_EQ(onLeaf.told, 6);
 }
 
 TEST(TransformTest, EulerAnglesRoundTrip) {
