@@ -22,10 +22,6 @@ constexpr float kPoseTolerance = 1e-6f;
 // their code sets, and what the solver settles is debris landing and sliding; four passes give
 // the same races and collapses, and the solver was a third of a busy level's step.
 constexpr int kSolverIterations = 4;
-// How far ahead of a moving object the broadphase keeps its bounds, in its own half sizes. A
-// racer at 14 m/s moves about 0.3 m a step; with Bullet's default (0: a 5 cm margin) its place
-// in the broadphase tree was rebuilt every step, now every few. Contacts are found as before.
-constexpr float kBoundsLookAhead = 1.0f;
 
 class PairFilter : public btOverlapFilterCallback {
 public:
@@ -106,7 +102,6 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(narrowPhaseUnlessResting);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    broadphase_->m_prediction = kBoundsLookAhead;
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ =
