@@ -50,18 +50,12 @@ void Transform::countWatchersUp(int64_t change) {
 
 const Transform::WorldPose& Transform::worldPose() const {
     if (!worldPoseKnown_) {
-        if (parent_->parent_) {
-            const WorldPose& above = parent_->worldPose();
-            worldPose_.position = above.position + above.rotation * Vector3::scale(above.scale, localPosition_);
-            worldPose_.rotation = above.rotation * localRotation_;
-            worldPose_.scale = Vector3::scale(above.scale, localScale_);
-        } else {
-            const Transform& root = *parent_;
-            worldPose_.position =
-                root.localPosition_ + root.localRotation_ * Vector3::scale(root.localScale_, localPosition_);
-            worldPose_.rotation = root.localRotation_ * localRotation_;
-            worldPose_.scale = Vector3::scale(root.localScale_, localScale_);
-        }
+        const Transform& p = *parent_;
+        const WorldPose above =
+            p.parent_ ? p.worldPose() : WorldPose{p.localPosition_, p.localRotation_, p.localScale_};
+        worldPose_.position = above.position + above.rotation * Vector3::scale(above.scale, localPosition_);
+        worldPose_.rotation = above.rotation * localRotation_;
+        worldPose_.scale = Vector3::scale(above.scale, localScale_);
         worldPoseKnown_ = true;
     }
     return worldPose_;

@@ -103,7 +103,7 @@ private:
     void markChanged();
     void tellWatchers();
     void countWatchersUp(int64_t change);
-    uint64_t newestStampAbove() const;  // of this transform and its ancestors  // on this transform and its ancestors
+    uint64_t newestStampAbove() const;  // of this transform and its ancestors
     void detachFromParent();
 
     GameObject& owner_;

@@ -113,14 +113,6 @@ void World::dontDestroyOnLoad(GameObject& object) {
     }
 }
 
-void World::forEachObject(const std::function<void(GameObject&)>& visit) const {
-    for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
-        for (size_t i = 0; i < scene->objects_.size(); ++i) {
-            GameObject& o = *scene->objects_[i];
-            if (!o.destroyed_) visit(o);
-        }
-}
-
 GameObject* World::find(std::string_view name) const {
     GameObject* found = nullptr;
     forEachObject([&](GameObject& o) {

@@ -86,7 +86,9 @@ public:
     GameObject* find(std::string_view name) const;  // an active object by name
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
-    void forEachObject(const std::function<void(GameObject&)>& visit) const;
+    // Every object of the active and persistent scenes not destroyed, those added on the way too.
+    template <class Visit>
+    void forEachObject(Visit&& visit) const;
 
     // Frames.
     void setFrameDuration(float seconds) { frameDuration_ = seconds; }
@@ -265,6 +267,15 @@ private:
     bool inRoutinePhase_ = false;
 };
 
+template <class Visit>
+void World::forEachObject(Visit&& visit) const {
+    for (Scene* scene : {activeScene_.get(), persistentScene_.get()})
+        for (size_t i = 0; i < scene->objects_.size(); ++i) {
+            GameObject& o = *scene->objects_[i];
+            if (!o.destroyed_) visit(o);
+        }
+}
+
 template <class T>
 const World::TypeList<T>& World::typeList() const {
     std::unique_ptr<TypeListBase>& slot = typeLists_[std::type_index(typeid(T))];
@@ -273,15 +284,14 @@ const World::TypeList<T>& World::typeList() const {
     if (list.builtAt != structureVersion_) {
         list.items.clear();
         list.components.clear();
-        for (const Scene* scene : {activeScene_.get(), persistentScene_.get()})
-            for (const auto& o : scene->objects_)
-                if (!o->destroyed_)
-                    for (auto& c : o->components_)
-                        if (!c->destroyed_)
-                            if (T* typed = list.cast(*c)) {
-                                list.items.push_back(typed);
-                                list.components.push_back(c.get());
-                            }
+        forEachObject([&](GameObject& o) {
+            for (auto& c : o.components_)
+                if (!c->destroyed_)
+                    if (T* typed = list.cast(*c)) {
+                        list.items.push_back(typed);
+                        list.components.push_back(c.get());
+                    }
+        });
         list.builtAt = structureVersion_;
     }
     return list;

@@ -70,11 +70,6 @@ void sortByIndex(std::vector<Record*>& records) {
     std::sort(records.begin(), records.end(), [](const Record* a, const Record* b) { return a->index < b->index; });
 }
 
-template <class Record>
-void eraseFrom(std::vector<Record*>& records, const Record* record) {
-    records.erase(std::remove(records.begin(), records.end(), record), records.end());
-}
-
 class ControllerSweep : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     ControllerSweep(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer,
@@ -165,7 +160,7 @@ void PhysicsWorld::stir(ProxyTag& tag) {
 }
 
 void PhysicsWorld::forgetTag(const ProxyTag& tag) {
-    if (tag.stirred) eraseFrom(stirred_, &tag);
+    if (tag.stirred) std::erase(stirred_, &tag);
 }
 
 void PhysicsWorld::addCollider(Collider& collider) {
@@ -190,7 +185,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     detachCollider(*r);
     retireShapeOf(*r);
     r->owner->transform().removeWatcher(*r);
-    if (r->queued) eraseFrom(queuedColliders_, r);
+    if (r->queued) std::erase(queuedColliders_, r);
     forgetTag(r->tag);
     collider.record_ = nullptr;
     size_t index = r->index;
@@ -372,7 +367,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     rb.angularVelocity_ = fromBullet(b->body->getAngularVelocity());
     rb.record_ = nullptr;
     b->owner->transform().removeWatcher(*b);
-    if (b->queued) eraseFrom(queuedBodies_, b);
+    if (b->queued) std::erase(queuedBodies_, b);
     forgetTag(b->tag);
     // Its colliders go to the next body up, or become static.
     std::vector<ColliderRecord*> members = b->solids;

@@ -48,8 +48,8 @@ struct WavBytes {
 };
 
 TEST(WavReader, DecodesMonoAndStereoPcmAndSkipsOtherChunks) {
-    const auto mono =
-        decodeWav(WavBytes().header().fmt(1, 1, 22050, 16).data({0, 16384, -32768, 32767}).bytes, "mono.wav");
+    const std::vector<std::uint8_t> monoBytes = WavBytes().header().fmt(1, 1, 22050, 16).data({0, 16384, -32768, 32767}).bytes;
+    const auto mono = decodeWav(monoBytes, "mono.wav");
     ASSERT_TRUE(mono.ok()) << mono.error;
     EXPECT_EQ(mono.clip->name(), "mono.wav");
     EXPECT_EQ(mono.clip->channels(), 1);
@@ -57,15 +57,15 @@ TEST(WavReader, DecodesMonoAndStereoPcmAndSkipsOtherChunks) {
     EXPECT_EQ(mono.clip->samples(), (std::vector<float>{0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f}));
 
     // Unknown chunks before and after, one of odd length (padded), and fmt after a LIST chunk.
-    const auto stereo = decodeWav(WavBytes()
-                                      .header()
-                                      .chunk("LIST", 5)
-                                      .fmt(1, 2, 44100, 16)
-                                      .chunk("fact", 4)
-                                      .data({100, -100, 200, -200, 300, -300})
-                                      .chunk("cue ", 3)
-                                      .bytes,
-                                  "stereo.wav");
+    const std::vector<std::uint8_t> stereoBytes = WavBytes()
+                                                      .header()
+                                                      .chunk("LIST", 5)
+                                                      .fmt(1, 2, 44100, 16)
+                                                      .chunk("fact", 4)
+                                                      .data({100, -100, 200, -200, 300, -300})
+                                                      .chunk("cue ", 3)
+                                                      .bytes;
+    const auto stereo = decodeWav(stereoBytes, "stereo.wav");
     ASSERT_TRUE(stereo.ok()) << stereo.error;
     EXPECT_EQ(stereo.clip->channels(), 2);
     EXPECT_EQ(stereo.clip->sampleRate(), 44100);
@@ -77,16 +77,7 @@ TEST(WavReader, DecodesMonoAndStereoPcmAndSkipsOtherChunks) {
     // Read for a silent output: the same clip without its samples.
     for (const auto* decoded : {&mono, &stereo}) {
         const auto& clip = *decoded->clip;
-        const std::vector<std::uint8_t> bytes =
-            clip.channels() == 1 ? WavBytes().header().fmt(1, 1, 22050, 16).data({0, 16384, -32768, 32767}).bytes
-                                 : WavBytes()
-                                       .header()
-                                       .chunk("LIST", 5)
-                                       .fmt(1, 2, 44100, 16)
-                                       .chunk("fact", 4)
-                                       .data({100, -100, 200, -200, 300, -300})
-                                       .chunk("cue ", 3)
-                                       .bytes;
+        const std::vector<std::uint8_t>& bytes = clip.channels() == 1 ? monoBytes : stereoBytes;
         const auto timed = decodeWav(bytes, clip.name(), WavContent::LengthOnly);
         ASSERT_TRUE(timed.ok()) << timed.error;
         EXPECT_TRUE(clip.hasSamples());
