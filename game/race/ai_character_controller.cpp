@@ -6,7 +6,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/scene/object_pool.h"
 #include "game/race/ai_controller.h"
-#include "game/race/breakable_object.h"
+#include "game/race/debris.h"
 #include "game/race/hazard_tally.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
@@ -115,7 +115,7 @@ void AiCharacterController::onTriggerEnter(engine::Collider& other) {
 void AiCharacterController::changelayer() {
     invoke("Disable", 1.5f);
     for (auto& handle : Rigidbodies)
-        if (engine::Rigidbody* body = handle.get()) body->gameObject().setLayer(kDebrisLayer);
+        if (engine::Rigidbody* body = handle.get()) retireAsDebris(*body);
 }
 
 void AiCharacterController::Disable() { gameObject().setActive(false); }

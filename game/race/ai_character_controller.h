@@ -1,7 +1,7 @@
 // A roadside shooter. Once its group wakes it fires "AiBullet"s from the pool at its racer (the
 // player, or the rival of lane 2 or lane 1, in that order of preference) at one interval,
 // drawn once between `Minfirerate` and `Maxfirrate` seconds. A racer that runs into it gets its
-// full speed back and knocks it over like a rag doll: its limbs fly, move to the debris layer
+// full speed back and knocks it over like a rag doll: its limbs fly, are retired as debris
 // 0.5 s later and the shooter is switched off 2 s after the hit.
 #pragma once
 

@@ -78,7 +78,7 @@ void BreakableObject::breakApart(engine::Vector3 forward) {
 
 void BreakableObject::changelayer() {
     for (auto& handle : Rb_objects)
-        if (engine::Rigidbody* piece = handle.get()) piece->gameObject().setLayer(kDebrisLayer);
+        if (engine::Rigidbody* piece = handle.get()) retireAsDebris(*piece);
     invoke("Disable", 3);
 }
 

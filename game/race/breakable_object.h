@@ -1,5 +1,5 @@
 // An obstacle of loose pieces that stand fixed until a racer in one of the listed forms drives
-// into its trigger: then the pieces are blown apart, moved to the debris layer 1 s later and
+// into its trigger: then the pieces are blown apart, retired as debris 1 s later (debris.h) and
 // switched off 3 s after that. As a fire hurdle it also slows every racer but the fire engine
 // passing through above 200, and a racer in a listed form puts the fire out.
 #pragma once
@@ -9,12 +9,10 @@
 #include "engine/core/reflection.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/race/debris.h"
 #include "game/race/vehicle_type.h"
 
 namespace game {
-
-// The layer of debris that no longer matters to play: it hits neither racers nor other debris.
-inline constexpr int kDebrisLayer = 9;
 
 class BreakableObject : public engine::Component {
 public:

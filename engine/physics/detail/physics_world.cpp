@@ -15,8 +15,14 @@ namespace engine::detail {
 
 namespace {
 
-constexpr float kSleepLinear = 0.05f;   // m/s under which a body may fall asleep
-constexpr float kSleepAngular = 0.05f;  // rad/s
+// A body falls asleep once it has moved slower than these for kSleepSeconds. Bullet waits 2 s,
+// longer than thrown debris lives; game engines commonly wait 0.4 s below about 0.1 m/s.
+constexpr float kSleepLinear = 0.1f;   // m/s
+constexpr float kSleepAngular = 0.1f;  // rad/s
+constexpr float kSleepSeconds = 0.4f;
+// Bullet's pools hold 4096 contact manifolds and collision algorithms, cleared for every world;
+// a busy race uses a few dozen, and past the pool Bullet allocates from the heap.
+constexpr int kContactPoolSize = 1024;
 constexpr float kPoseTolerance = 1e-6f;
 // Passes of the contact solver per step (Bullet's default is 10). Racers drive at the speed
 // their code sets, and what the solver settles is debris landing and sliding; four passes give
@@ -92,7 +98,10 @@ private:
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     filter_ = std::make_unique<PairFilter>(*this);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(narrowPhaseUnlessResting);
@@ -103,6 +112,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
         std::make_unique<SettlingWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     dynamics_->setGravity(toBullet(gravity_));
     dynamics_->getSolverInfo().m_numIterations = kSolverIterations;
+    gDeactivationTime = kSleepSeconds;  // Bullet keeps this wait in one global
 }
 
 PhysicsWorld::~PhysicsWorld() {

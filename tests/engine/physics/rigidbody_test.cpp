@@ -198,8 +198,10 @@ TEST_F(RigidbodyMotion, RestingBodyFallsAsleepAndAForceWakesIt) {
     ground();
     GameObject& crate = box("Crate", {0, 0.5f, 0});
     Rigidbody& rb = body(crate);
-    steps(200);
-    EXPECT_TRUE(rb.isSleeping());
+    steps(15);
+    EXPECT_FALSE(rb.isSleeping()) << "still for 0.3 s";
+    steps(10);
+    EXPECT_TRUE(rb.isSleeping()) << "still for 0.5 s";
     rb.addForce({0, 0, 300});
     EXPECT_FALSE(rb.isSleeping());
     steps(5);

@@ -152,6 +152,27 @@ TEST_F(Obstacles, PiecesTurnToDebrisAfterOneSecondAndAreSwitchedOffFourSecondsAf
     EXPECT_TRUE(o.gameObject().activeSelf()) << "the obstacle's own object stays";
 }
 
+TEST_F(Obstacles, BrokenPiecesSettleOnTheTrackAndSleepBeforeTheyAreSwitchedOff) {
+    // The track under the obstacle: a static slab whose top is at y = 0.
+    engine::GameObject& track = world.createObject("track");
+    track.transform().setPosition({0, -0.5f, 50});
+    track.addComponent<engine::BoxCollider>().setSize({40, 1, 200});
+    BreakableObject& o = obstacle({VT::Tank}, 3);
+    o.onTriggerEnter(colliderOf(racer<PlayerController>(VT::Tank)));
+    world.runSeconds(1.05);
+    for (auto& piece : o.Rb_objects) {
+        EXPECT_FLOAT_EQ(piece->drag(), kDebrisDrag);
+        EXPECT_FLOAT_EQ(piece->angularDrag(), kDebrisDrag);
+    }
+    world.runSeconds(2.85);  // 3.9 s after the break, just before they are switched off
+    for (auto& piece : o.Rb_objects) {
+        ASSERT_TRUE(piece->gameObject().activeSelf());
+        EXPECT_TRUE(piece->isSleeping()) << "at rest, not sliding on";
+        EXPECT_LT(piece->transform().position().y, 1.5f) << "lying on the track";
+        EXPECT_GT(piece->transform().position().y, 0) << "not fallen through it";
+    }
+}
+
 TEST_F(Obstacles, FireHurdlesArePutOutByListedFormsAndSlowOtherFastRacers) {
     struct Case {
         const char* what;
