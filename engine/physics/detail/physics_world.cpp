@@ -106,6 +106,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(narrowPhaseUnlessResting);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // New pairs are looked for once per step, tree against tree, not at every moved box.
+    broadphase_->m_deferedcollide = true;
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ =
