@@ -174,7 +174,10 @@ private:
     void disableComponent(Component& component);
     void attachComponent(GameObject& object, Component& component);
     void processStarts();
-    void runCallbacks(CallbackList& list, void (Component::*callback)(), const char* name);
+    // The callback is a template argument so that each pass calls it directly (a virtual call,
+    // no member-pointer dispatch) in a loop of its own.
+    template <void (Component::*Callback)()>
+    void runCallbacks(CallbackList& list, const char* name);
     void addTo(CallbackList& list, Component& c, int& slot);
     void removeFrom(CallbackList& list, int& slot);
     void compact(CallbackList& list, int Component::*slot);
