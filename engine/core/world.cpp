@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_set>
 
@@ -38,6 +39,11 @@ World& World::current() {
 }
 
 bool World::exists() { return currentWorld != nullptr; }
+
+size_t World::newTypeListSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 void World::makeCurrent() { currentWorld = this; }
 
