@@ -2,24 +2,13 @@
 
 namespace engine {
 namespace {
-// Reads JSON without keeping anything, to find where the library gave up: its overflow error
-// ("1e400") carries no position of its own.
-struct ErrorLocator {
+// Where the library gave up on a text and why: its overflow error ("1e400") carries no position
+// of its own.
+struct ParseFault {
     size_t byte = 0;
     std::string message;
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(Json::number_integer_t) { return true; }
-    bool number_unsigned(Json::number_unsigned_t) { return true; }
-    bool number_float(Json::number_float_t, const Json::string_t&) { return true; }
-    bool string(Json::string_t&) { return true; }
-    bool binary(Json::binary_t&) { return true; }
-    bool start_object(std::size_t) { return true; }
-    bool key(Json::string_t&) { return true; }
-    bool end_object() { return true; }
-    bool start_array(std::size_t) { return true; }
-    bool end_array() { return true; }
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+
+    void record(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
         byte = position;
         message = e.what();
         if (e.id == 406) {
@@ -27,8 +16,94 @@ struct ErrorLocator {
             message = "number out of range: " + token;
             byte = position >= token.size() ? position - token.size() : 0;
         }
+    }
+};
+
+// Builds the document as the library's own parser would, bottom up: an open object gathers its
+// members and takes them in one allocation when it closes. (The library's builder inserts each
+// member into the object as it comes; its members hold const keys, so every time an object's
+// storage grows it copies every member, whole subtrees included.) A key written twice keeps its
+// first place and its last value, as with the library.
+class DocumentBuilder {
+public:
+    Json document;
+    ParseFault fault;  // where and why the library refused the text
+
+    bool null() { return add(Json(nullptr)); }
+    bool boolean(bool b) { return add(Json(b)); }
+    bool number_integer(Json::number_integer_t n) { return add(Json(n)); }
+    bool number_unsigned(Json::number_unsigned_t n) { return add(Json(n)); }
+    bool number_float(Json::number_float_t n, const Json::string_t&) { return add(Json(n)); }
+    bool string(Json::string_t& s) { return add(Json(s)); }
+    bool binary(Json::binary_t& b) {
+        Json value = Json::binary({});
+        value.get_binary() = b;
+        return add(std::move(value));
+    }
+    bool start_object(std::size_t) { return open(true); }
+    bool key(Json::string_t& k) {
+        open_[depth_ - 1].key.assign(k);
+        return true;
+    }
+    bool end_object() {
+        Open& o = open_[--depth_];
+        Json value(Json::value_t::object);
+        auto& members = value.get_ref<Json::object_t&>();
+        members.reserve(o.members.size());
+        for (auto& [k, v] : o.members) {
+            bool seen = false;
+            for (const auto& earlier : members)
+                if (earlier.first == k) seen = true;
+            if (seen)
+                members[k] = std::move(v);
+            else
+                members.emplace_back(std::move(k), std::move(v));
+        }
+        o.members.clear();
+        return add(std::move(value));
+    }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_array() {
+        Open& o = open_[--depth_];
+        Json value(Json::value_t::array);
+        auto& items = value.get_ref<Json::array_t&>();
+        items.reserve(o.items.size());
+        for (Json& item : o.items) items.push_back(std::move(item));
+        o.items.clear();
+        return add(std::move(value));
+    }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        fault.record(position, token, e);
         return false;
     }
+
+private:
+    // An object or list not yet closed; kept by depth so their storage serves the next one.
+    struct Open {
+        bool object = false;
+        std::string key;
+        std::vector<std::pair<std::string, Json>> members;
+        std::vector<Json> items;
+    };
+
+    bool open(bool object) {
+        if (depth_ == open_.size()) open_.emplace_back();
+        open_[depth_++].object = object;
+        return true;
+    }
+    bool add(Json&& value) {
+        if (depth_ == 0) {
+            document = std::move(value);
+        } else if (Open& o = open_[depth_ - 1]; o.object) {
+            o.members.emplace_back(std::move(o.key), std::move(value));
+        } else {
+            o.items.push_back(std::move(value));
+        }
+        return true;
+    }
+
+    std::vector<Open> open_;
+    size_t depth_ = 0;
 };
 
 // The library's text without its "[json.exception.parse_error.101] parse error at ...: " prefix.
@@ -55,28 +130,24 @@ std::string describeJsonType(const Json& v) {
 }
 
 Json parseDesignerJson(const std::string& text, const std::string& label) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
-        ErrorLocator locator;
-        Json::sax_parse(text, &locator);
-        if (locator.message.empty()) locator.message = e.what();
-        // Turn the byte offset into a line and column for the designer; the library counts the
-        // offending character, so the column is the one after it.
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < locator.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
+    DocumentBuilder builder;
+    if (Json::sax_parse(text, &builder)) return std::move(builder.document);
+    const ParseFault& fault = builder.fault;
+    // Turn the byte offset into a line and column for the designer; the library counts the
+    // offending character, so the column is the one after it.
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < fault.byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
         }
-        std::string what = locator.message.rfind("number out of range", 0) == 0
-                               ? locator.message
-                               : "malformed JSON: " + plainLibraryMessage(locator.message);
-        throw DataError(label + ":" + std::to_string(line) + ":" + std::to_string(column), what);
     }
+    std::string what = fault.message.rfind("number out of range", 0) == 0
+                           ? fault.message
+                           : "malformed JSON: " + plainLibraryMessage(fault.message);
+    throw DataError(label + ":" + std::to_string(line) + ":" + std::to_string(column), what);
 }
 
 }  // namespace engine

@@ -1,0 +1,81 @@
+// Parsing designer JSON gives the very tree the JSON library's own parser gives: the same kind of
+// value at every place (a whole number stays whole, unsigned stays unsigned), keys in the order
+// written, a key written twice in its first place with its last value.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/designer_json.h"
+
+namespace engine {
+namespace {
+
+// Where two trees first differ, or "" when they are the same in kind, order and value.
+std::string firstDifference(const Json& got, const Json& want, const std::string& at = "") {
+    if (got.type() != want.type()) return at + ": " + describeJsonType(got) + " for " + describeJsonType(want);
+    if (got.is_object()) {
+        if (got.size() != want.size()) return at + ": " + std::to_string(got.size()) + " keys";
+        for (auto g = got.begin(), w = want.begin(); g != got.end(); ++g, ++w) {
+            if (g.key() != w.key()) return at + ": key " + g.key() + " for " + w.key();
+            if (auto d = firstDifference(g.value(), w.value(), at + "/" + w.key()); !d.empty()) return d;
+        }
+        return "";
+    }
+    if (got.is_array()) {
+        if (got.size() != want.size()) return at + ": " + std::to_string(got.size()) + " items";
+        for (size_t i = 0; i < got.size(); ++i)
+            if (auto d = firstDifference(got[i], want[i], at + "/" + std::to_string(i)); !d.empty()) return d;
+        return "";
+    }
+    return got == want ? "" : at + ": " + got.dump() + " for " + want.dump();
+}
+
+// An object of `count` keys, each holding a small subtree, so the object's storage grows many
+// times while it is read.
+std::string wideObject(int count) {
+    std::string text = "{";
+    for (int i = 0; i < count; ++i)
+        text += (i ? ", " : "") + ("\"key" + std::to_string(i) + "\": {\"n\": " + std::to_string(i) + ", \"list\": [" +
+                                   std::to_string(i) + ", \"x\", null]}");
+    return text + "}";
+}
+
+TEST(DesignerJson, ParsesToTheLibrarysTree) {
+    const std::string texts[] = {
+        R"({"b": 1, "a": 2, "c": {"z": [], "y": {}}})",
+        R"({"a": 1, "b": 2, "a": 3})",                                  // a key twice: first place, last value
+        R"({"a": {"x": 1}, "b": 2, "a": [true, false], "a": "last"})",  // and its value changes kind
+        R"([{"k": 1, "k": {"deep": [1, {"k": 2, "k": 3}]}}])",
+        R"({"ints": [0, -5, 9223372036854775807, -9223372036854775808, 18446744073709551615],
+            "floats": [1.5, -0.0, 1e3, 2.5E-3, 0.1, 12345678901234567890123],
+            "text": ["", "tab\tnew\nline", "\u00e9\ud83d\ude00", "a\"b\\c/"], "flags": [true, false, null]})",
+        "42",
+        "\"alone\"",
+        "  [ [ [ ] ] , { } ]  ",
+        wideObject(60),
+        "[" + wideObject(20) + ", " + wideObject(3) + "]",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(firstDifference(parseDesignerJson(text, "t.json"), Json::parse(text)), "") << text;
+}
+
+TEST(DesignerJson, EveryAssetFileParsesToTheLibrarysTree) {
+    const char* assets = std::getenv("BRANNOCK_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ostringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        EXPECT_EQ(firstDifference(parseDesignerJson(text.str(), "f"), Json::parse(text.str())), "") << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 50);
+}
+
+}  // namespace
+}  // namespace engine
