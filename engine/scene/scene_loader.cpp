@@ -154,6 +154,30 @@ public:
         for (Component* c : loaded_) c->onFieldsLoaded();
     }
 
+    // The objects of the template at `path`, their ids under `innerScope`.
+    GameObject& templateRoot(const std::string& path, GameObject* parent, const std::string& innerScope) {
+        const Json* templ;
+        try {
+            templ = &cachedDesignerFile(path);
+        } catch (const DataError& e) {
+            PathStep at(context_, "template");
+            fail(std::string(e.what()) + " (template " + path + ")");
+        }
+        auto root = templ->find("root");
+        if (root == templ->end()) {
+            PathStep at(context_, "template");
+            fail("the template " + path + " has no \"root\" object");
+        }
+        // Errors inside the template name the template file.
+        std::string savedFile = file_, savedPath = context_.path;
+        file_ = context_.file = path;
+        context_.path = "/root";
+        GameObject& made = object(*root, parent, innerScope);
+        file_ = context_.file = savedFile;
+        context_.path = savedPath;
+        return made;
+    }
+
     ReadContext& context() { return context_; }
     [[noreturn]] void fail(const std::string& message) { context_.fail(message); }
 
@@ -294,27 +318,7 @@ private:
         const Json* idValue = parts[kId];
         std::string instanceId = idValue && idValue->is_string() ? idValue->get<std::string>() : "";
         std::string innerScope = scope + (instanceId.empty() ? "#" + std::to_string(anonymous_++) : instanceId) + "/";
-        const Json* templ;
-        try {
-            templ = &cachedDesignerFile(path);
-        } catch (const DataError& e) {
-            PathStep at(context_, "template");
-            fail(std::string(e.what()) + " (template " + path + ")");
-        }
-        if (!templ->contains("root")) {
-            PathStep at(context_, "template");
-            fail("the template " + path + " has no \"root\" object");
-        }
-        GameObject* made;
-        {
-            // Errors inside the template name the template file.
-            std::string savedFile = file_, savedPath = context_.path;
-            file_ = context_.file = path;
-            context_.path = "/root";
-            made = &object((*templ)["root"], parent, innerScope);
-            file_ = context_.file = savedFile;
-            context_.path = savedPath;
-        }
+        GameObject* made = &templateRoot(path, parent, innerScope);
         if (const std::string* key = parts.firstUnknown(kInstanceKeys)) {
             PathStep at(context_, *key);
             fail("unknown key \"" + *key + "\" on a template instance");
@@ -461,8 +465,7 @@ GameObject& SceneLoader::instantiateTemplate(const std::string& relativePath, Ga
     World::Construction batch(world_);
     try {
         Build build(world_, relativePath);
-        Json instance = {{"template", relativePath}};
-        GameObject& made = build.object(instance, parent, "");
+        GameObject& made = build.templateRoot(relativePath, parent, "#0/");  // as {"template": relativePath}
         build.finish();
         return made;
     } catch (...) {
