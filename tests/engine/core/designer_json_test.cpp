@@ -53,6 +53,8 @@ TEST(DesignerJson, ParsesToTheLibrarysTree) {
         R"({"ints": [0, -5, 9223372036854775807, -9223372036854775808, 18446744073709551615],
             "floats": [1.5, -0.0, 1e3, 2.5E-3, 0.1, 12345678901234567890123],
             "text": ["", "tab\tnew\nline", "\u00e9\ud83d\ude00", "a\"b\\c/"], "flags": [true, false, null]})",
+        "\xEF\xBB\xBF[1]",                                                        // a byte-order mark
+        "[1e-400, 18446744073709551616, -9223372036854775809, \"caf\xC3\xA9\"]",  // beyond the plain cases
         "42",
         "\"alone\"",
         "  [ [ [ ] ] , { } ]  ",
@@ -61,6 +63,38 @@ TEST(DesignerJson, ParsesToTheLibrarysTree) {
     };
     for (const std::string& text : texts)
         EXPECT_EQ(firstDifference(parseDesignerJson(text, "t.json"), Json::parse(text)), "") << text;
+}
+
+TEST(DesignerJson, RefusedTextsNameTheLineColumnAndFault) {
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {"",
+         "t.json:1:1: malformed JSON: syntax error while parsing value - unexpected end of input; expected '[', "
+         "'{', or a literal"},
+        {"{\"a\": 1}\n x", "t.json:2:3: malformed JSON: '1}<U+000A> x'; expected end of input"},
+        {"[1,]",
+         "t.json:1:5: malformed JSON: syntax error while parsing value - unexpected ']'; expected '[', '{', or "
+         "a literal"},
+        {"{\"a\" 1}",
+         "t.json:1:7: malformed JSON: syntax error while parsing object separator - unexpected number "
+         "literal; expected ':'"},
+        {"[01]",
+         "t.json:1:4: malformed JSON: syntax error while parsing array - unexpected number literal; expected "
+         "']'"},
+        {"[1.]", "t.json:1:5: malformed JSON: '1.]'"},
+        {"\"\\uDC00\"", "t.json:1:8: malformed JSON: '\"\\uDC00'"},
+        {"[\"a\tb\"]", "t.json:1:5: malformed JSON: '\"a<U+0009>'"},
+        {"[\n 1e400]", "t.json:2:2: number out of range: 1e400"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseDesignerJson(c.text, "t.json");
+            ADD_FAILURE() << "read: " << c.text;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.where() + ": " + e.what(), c.expected);
+        }
+    }
 }
 
 TEST(DesignerJson, EveryAssetFileParsesToTheLibrarysTree) {
