@@ -1,6 +1,7 @@
 #include "engine/audio/wav_reader.h"
 
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -103,7 +104,18 @@ WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view so
 WavReadResult loadWavFile(const std::string& path, WavContent content) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return fail(path, "cannot open file");
-    // Read in large blocks: a byte-by-byte stream costs more than decoding the file.
+    // A file of known size is read in one go, straight into place; a stream without one (a pipe)
+    // in large blocks. A byte-by-byte stream costs more than decoding the file.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size >= 0 && file) {
+        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
+        file.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size));
+        if (file.bad()) return fail(path, "read error");
+        return decodeWav({bytes.get(), static_cast<std::size_t>(file.gcount())}, path, content);
+    }
+    file.clear();
     std::vector<std::uint8_t> bytes;
     std::vector<char> block(64 * 1024);
     while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)

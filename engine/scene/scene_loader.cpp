@@ -51,8 +51,11 @@ constexpr unsigned kOverrideKeys = kHeaderKeys | keyMask({kFields});
 constexpr unsigned kComponentKeys = keyMask({kType, kId, kEnabled, kFields});
 
 NodeKey nodeKeyOf(std::string_view key) {
-    for (int k = 0; k < kNodeKeyCount; ++k)
-        if (kNodeKeyNames[k] == key) return static_cast<NodeKey>(k);
+    // Length and first letter tell nearly every pair of names apart before any comparison.
+    for (int k = 0; k < kNodeKeyCount; ++k) {
+        std::string_view name = kNodeKeyNames[k];
+        if (name.size() == key.size() && name[0] == key[0] && name == key) return static_cast<NodeKey>(k);
+    }
     return kNodeKeyCount;
 }
 
@@ -63,13 +66,14 @@ struct NodeParts {
     unsigned present = 0;     // the known keys it holds
     bool strangeKey = false;  // it holds a key no node may hold
 
+    // `n` is an object.
     explicit NodeParts(const Json& n) : node(n) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            NodeKey k = nodeKeyOf(it.key());
+        for (const auto& [key, v] : node.get_ref<const Json::object_t&>()) {
+            NodeKey k = nodeKeyOf(key);
             if (k == kNodeKeyCount) {
                 strangeKey = true;
             } else if (!value[k]) {
-                value[k] = &it.value();
+                value[k] = &v;
                 present |= 1u << k;
             }
         }
@@ -78,9 +82,9 @@ struct NodeParts {
     // The first key, in the order written, that `allowed` does not list; null when all are allowed.
     const std::string* firstUnknown(unsigned allowed) const {
         if (!strangeKey && !(present & ~allowed)) return nullptr;
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            NodeKey k = nodeKeyOf(it.key());
-            if (k == kNodeKeyCount || !(allowed & (1u << k))) return &it.key();
+        for (const auto& [key, v] : node.get_ref<const Json::object_t&>()) {
+            NodeKey k = nodeKeyOf(key);
+            if (k == kNodeKeyCount || !(allowed & (1u << k))) return &key;
         }
         return nullptr;
     }
@@ -120,22 +124,24 @@ public:
         if (parts[kTemplate]) return templateInstance(parts, parent, scope);
         checkKeys(parts, kObjectKeys);
         GameObject& o = world_.createObject(text(parts[kName], "name", "GameObject"), parent);
-        applyHeader(o, parts);
+        applyHeader(o, parts, false);
         registerId(parts[kId], scope, &o);
         if (const Json* list = parts[kComponents]) {
             PathStep at(context_, "components");
             if (!list->is_array()) fail("expected a list of components");
-            for (size_t i = 0; i < list->size(); ++i) {
+            const auto& items = list->get_ref<const Json::array_t&>();
+            for (size_t i = 0; i < items.size(); ++i) {
                 PathStep item(context_, i);
-                component(o, (*list)[i], scope);
+                component(o, items[i], scope);
             }
         }
         if (const Json* list = parts[kChildren]) {
             PathStep at(context_, "children");
             if (!list->is_array()) fail("expected a list of children");
-            for (size_t i = 0; i < list->size(); ++i) {
+            const auto& items = list->get_ref<const Json::array_t&>();
+            for (size_t i = 0; i < items.size(); ++i) {
                 PathStep item(context_, i);
-                object((*list)[i], &o, scope);
+                object(items[i], &o, scope);
             }
         }
         return o;
@@ -146,6 +152,30 @@ public:
         for (size_t i = 0; i < context_.deferred.size(); ++i) context_.deferred[i]();
         context_.deferred.clear();
         for (Component* c : loaded_) c->onFieldsLoaded();
+    }
+
+    // The objects of the template at `path`, their ids under `innerScope`.
+    GameObject& templateRoot(const std::string& path, GameObject* parent, const std::string& innerScope) {
+        const Json* templ;
+        try {
+            templ = &cachedDesignerFile(path);
+        } catch (const DataError& e) {
+            PathStep at(context_, "template");
+            fail(std::string(e.what()) + " (template " + path + ")");
+        }
+        auto root = templ->find("root");
+        if (root == templ->end()) {
+            PathStep at(context_, "template");
+            fail("the template " + path + " has no \"root\" object");
+        }
+        // Errors inside the template name the template file.
+        std::string savedFile = file_, savedPath = context_.path;
+        file_ = context_.file = path;
+        context_.path = "/root";
+        GameObject& made = object(*root, parent, innerScope);
+        file_ = context_.file = savedFile;
+        context_.path = savedPath;
+        return made;
     }
 
     ReadContext& context() { return context_; }
@@ -161,9 +191,11 @@ private:
 
     std::string text(const Json* value, const char* key, const char* fallback) {
         if (!value) return fallback;
-        PathStep at(context_, key);
-        if (!value->is_string()) fail("expected text, found " + describeJsonType(*value));
-        return value->get<std::string>();
+        if (!value->is_string()) {
+            PathStep at(context_, key);
+            fail("expected text, found " + describeJsonType(*value));
+        }
+        return value->get_ref<const std::string&>();
     }
 
     template <class T>
@@ -178,8 +210,9 @@ private:
         return v;
     }
 
-    void applyHeader(GameObject& o, const NodeParts& parts) {
-        if (parts[kName]) o.setName(text(parts[kName], "name", ""));
+    // `withName` false: the object was made with its name.
+    void applyHeader(GameObject& o, const NodeParts& parts, bool withName = true) {
+        if (withName && parts[kName]) o.setName(text(parts[kName], "name", ""));
         if (parts[kTag]) o.setTag(text(parts[kTag], "tag", "Untagged"));
         if (const Json* value = parts[kLayer]) {
             int layer = read<int>(*value, "layer");
@@ -197,10 +230,18 @@ private:
 
     void registerId(const Json* value, const std::string& scope, Object* target) {
         if (!value) return;
-        PathStep at(context_, "id");
-        if (!value->is_string()) fail("an id is text");
-        std::string id = scope + value->get<std::string>();
-        if (!ids_.emplace(id, target).second) fail("the id \"" + id + "\" is used twice");
+        if (!value->is_string()) {
+            PathStep at(context_, "id");
+            fail("an id is text");
+        }
+        const std::string& own = value->get_ref<const std::string&>();
+        std::string id;
+        id.reserve(scope.size() + own.size());
+        id.append(scope).append(own);
+        if (auto [at, added] = ids_.try_emplace(std::move(id), target); !added) {
+            PathStep step(context_, "id");
+            fail("the id \"" + at->first + "\" is used twice");
+        }
     }
 
     void component(GameObject& o, const Json& node, const std::string& scope) {
@@ -227,32 +268,29 @@ private:
         if (!fields.is_object()) fail("expected an object of fields");
         const TypeInfo& type = c.typeInfo();
         void* self = type.self(&c);
-        auto saved = context_.lookup;
-        context_.lookup = scopedLookup(scope);
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const std::string& name = it.key();
+        // Only reference fields, all read here, use the lookup: it changes with the scope.
+        if (!lookupScope_ || *lookupScope_ != scope) {
+            auto& [key, lookup] = *lookups_.try_emplace(scope).first;
+            if (!lookup) lookup = std::make_shared<const std::function<Object*(const Json&)>>(makeLookup(scope));
+            context_.lookup = lookup;
+            lookupScope_ = &key;
+        }
+        for (const auto& [name, value] : fields.get_ref<const Json::object_t&>()) {
             PathStep at(context_, name);
             const FieldInfo* field = type.findField(name);
             if (!field) fail("unknown field \"" + name + "\" of " + type.name);
             try {
-                field->read(self, it.value(), context_);
+                field->read(self, value, context_);
             } catch (const DataError&) {
                 throw;
             } catch (const std::exception& e) {
                 fail(e.what());
             }
         }
-        context_.lookup = saved;
     }
 
     // Inside scope "a/b/", "x" means "a/b/x", then "a/x", then "x". One per scope, shared by
     // every reference read in it.
-    std::shared_ptr<const std::function<Object*(const Json&)>> scopedLookup(const std::string& scope) {
-        auto& cached = lookups_[scope];
-        if (!cached) cached = std::make_shared<const std::function<Object*(const Json&)>>(makeLookup(scope));
-        return cached;
-    }
-
     std::function<Object*(const Json&)> makeLookup(const std::string& scope) {
         return [this, scope](const Json& reference) -> Object* {
             const Json& ref = reference["ref"];
@@ -280,27 +318,7 @@ private:
         const Json* idValue = parts[kId];
         std::string instanceId = idValue && idValue->is_string() ? idValue->get<std::string>() : "";
         std::string innerScope = scope + (instanceId.empty() ? "#" + std::to_string(anonymous_++) : instanceId) + "/";
-        const Json* templ;
-        try {
-            templ = &cachedDesignerFile(path);
-        } catch (const DataError& e) {
-            PathStep at(context_, "template");
-            fail(std::string(e.what()) + " (template " + path + ")");
-        }
-        if (!templ->contains("root")) {
-            PathStep at(context_, "template");
-            fail("the template " + path + " has no \"root\" object");
-        }
-        GameObject* made;
-        {
-            // Errors inside the template name the template file.
-            std::string savedFile = file_, savedPath = context_.path;
-            file_ = context_.file = path;
-            context_.path = "/root";
-            made = &object((*templ)["root"], parent, innerScope);
-            file_ = context_.file = savedFile;
-            context_.path = savedPath;
-        }
+        GameObject* made = &templateRoot(path, parent, innerScope);
         if (const std::string* key = parts.firstUnknown(kInstanceKeys)) {
             PathStep at(context_, *key);
             fail("unknown key \"" + *key + "\" on a template instance");
@@ -353,6 +371,7 @@ private:
     ReadContext context_;
     std::unordered_map<std::string, Object*> ids_;
     std::map<std::string, std::shared_ptr<const std::function<Object*(const Json&)>>> lookups_;
+    const std::string* lookupScope_ = nullptr;  // the scope of context_.lookup, kept in lookups_
     std::vector<Component*> loaded_;
     int anonymous_ = 0;
 };
@@ -446,8 +465,7 @@ GameObject& SceneLoader::instantiateTemplate(const std::string& relativePath, Ga
     World::Construction batch(world_);
     try {
         Build build(world_, relativePath);
-        Json instance = {{"template", relativePath}};
-        GameObject& made = build.object(instance, parent, "");
+        GameObject& made = build.templateRoot(relativePath, parent, "#0/");  // as {"template": relativePath}
         build.finish();
         return made;
     } catch (...) {

@@ -152,6 +152,17 @@ void SettlingWorld::saveKinematicState(btScalar step) {
     }
 }
 
+// Bodies are built without Bullet's additional damping (it is only set on construction), so a body
+// whose two damping factors are zero comes out of applyDamping unchanged.
+void SettlingWorld::predictUnconstraintMotion(btScalar step) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(step);
+        body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+    }
+}
+
 void SettlingWorld::createPredictiveContacts(btScalar step) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {

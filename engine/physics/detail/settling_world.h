@@ -41,8 +41,10 @@ private:
 };
 
 // Objects at rest keep their bounding boxes as they are, a kinematic body that has stood still
-// since its last step keeps its zero velocity, and bodies with no motion threshold for continuous
-// collision skip the look-ahead pose Bullet would work out for them only to throw it away.
+// since its last step keeps its zero velocity, bodies with no motion threshold for continuous
+// collision skip the look-ahead pose Bullet would work out for them only to throw it away, and
+// bodies with no damping (drag is applied before the step, not by Bullet) skip Bullet's damping,
+// which would scale their velocities by pow(1, step) = 1.
 class SettlingWorld : public btDiscreteDynamicsWorld {
 public:
     SettlingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -63,6 +65,7 @@ public:
 
 protected:
     void saveKinematicState(btScalar step) override;
+    void predictUnconstraintMotion(btScalar step) override;
     void createPredictiveContacts(btScalar step) override;
 
 private:
