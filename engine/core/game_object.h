@@ -59,6 +59,14 @@ public:
                 if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         return nullptr;
     }
+    // The first component that is a T and is enabled.
+    template <class T>
+    T* getEnabledComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_ && c->enabled_)
+                if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> found;

@@ -9,11 +9,16 @@ namespace engine {
 void Modal::reflect(TypeBuilder<Modal>& type) { type.field("backdropColor", &Modal::backdropColor); }
 
 InputLayer inputLayer(World& world) {
+    // The widgets that are dialogs: an object drawn is active, so its dialog (its first Modal)
+    // holds the screen when that Modal is switched on, that is active and enabled.
+    std::vector<const GameObject*> dialogs;
+    for (const Modal* modal : world.componentsOfType<Modal>())
+        if (modal->isActiveAndEnabled() && modal->gameObject().getComponent<Modal>() == modal)
+            dialogs.push_back(&modal->gameObject());
     InputLayer layer;
     for (Canvas* canvas : canvasesInDrawOrder(world))
         for (GameObject* widget : widgetsInDrawOrder(*canvas)) {
-            Modal* modal = widget->getComponent<Modal>();
-            if (modal && modal->enabled()) {
+            if (!dialogs.empty() && std::find(dialogs.begin(), dialogs.end(), widget) != dialogs.end()) {
                 layer.widgets.clear();
                 layer.modal = widget;
             }

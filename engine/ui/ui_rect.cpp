@@ -19,16 +19,17 @@ void UiRect::reflect(TypeBuilder<UiRect>& type) {
 
 namespace {
 Vector2 times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-}  // namespace
 
-WidgetLayout layoutOf(const GameObject& object, Vector2 screenSize) {
+// The placement of `object` given its parent's; `parentOf` gives the parent's placement.
+template <class ParentLayout>
+WidgetLayout placeWidget(const GameObject& object, Vector2 screenSize, ParentLayout&& parentOf) {
     if (const Canvas* canvas = object.getComponent<Canvas>()) {
         float s = canvas->scaleFactor(screenSize);
         return {{{0, 0}, screenSize}, {s, s}};
     }
     const Transform* parentTransform = object.transform().parent();
-    WidgetLayout parent = parentTransform ? layoutOf(parentTransform->gameObject(), screenSize)
-                                          : WidgetLayout{{{0, 0}, screenSize}, {1, 1}};
+    const WidgetLayout parent =
+        parentTransform ? parentOf(parentTransform->gameObject()) : WidgetLayout{{{0, 0}, screenSize}, {1, 1}};
     Vector3 local = object.transform().localScale();
     Vector2 ownScale{local.x, local.y};
     const UiRect* rect = object.getComponent<UiRect>();
@@ -47,6 +48,18 @@ WidgetLayout layoutOf(const GameObject& object, Vector2 screenSize) {
     Vector2 size = times(unscaled, ownScale);
     Vector2 min = pivotPoint - times(size, rect->pivot);
     return {{min, min + size}, times(parent.pixelScale, ownScale)};
+}
+}  // namespace
+
+WidgetLayout layoutOf(const GameObject& object, Vector2 screenSize) {
+    return placeWidget(object, screenSize,
+                       [screenSize](const GameObject& parent) { return layoutOf(parent, screenSize); });
+}
+
+const WidgetLayout& WidgetLayouts::of(const GameObject& object) {
+    if (auto known = known_.find(&object); known != known_.end()) return known->second;
+    WidgetLayout placed = placeWidget(object, screenSize_, [this](const GameObject& parent) { return of(parent); });
+    return known_.emplace(&object, placed).first->second;
 }
 
 }  // namespace engine

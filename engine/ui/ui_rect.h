@@ -10,6 +10,8 @@
 // 20 % bigger.
 #pragma once
 
+#include <unordered_map>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
@@ -52,5 +54,18 @@ public:
 // with neither takes its parent's placement (a grouping object). A child of a RowLayout takes
 // its horizontal place from the row.
 WidgetLayout layoutOf(const GameObject& object, Vector2 screenSize);
+
+// The placements of many widgets on one screen, each worked out once, so the parents that
+// siblings share are not placed again for each of them. Good while no widget moves, changes or
+// switches (one press, one pass over the widgets); the answers are layoutOf's.
+class WidgetLayouts {
+public:
+    explicit WidgetLayouts(Vector2 screenSize) : screenSize_(screenSize) {}
+    const WidgetLayout& of(const GameObject& object);
+
+private:
+    Vector2 screenSize_;
+    std::unordered_map<const GameObject*, WidgetLayout> known_;
+};
 
 }  // namespace engine

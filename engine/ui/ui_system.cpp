@@ -23,9 +23,7 @@ std::map<World*, std::unique_ptr<UiSystem>>& systems() {
 
 template <class T>
 T* enabledOn(GameObject& object) {
-    for (T* c : object.getComponents<T>())
-        if (c->enabled()) return c;
-    return nullptr;
+    return object.getEnabledComponent<T>();
 }
 
 bool takesPresses(GameObject& object) {
@@ -65,9 +63,10 @@ void UiSystem::keyDown(int key) { queue_.push_back({EventType::Key, {}, {}, key}
 
 GameObject* UiSystem::widgetAt(World& world, Vector2 pixel, Vector2 screenSize) const {
     InputLayer layer = inputLayer(world);
+    WidgetLayouts layouts(screenSize);
     for (auto w = layer.widgets.rbegin(); w != layer.widgets.rend(); ++w) {
         if (!takesPresses(**w)) continue;
-        if (layoutOf(**w, screenSize).rect.contains(pixel)) return *w;
+        if (layouts.of(**w).rect.contains(pixel)) return *w;
     }
     return layer.modal;  // a shown dialog's backdrop takes what nothing above it took
 }

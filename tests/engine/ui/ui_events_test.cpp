@@ -138,6 +138,11 @@ TEST_F(UiFixture, AShownDialogKeepsPressesAndKeysOffTheScreenBelowIt) {
     recorder.calls.clear();
     press({270, 800});
     EXPECT_EQ(recorder.calls, (Calls{"TakeString start"})) << "a panel without an enabled Modal holds nothing";
+
+    dialog.addComponent<Modal>();  // a second one, switched on: the panel's first Modal decides
+    recorder.calls.clear();
+    press({270, 800});
+    EXPECT_EQ(recorder.calls, (Calls{"TakeString start"})) << "the panel's own Modal is still off";
 }
 
 TEST_F(UiFixture, SliderPressSetsValueFromPositionAndNotifies) {

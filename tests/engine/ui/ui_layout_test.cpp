@@ -134,5 +134,35 @@ TEST_F(UiFixture, ARowCentresItsShownChildrenSideBySide) {
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Ping"}));
 }
 
+// Placing many widgets together, as a press does, gives each the placement it has on its own,
+// whichever is asked first: a parent after its children, siblings that share it, a row's items.
+TEST_F(UiFixture, WidgetsPlacedTogetherGetTheirOwnPlacements) {
+    canvas.matchWidthOrHeight = 0;  // a canvas scale that is not 1 on this screen
+    GameObject& panel = widget("Panel", {40, 100}, {400, 600});
+    panel.transform().setLocalScale({1.5f, 0.75f, 1});
+    GameObject& group = world.createObject("Group", &panel);  // no rect: groups under the panel
+    GameObject& inGroup = widget("InGroup", {10, 20}, {50, 30}, &group);
+    GameObject& row = widget("Row", {0, 300}, {300, 60}, &panel);
+    row.addComponent<RowLayout>().spacing = 7;
+    std::vector<GameObject*> asked{&inGroup, &group};
+    for (float width : {40.0f, 60.0f}) {
+        GameObject& item = widget("Item", {0, 5}, {width, 50}, &row);
+        item.transform().setLocalScale({1.1f, 1.1f, 1});
+        asked.push_back(&item);
+        asked.push_back(&widget("Inner", {2, 3}, {10, 10}, &item));
+    }
+    asked.insert(asked.end(), {&row, &panel, &canvasObject});
+    const Vector2 screen{1080, 1500};
+    WidgetLayouts together(screen);
+    for (GameObject* o : asked) {
+        SCOPED_TRACE(o->name());
+        const WidgetLayout alone = layoutOf(*o, screen);
+        const WidgetLayout& placed = together.of(*o);
+        EXPECT_EQ(placed.rect.min, alone.rect.min);
+        EXPECT_EQ(placed.rect.max, alone.rect.max);
+        EXPECT_EQ(placed.pixelScale, alone.pixelScale);
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
