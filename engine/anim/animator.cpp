@@ -72,6 +72,7 @@ void Animator::SetTrigger(std::string trigger) {
 }
 
 bool Animator::takeTriggers() {
+    if (triggers_.empty()) return false;  // no trigger waiting (most frames)
     for (const AnimatorTransition& t : transitions) {
         if (!triggers_.contains(t.trigger)) continue;
         if (!t.from.empty() && t.from != current_) continue;

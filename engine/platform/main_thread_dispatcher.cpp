@@ -16,6 +16,7 @@ std::size_t MainThreadDispatcher::drain() {
     ErrorSink sink;
     {
         std::lock_guard lock(mutex_);
+        if (queue_.empty()) return 0;  // most frames: nothing to run, nothing to copy
         batch.swap(queue_);
         sink = errorSink_;
     }

@@ -58,6 +58,7 @@ bool UiBinding::invoke(const std::optional<Value>& changed) const {
 }
 
 void invokeAll(const std::vector<UiBinding>& bindings, const std::optional<Value>& changed) {
+    if (bindings.empty()) return;  // a bar the HUD moves every step calls nothing
     // Copy: a called operation may change the widget that owns the list.
     std::vector<UiBinding> snapshot = bindings;
     for (const UiBinding& b : snapshot) b.invoke(changed);

@@ -19,12 +19,13 @@ ChannelId AudioSource::channel() {
 }
 
 void AudioSource::applyVolume() {
+    const float wanted = mute ? 0 : std::clamp(volume, 0.0f, 1.0f);
+    if (pitch == appliedPitch_ && wanted == appliedVolume_) return;  // the mixer has both (most frames)
     Mixer& mixer = AudioEngine::instance().mixer();
     if (pitch != appliedPitch_) {
         mixer.setChannelPitch(channel_, pitch);
         appliedPitch_ = pitch;
     }
-    float wanted = mute ? 0 : std::clamp(volume, 0.0f, 1.0f);
     if (wanted == appliedVolume_) return;
     mixer.setChannelVolume(channel_, wanted);
     appliedVolume_ = wanted;
