@@ -17,7 +17,7 @@ namespace engine::detail {
 namespace {
 
 // Exactly the unit matrix, zeros without sign: what an unrotated object's basis holds.
-bool unrotated(const btMatrix3x3& basis) {
+bool unrotatedBasis(const btMatrix3x3& basis) {
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             if (std::bit_cast<uint32_t>(basis[row][column]) != std::bit_cast<uint32_t>(row == column ? 1.0f : 0.0f))
@@ -25,10 +25,10 @@ bool unrotated(const btMatrix3x3& basis) {
     return true;
 }
 
-bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool finiteVector(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // 1 where an unrotated basis has a one, 0 elsewhere.
-float unit(int row, int column) { return row == column ? 1.0f : 0.0f; }
+float unitEntry(int row, int column) { return row == column ? 1.0f : 0.0f; }
 
 // Clips a quad (four x,y corners) to the rectangle |x| < half[0], |y| < half[1], one side at a
 // time: x low, x high, y low, y high, each corner kept or an edge cut where it crosses. Stops at
@@ -69,7 +69,7 @@ int clipQuadToRect(const float half[2], const float quad[8], float out[16]) {
 
 bool alignedBoxContacts(const btVector3& centreA, const btVector3& halfA, const btVector3& centreB,
                         const btVector3& halfB, btDiscreteCollisionDetectorInterface::Result& result) {
-    if (!finite(centreA) || !finite(centreB) || !finite(halfA) || !finite(halfB)) return false;
+    if (!finiteVector(centreA) || !finiteVector(centreB) || !finiteVector(halfA) || !finiteVector(halfB)) return false;
     // Bullet's test takes full sizes and halves them.
     const btVector3 sizeA = 2.f * halfA, sizeB = 2.f * halfB;
     float a[3], b[3];
@@ -94,16 +94,17 @@ bool alignedBoxContacts(const btVector3& centreA, const btVector3& halfA, const 
     }
     if (k < 0) return true;
     float normal[3];
-    for (int i = 0; i < 3; ++i) normal[i] = flip ? -unit(i, k) : unit(i, k);
+    for (int i = 0; i < 3; ++i) normal[i] = flip ? -unitEntry(i, k) : unitEntry(i, k);
 
     // A's face on that axis is the reference face, B's facing face the incident one; u and v are
     // the other two axes, in order.
     const int u = k == 0 ? 1 : 0, v = k == 2 ? 1 : 2;
     float centre[3];  // of B's incident face, from A's centre
     for (int i = 0; i < 3; ++i)
-        centre[i] = flip ? centreB[i] - centreA[i] + b[k] * unit(i, k) : centreB[i] - centreA[i] - b[k] * unit(i, k);
-    const float cu = centre[0] * unit(0, u) + centre[1] * unit(1, u) + centre[2] * unit(2, u);
-    const float cv = centre[0] * unit(0, v) + centre[1] * unit(1, v) + centre[2] * unit(2, v);
+        centre[i] =
+            flip ? centreB[i] - centreA[i] + b[k] * unitEntry(i, k) : centreB[i] - centreA[i] - b[k] * unitEntry(i, k);
+    const float cu = centre[0] * unitEntry(0, u) + centre[1] * unitEntry(1, u) + centre[2] * unitEntry(2, u);
+    const float cv = centre[0] * unitEntry(0, v) + centre[1] * unitEntry(1, v) + centre[2] * unitEntry(2, v);
     float m11 = 1, m12 = 0, m21 = 0, m22 = 1;  // B's face axes on A's
     const float k1 = m11 * b[u], k2 = m21 * b[u], k3 = m12 * b[v], k4 = m22 * b[v];
     const float quad[8] = {cu - k1 - k3, cv - k2 - k4, cu - k1 + k3, cv - k2 + k4,
@@ -125,7 +126,7 @@ bool alignedBoxContacts(const btVector3& centreA, const btVector3& halfA, const 
         const float ku = m22 * du - m12 * dv;
         const float kv = -m21 * du + m11 * dv;
         float* p = point + kept * 3;
-        for (int i = 0; i < 3; ++i) p[i] = centre[i] + ku * unit(i, u) + kv * unit(i, v);
+        for (int i = 0; i < 3; ++i) p[i] = centre[i] + ku * unitEntry(i, u) + kv * unitEntry(i, v);
         depth[kept] = a[k] - (normal[0] * p[0] + normal[1] * p[1] + normal[2] * p[2]);
         if (depth[kept] >= 0) ++kept;
     }
@@ -164,7 +165,7 @@ void AlignedBoxesAlgorithm::processCollision(const btCollisionObjectWrapper* bod
     result->setPersistentManifold(manifold_);
     const btTransform& a = body0->getWorldTransform();
     const btTransform& b = body1->getWorldTransform();
-    if (!unrotated(a.getBasis()) || !unrotated(b.getBasis()) ||
+    if (!unrotatedBasis(a.getBasis()) || !unrotatedBasis(b.getBasis()) ||
         !alignedBoxContacts(a.getOrigin(), box0->getHalfExtentsWithMargin(), b.getOrigin(),
                             box1->getHalfExtentsWithMargin(), *result)) {
         btDiscreteCollisionDetectorInterface::ClosestPointInput input;
