@@ -21,11 +21,13 @@
 
 namespace app {
 namespace {
-// The result screen's plain payout: "No thanks" on the reward wheel (and the next-level
-// button, which pays the same), offered after a won and after a lost race.
-constexpr const char* kResultControl = "OnNoThanks";
-// The reward wheel's video button.
-constexpr const char* kVideoControl = "ButtonClickedCallback";
+// The operation each control's click calls, in the order of AutoplayBot::Control. "No thanks" is
+// the result screen's plain payout on the reward wheel (and the next-level button, which pays the
+// same), offered after a won and after a lost race; "ButtonClickedCallback" is the wheel's video
+// button.
+constexpr const char* kControlOperations[] = {
+    "CloseAdvert", "closeRateUs",           "HowToplayClose",          "StartGamePlay",
+    "OnNoThanks",  "ButtonClickedCallback", "OnClickCloseNoVideoPopup"};
 // A video that has closed without paying is given up for "No thanks" after this much real time.
 constexpr double kVideoPatienceSeconds = 30;
 
@@ -57,29 +59,30 @@ std::string describe(const RaceReport& r) {
 // per scene (a reload makes a new hub), and the ones calling an operation once per operation (a
 // button's bindings come with the scene and stay), so a frame only checks which of those few is
 // on screen and pressable.
-engine::Button* AutoplayBot::controlCalling(engine::World& world, const char* operation) {
+engine::Button* AutoplayBot::controlCalling(engine::World& world, Control control) {
+    static_assert(std::size(kControlOperations) == static_cast<size_t>(Control::Count));
     game::GameManager* hub = game::GameManager::Instance.get();
     if (buttonsFor_.get() != hub) {
         buttonsFor_ = hub;
         buttons_.clear();
-        buttonsCalling_.clear();
+        buttonsCalling_ = {};
         for (engine::Button* button : world.findObjectsOfType<engine::Button>(true)) buttons_.emplace_back(button);
     }
-    auto calling = buttonsCalling_.find(std::string_view(operation));
-    if (calling == buttonsCalling_.end()) {
-        std::vector<engine::Handle<engine::Button>> found;
+    Calling& calling = buttonsCalling_[static_cast<size_t>(control)];
+    if (!calling.listed) {
+        const std::string_view operation = kControlOperations[static_cast<size_t>(control)];
         for (auto& handle : buttons_) {
             engine::Button* button = handle.get();
             if (!button) continue;
             for (const auto& binding : button->onClick)
                 if (binding.operation == operation) {
-                    found.push_back(handle);
+                    calling.buttons.push_back(handle);
                     break;
                 }
         }
-        calling = buttonsCalling_.emplace(operation, std::move(found)).first;
+        calling.listed = true;
     }
-    for (auto& handle : calling->second) {
+    for (auto& handle : calling.buttons) {
         engine::Button* button = handle.get();
         if (button && button->interactable && button->isActiveAndEnabled()) return button;
     }
@@ -117,20 +120,20 @@ void AutoplayBot::input(engine::World& world) {
     // the interstitial once its close control is offered; the bot does too (a video it lets run).
     if (game::HouseAdverts* adverts = game::HouseAdverts::instance.get(); adverts && adverts->fullScreenUp()) {
         videoPressedAt_ = world.time().realTime();  // patience counts from when the video closed
-        if (engine::Button* close = controlCalling(world, "CloseAdvert"))
+        if (engine::Button* close = controlCalling(world, Control::CloseAdvert))
             pressAfterReaction(close, world.time().realTime());
         return;
     }
 
     // The rate-us prompt that may come before the next race: the bot says "not now", as a player
     // keen to race on would. Pop-ups may freeze game time, so the reaction counts real time.
-    if (engine::Button* notNow = controlCalling(world, "closeRateUs")) {
+    if (engine::Button* notNow = controlCalling(world, Control::CloseRateUs)) {
         pressAfterReaction(notNow, world.time().realTime());
         return;
     }
 
     // The how-to-play dialog that some levels open holds the screen: the bot reads it and says OK.
-    if (engine::Button* ok = controlCalling(world, "HowToplayClose")) {
+    if (engine::Button* ok = controlCalling(world, Control::CloseHowToPlay)) {
         pressAfterReaction(ok, world.time().realTime());
         return;
     }
@@ -148,7 +151,7 @@ void AutoplayBot::input(engine::World& world) {
     switch (phase_) {
         case Phase::Continued:
         case Phase::WaitingForStart:
-            if (engine::Button* start = controlCalling(world, "StartGamePlay")) {
+            if (engine::Button* start = controlCalling(world, Control::Start)) {
                 if (reportPending_) {
                     // The next race is set up, so the result's payout is in the balance.
                     reportPending_ = false;
@@ -172,7 +175,7 @@ void AutoplayBot::input(engine::World& world) {
             }
             return;
         case Phase::Racing:
-            if (engine::Button* next = controlCalling(world, kResultControl)) {
+            if (engine::Button* next = controlCalling(world, Control::NoThanks)) {
                 current_.won = game::MConstants::isPlayerWin;
                 current_.hazards = game::HazardTally::totals().since(tallyAtStart_);
                 if (!stopped_) current_.raceSeconds = now - startPressedAt_;
@@ -192,7 +195,7 @@ void AutoplayBot::input(engine::World& world) {
             return;
         case Phase::Result:
             if (settings_.watchVideo && answerWithVideo(world, *save)) return;
-            if (engine::Button* next = controlCalling(world, kResultControl)) {
+            if (engine::Button* next = controlCalling(world, Control::NoThanks)) {
                 pressAfterReaction(next, now);
                 if (!seenFor_) {
                     phase_ = Phase::Continued;
@@ -210,7 +213,7 @@ void AutoplayBot::input(engine::World& world) {
 bool AutoplayBot::answerWithVideo(engine::World& world, game::PlayerDataSerializeable& save) {
     const double realNow = world.time().realTime();
     if (!videoPressed_) {
-        engine::Button* watch = controlCalling(world, kVideoControl);
+        engine::Button* watch = controlCalling(world, Control::WatchVideo);
         if (!watch) return false;
         pressAfterReaction(watch, world.time().gameTime());
         if (!seenFor_) {
@@ -219,7 +222,7 @@ bool AutoplayBot::answerWithVideo(engine::World& world, game::PlayerDataSerializ
         }
         return true;
     }
-    if (controlCalling(world, "StartGamePlay")) {  // paid: the next race is set up
+    if (controlCalling(world, Control::Start)) {  // paid: the next race is set up
         phase_ = Phase::Continued;
         current_.number = ++races_;
         current_.videoPayout = save.TotalCoin - balanceAtResult_;
@@ -229,7 +232,7 @@ bool AutoplayBot::answerWithVideo(engine::World& world, game::PlayerDataSerializ
     game::HudMenuManager* hud = game::HudMenuManager::Instance.get();
     if (hud && hud->noVideoPopup && hud->noVideoPopup->activeInHierarchy()) {
         // The notice holds the screen: OK closes it, then "No thanks" takes the plain payout.
-        if (engine::Button* ok = controlCalling(world, "OnClickCloseNoVideoPopup")) pressAfterReaction(ok, realNow);
+        if (engine::Button* ok = controlCalling(world, Control::CloseNoVideo)) pressAfterReaction(ok, realNow);
         videoRefused_ = true;
         return true;
     }
@@ -276,6 +279,19 @@ void AutoplayBot::usePowerUp(engine::World& world, double now) {
     }
 }
 
+// The current level's track layout, looked up on the level again only when the level changes
+// (or the layout went).
+game::TrackLayout* AutoplayBot::trackLayout() {
+    auto* catalogue = game::LevelsManager::instance.get();
+    game::Level* level = catalogue ? catalogue->currentLevel() : nullptr;
+    if (!level) return nullptr;
+    if (layoutFor_.get() != level || !layout_) {
+        layoutFor_ = level;
+        layout_ = level->gameObject().getComponent<game::TrackLayout>();
+    }
+    return layout_.get();
+}
+
 void AutoplayBot::drive(engine::World& world) {
     game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
     game::GameManager* hub = game::GameManager::Instance.get();
@@ -285,9 +301,7 @@ void AutoplayBot::drive(engine::World& world) {
         stopped_ = true;
         current_.raceSeconds = now - startPressedAt_;
     }
-    auto* catalogue = game::LevelsManager::instance.get();
-    game::Level* level = catalogue ? catalogue->currentLevel() : nullptr;
-    auto* layout = level ? level->gameObject().getComponent<game::TrackLayout>() : nullptr;
+    game::TrackLayout* layout = trackLayout();
     if (!layout) return;
     const auto* section = layout->sectionAt(game::kPlayerLane, player->transform().position());
     if (!section || section->suits(player->VehicleType)) {

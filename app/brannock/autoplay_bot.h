@@ -13,8 +13,8 @@
 // It makes no random choices, so a run is determined by the game's seed.
 #pragma once
 
+#include <array>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +29,8 @@ class Button;
 }
 namespace game {
 class GameManager;
+class Level;
+class TrackLayout;
 struct PlayerDataSerializeable;
 }  // namespace game
 
@@ -74,10 +76,13 @@ public:
 
 private:
     enum class Phase { WaitingForStart, Racing, Result, Continued };
+    // The controls the bot answers, each known by the operation its click calls.
+    enum class Control { CloseAdvert, CloseRateUs, CloseHowToPlay, Start, NoThanks, WatchVideo, CloseNoVideo, Count };
 
     void pressAfterReaction(engine::Button* button, double now);
     void press(engine::Button& button);
-    engine::Button* controlCalling(engine::World& world, const char* operation);
+    engine::Button* controlCalling(engine::World& world, Control control);
+    game::TrackLayout* trackLayout();
     void drive(engine::World& world);
     bool answerWithVideo(engine::World& world, game::PlayerDataSerializeable& save);
     void usePowerUp(engine::World& world, double now);
@@ -86,9 +91,16 @@ private:
     Settings settings_;
     engine::Handle<game::GameManager> buttonsFor_;  // the hub whose scene buttons_ lists
     std::vector<engine::Handle<engine::Button>> buttons_;
-    // For each operation asked for in this scene, the buttons of buttons_ whose click calls it,
-    // in the same order.
-    std::map<std::string, std::vector<engine::Handle<engine::Button>>, std::less<>> buttonsCalling_;
+    // For each control asked for in this scene, the buttons of buttons_ whose click calls its
+    // operation, in the same order.
+    struct Calling {
+        bool listed = false;
+        std::vector<engine::Handle<engine::Button>> buttons;
+    };
+    std::array<Calling, static_cast<size_t>(Control::Count)> buttonsCalling_;
+    // The track layout of the level last raced on (the level's own component).
+    engine::Handle<game::Level> layoutFor_;
+    engine::Handle<game::TrackLayout> layout_;
     Phase phase_ = Phase::WaitingForStart;
     int races_ = 0;
     RaceReport current_;

@@ -155,20 +155,24 @@ void Mixer::apply(const Command& command) {
     if (command.type == CommandType::MasterVolume) {
         mixMasterTarget_ = command.value;
         const bool silent = std::all_of(channels_.begin(), channels_.end(),
-                                        [](const auto& entry) { return entry.second.voices.empty(); });
+                                        [](const ChannelMix& channel) { return channel.voices.empty(); });
         if (silent) mixMasterVolume_ = command.value;  // nothing to click
         return;
     }
     if (command.type == CommandType::Create) {
-        channels_[command.channel] = ChannelMix{};
+        auto at = std::lower_bound(channels_.begin(), channels_.end(), command.channel,
+                                   [](const ChannelMix& c, ChannelId id) { return c.id < id; });
+        if (at == channels_.end() || at->id != command.channel) at = channels_.insert(at, ChannelMix{});
+        *at = ChannelMix{command.channel};
         return;
     }
-    auto it = channels_.find(command.channel);
-    if (it == channels_.end() || it->second.destroyed) return;
-    ChannelMix& channel = it->second;
+    ChannelMix* found = findChannel(command.channel);
+    if (!found || found->destroyed) return;
+    ChannelMix& channel = *found;
     switch (command.type) {
         case CommandType::Destroy:
             channel.destroyed = true;
+            dropDue_ = true;
             for (Voice& v : channel.voices) fadeOut(v);
             break;
         case CommandType::Play: {
@@ -206,7 +210,7 @@ void Mixer::render(float* out, std::size_t frames) {
         mixMasterVolume_ = glide(mixMasterVolume_, mixMasterTarget_, rampStep_);
         float left = 0.0f;
         float right = 0.0f;
-        for (auto& [id, channel] : channels_) {
+        for (ChannelMix& channel : channels_) {
             channel.volume = glide(channel.volume, channel.targetVolume, rampStep_);
             const float channelGain = mixMasterVolume_ * channel.volume;
             for (Voice& voice : channel.voices) {
@@ -215,6 +219,7 @@ void Mixer::render(float* out, std::size_t frames) {
                     // Counted in whole frames so the fade ends exactly after rampFrames.
                     if (voice.fadeFramesLeft == 0) {
                         voice.finished = true;
+                        dropDue_ = true;
                         continue;
                     }
                     --voice.fadeFramesLeft;
@@ -239,7 +244,8 @@ void Mixer::render(float* out, std::size_t frames) {
                         voice.position = std::fmod(voice.position, static_cast<double>(clipFrames));
                     } else {
                         voice.finished = true;
-                        if (voice.isChannelClip) endedThisMix_.push_back({id, voice.generation});
+                        dropDue_ = true;
+                        if (voice.isChannelClip) endedThisMix_.push_back({channel.id, voice.generation});
                     }
                 }
             }
@@ -252,16 +258,20 @@ void Mixer::render(float* out, std::size_t frames) {
     dropFinished();
 }
 
+Mixer::ChannelMix* Mixer::findChannel(ChannelId id) {
+    auto at = std::lower_bound(channels_.begin(), channels_.end(), id,
+                               [](const ChannelMix& c, ChannelId wanted) { return c.id < wanted; });
+    return at != channels_.end() && at->id == id ? &*at : nullptr;
+}
+
 void Mixer::dropFinished() {
     // Finished voices are skipped while mixing; they and destroyed, silent channels go here.
-    for (auto it = channels_.begin(); it != channels_.end();) {
-        auto& voices = it->second.voices;
-        std::erase_if(voices, [](const Voice& v) { return v.finished; });
-        if (it->second.destroyed && voices.empty())
-            it = channels_.erase(it);
-        else
-            ++it;
-    }
+    if (!dropDue_) return;
+    dropDue_ = false;
+    std::erase_if(channels_, [](ChannelMix& channel) {
+        std::erase_if(channel.voices, [](const Voice& v) { return v.finished; });
+        return channel.destroyed && channel.voices.empty();
+    });
 }
 
 void Mixer::skip(std::size_t frames) {
@@ -274,7 +284,7 @@ void Mixer::skip(std::size_t frames) {
         return distance > 0 ? current + glideDistance : current - glideDistance;
     };
     mixMasterVolume_ = glideBy(mixMasterVolume_, mixMasterTarget_);
-    for (auto& [id, channel] : channels_) {
+    for (ChannelMix& channel : channels_) {
         channel.volume = glideBy(channel.volume, channel.targetVolume);
         for (Voice& voice : channel.voices) {
             if (voice.finished) continue;
@@ -283,6 +293,7 @@ void Mixer::skip(std::size_t frames) {
                 if (voice.fadeFramesLeft <= frames) {
                     // Silent before the clip could end: it stops without counting as ended.
                     voice.finished = true;
+                    dropDue_ = true;
                     continue;
                 }
                 voice.fadeFramesLeft -= frames;
@@ -295,7 +306,8 @@ void Mixer::skip(std::size_t frames) {
                     voice.position = std::fmod(voice.position, clipFrames);
                 } else {
                     voice.finished = true;
-                    if (voice.isChannelClip) endedThisMix_.push_back({id, voice.generation});
+                    dropDue_ = true;
+                    if (voice.isChannelClip) endedThisMix_.push_back({channel.id, voice.generation});
                 }
             }
         }

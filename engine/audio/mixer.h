@@ -24,7 +24,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -116,6 +115,7 @@ private:
         std::uint32_t generation = 0;
     };
     struct ChannelMix {
+        ChannelId id = kNoChannel;
         float volume = 1.0f;
         float targetVolume = 1.0f;
         float pitch = 1.0f;
@@ -128,6 +128,7 @@ private:
     void apply(const Command& command);
     void render(float* out, std::size_t frames);
     void skip(std::size_t frames);
+    ChannelMix* findChannel(ChannelId id);
     void dropFinished();
     void drainEnded() const;
     Voice makeVoice(AudioClipPtr clip, bool loop, float scale) const;
@@ -150,7 +151,10 @@ private:
     // Audio thread only.
     std::vector<Command> applying_;
     std::vector<Ended> endedThisMix_;
-    std::map<ChannelId, ChannelMix> channels_;
+    std::vector<ChannelMix> channels_;  // in id order, which is creation order
+    // A voice finished or a channel was destroyed since the last clean-up: only then do the
+    // channels need sweeping.
+    bool dropDue_ = false;
     float mixMasterVolume_ = 1.0f;
     float mixMasterTarget_ = 1.0f;
     double advanceRemainder_ = 0;

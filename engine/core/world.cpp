@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_set>
 
@@ -39,16 +40,31 @@ World& World::current() {
 
 bool World::exists() { return currentWorld != nullptr; }
 
+size_t World::newTypeListSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 void World::makeCurrent() { currentWorld = this; }
+
+namespace {
+// What a callback that threw leaves in the log; `what` is null for an exception of no known kind.
+[[gnu::cold, gnu::noinline]] void logCallbackException(const Component& c, const char* callback, const char* what) {
+    if (what)
+        Log::write("Exception in " + c.typeName() + "." + callback + ": " + what);
+    else
+        Log::write("Exception in " + c.typeName() + "." + callback);
+}
+}  // namespace
 
 template <class F>
 void World::guarded(Component& c, const char* callback, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::write("Exception in " + c.typeName() + "." + callback + ": " + e.what());
+        logCallbackException(c, callback, e.what());
     } catch (...) {
-        Log::write("Exception in " + c.typeName() + "." + callback);
+        logCallbackException(c, callback, nullptr);
     }
 }
 
@@ -257,12 +273,19 @@ void World::processStarts() {
     startQueue_.clear();
 }
 
-void World::runCallbacks(CallbackList& list, void (Component::*callback)(), const char* name) {
-    size_t count = list.items.size();  // components added during the pass wait for the next frame
+template <void (Component::*Callback)()>
+void World::runCallbacks(CallbackList& list, const char* name) {
+    const size_t count = list.items.size();  // components added during the pass wait for the next frame
     for (size_t i = 0; i < count; ++i) {
         Component* c = list.items[i];
         if (!c || !c->started_) continue;
-        guarded(*c, name, [&] { (c->*callback)(); });
+        try {
+            (c->*Callback)();
+        } catch (const std::exception& e) {
+            logCallbackException(*c, name, e.what());
+        } catch (...) {
+            logCallbackException(*c, name, nullptr);
+        }
     }
 }
 
@@ -282,17 +305,17 @@ void World::runFrame(float realSeconds) {
     while (physicsAccumulator_ + 1e-7 >= step && step > 0) {
         physicsAccumulator_ -= step;
         time_.inPhysicsStep_ = true;
-        runCallbacks(fixedList_, &Component::fixedUpdate, "FixedUpdate");
+        runCallbacks<&Component::fixedUpdate>(fixedList_, "FixedUpdate");
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, static_cast<float>(step));
         time_.inPhysicsStep_ = false;
     }
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->input(*this);
     processStarts();
-    runCallbacks(updateList_, &Component::update, "Update");
+    runCallbacks<&Component::update>(updateList_, "Update");
     runInvokes();
     resumeRoutines();
-    runCallbacks(lateList_, &Component::lateUpdate, "LateUpdate");
+    runCallbacks<&Component::lateUpdate>(lateList_, "LateUpdate");
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
 
     processDestroyQueue();

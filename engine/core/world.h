@@ -141,6 +141,10 @@ public:
     // goes: a cache of which components are live (the contact listeners of a collider) is good
     // while this still reads what it read when the cache was filled.
     uint64_t liveComponentsVersion() const { return liveComponentsVersion_; }
+    // Moves on whenever any object or component comes or goes (or changes scene), but not when one
+    // is only switched: a cache of which components an object has is good while this still reads
+    // what it read when the cache was filled.
+    uint64_t structureVersion() const { return structureVersion_; }
 
     size_t pendingInvokeCount() const { return invocations_.size(); }
     size_t routineCount() const { return routines_.size(); }
@@ -174,7 +178,10 @@ private:
     void disableComponent(Component& component);
     void attachComponent(GameObject& object, Component& component);
     void processStarts();
-    void runCallbacks(CallbackList& list, void (Component::*callback)(), const char* name);
+    // The callback is a template argument so that each pass calls it directly (a virtual call,
+    // no member-pointer dispatch) in a loop of its own.
+    template <void (Component::*Callback)()>
+    void runCallbacks(CallbackList& list, const char* name);
     void addTo(CallbackList& list, Component& c, int& slot);
     void removeFrom(CallbackList& list, int& slot);
     void compact(CallbackList& list, int Component::*slot);
@@ -233,7 +240,14 @@ private:
     };
     template <class T>
     const TypeList<T>& typeList() const;
-    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
+    // Every type asked for gets a number, the same in every world, that picks its list here.
+    static size_t newTypeListSlot();
+    template <class T>
+    static size_t typeListSlot() {
+        static const size_t slot = newTypeListSlot();
+        return slot;
+    }
+    mutable std::vector<std::unique_ptr<TypeListBase>> typeLists_;
     uint64_t structureVersion_ = 1;
     uint64_t liveComponentsVersion_ = 1;
     void structureChanged() {
@@ -278,7 +292,9 @@ void World::forEachObject(Visit&& visit) const {
 
 template <class T>
 const World::TypeList<T>& World::typeList() const {
-    std::unique_ptr<TypeListBase>& slot = typeLists_[std::type_index(typeid(T))];
+    const size_t index = typeListSlot<T>();
+    if (index >= typeLists_.size()) typeLists_.resize(index + 1);
+    std::unique_ptr<TypeListBase>& slot = typeLists_[index];
     if (!slot) slot = std::make_unique<TypeList<T>>();
     auto& list = static_cast<TypeList<T>&>(*slot);
     if (list.builtAt != structureVersion_) {

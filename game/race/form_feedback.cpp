@@ -52,7 +52,7 @@ float FormFeedback::popScale(float age) const {
 }
 
 void FormFeedback::findRacer() const {
-    const uint64_t version = world().liveComponentsVersion();
+    const uint64_t version = world().structureVersion();
     if (racerFoundAt_ == version) return;
     player_ = gameObject().getComponent<PlayerController>();
     rival_ = player_ ? nullptr : gameObject().getComponent<AiController>();

@@ -42,8 +42,8 @@ public:
 private:
     void show(const engine::Handle<engine::GameObject>& effect, bool on);
 
-    // The racer's controller on this object, looked up again only after components have come,
-    // gone or been switched (the world's live-components version moved on).
+    // The racer's controller on this object, looked up again only after objects or components
+    // have come or gone (the world's structure version moved on).
     void findRacer() const;
     mutable PlayerController* player_ = nullptr;
     mutable AiController* rival_ = nullptr;

@@ -17,12 +17,21 @@ void FormWarning::reflect(engine::TypeBuilder<FormWarning>& type) {
     type.field("warningColor", &FormWarning::warningColor).field("blinksPerSecond", &FormWarning::blinksPerSecond);
 }
 
+TrackLayout* FormWarning::trackLayout() const {
+    LevelsManager* catalogue = LevelsManager::instance.get();
+    Level* level = catalogue ? catalogue->currentLevel() : nullptr;
+    if (!level) return nullptr;
+    if (layoutFor_.get() != level || !layout_) {
+        layoutFor_ = level;
+        layout_ = level->gameObject().getComponent<TrackLayout>();
+    }
+    return layout_.get();
+}
+
 engine::Image* FormWarning::neededButton() const {
     PlayerController* player = MConstants::CurrentSelectedPlayer.get();
     GameManager* hub = GameManager::Instance.get();
-    LevelsManager* catalogue = LevelsManager::instance.get();
-    Level* level = catalogue ? catalogue->currentLevel() : nullptr;
-    auto* layout = level ? level->gameObject().getComponent<TrackLayout>() : nullptr;
+    TrackLayout* layout = trackLayout();
     if (!player || !player->Ismove || !hub || !layout) return nullptr;
     const TrackLayout::PlacedSection* section = layout->sectionAt(kPlayerLane, player->transform().position());
     if (!section || section->suits(player->VehicleType)) return nullptr;

@@ -227,6 +227,40 @@ TEST(Mixer, AChannelsPitchChangesHowFastItsClipsPlayInMixAndOnTheHeadlessClock) 
     EXPECT_NEAR(out[4], 0.5f, 1e-6f);
 }
 
+// Once everything on a channel has gone quiet, however it went (ran out, faded out after a stop;
+// mixed or on the headless clock), nothing sounds there and a volume change applies at once.
+TEST(Mixer, AVolumeChangeAppliesAtOnceOnceTheChannelHasGoneQuiet) {
+    struct Case {
+        std::string name;
+        bool headless;
+        bool stopped;  // faded out after a stop rather than ran out
+    };
+    const Case cases[] = {{"ran out, mixed", false, false},
+                          {"ran out, headless", true, false},
+                          {"stopped, mixed", false, true},
+                          {"stopped, headless", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mixer mixer(kRate);
+        const ChannelId quiet = mixer.createChannel();
+        const ChannelId busy = mixer.createChannel();  // keeps sounding throughout
+        mixer.play(busy, constantClip(0.0f, 100000), true);
+        mixer.play(quiet, constantClip(0.1f, c.stopped ? 100000 : 100), false);
+        mixFrames(mixer, 10);
+        if (c.stopped) mixer.stop(quiet);
+        const std::size_t rest = mixer.rampFrames() + 100;
+        if (c.headless)
+            mixer.advance(static_cast<double>(rest) / kRate);
+        else
+            mixFrames(mixer, rest);
+        ASSERT_FALSE(mixer.isPlaying(quiet));
+
+        mixer.setChannelVolume(quiet, 0.25f);
+        mixer.play(quiet, constantClip(1.0f, 1000), false);
+        EXPECT_FLOAT_EQ(mixFrames(mixer, 1)[0], 0.25f);  // no glide from full volume
+    }
+}
+
 TEST(Mixer, BadArgumentsAreHarmless) {
     Mixer mixer(kRate);
     const ChannelId channel = mixer.createChannel();

@@ -121,11 +121,21 @@ TEST(WorldEnd, ObjectsOfBothScenesAreDisabledAndDestroyedWhenTheWorldEnds) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"S.disable", "S.destroy", "K.disable", "K.destroy"}));
 }
 
+// Throws from every per-frame callback: a standard exception from update and fixedUpdate, one of
+// no known kind from lateUpdate.
 struct Thrower : Component {
-    int updates = 0;
+    int updates = 0, fixedUpdates = 0, lateUpdates = 0;
     void update() override {
         ++updates;
         throw std::runtime_error("boom");
+    }
+    void fixedUpdate() override {
+        ++fixedUpdates;
+        throw std::runtime_error("bang");
+    }
+    void lateUpdate() override {
+        ++lateUpdates;
+        throw 7;
     }
 };
 
@@ -133,11 +143,18 @@ TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     LogCapture log;
     GameObject& o = world.createObject("O");
     auto& thrower = o.addComponent<Thrower>();
+    auto& second = world.createObject("Second").addComponent<Thrower>();
     test::addRecorder(world.createObject("Later"), "L");
-    world.runFrames(2);
-    EXPECT_EQ(thrower.updates, 2);
-    EXPECT_EQ(log.count("Exception in Thrower.Update: boom"), 2u);
-    EXPECT_EQ(std::count(journal().begin(), journal().end(), "L.update"), 2);
+    world.runFrames(4);  // 4/60 s: three physics steps
+    for (const Thrower* t : {&thrower, &second}) {
+        EXPECT_EQ(t->updates, 4);
+        EXPECT_EQ(t->fixedUpdates, 3);
+        EXPECT_EQ(t->lateUpdates, 4);
+    }
+    EXPECT_EQ(log.count("Exception in Thrower.Update: boom"), 8u);
+    EXPECT_EQ(log.count("Exception in Thrower.FixedUpdate: bang"), 6u);
+    EXPECT_EQ(log.count("Exception in Thrower.LateUpdate"), 8u);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "L.update"), 4);
 }
 
 TEST_F(LifecycleTest, LookupByTypeOnObjectChildrenParentsAndScene) {
