@@ -105,6 +105,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
     filter_ = std::make_unique<PairFilter>(*this);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     dispatcher_->setNearCallback(narrowPhaseUnlessResting);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     // New pairs are looked for once per step, tree against tree, not at every moved box.
     broadphase_->m_deferedcollide = true;

@@ -14,6 +14,7 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collision_matrix.h"
+#include "engine/physics/detail/aligned_boxes.h"
 #include "engine/physics/detail/contact_tracker.h"
 #include "engine/physics/detail/records.h"
 #include "engine/physics/detail/settling_world.h"
@@ -105,6 +106,7 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     CollisionMatrix matrix_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    AlignedBoxesAlgorithm::CreateFunc boxBox_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
