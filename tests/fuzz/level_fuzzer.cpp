@@ -1,5 +1,7 @@
 // libFuzzer target: any bytes as a level file, through the designer-JSON parser, the level-file
-// check and the track plan. Bad input must come back as a DataError and nothing else; a level
+// check and the track plan. The designer-JSON parser, with its own reader for plain text, must
+// give the JSON library's tree (the same kind of value at every place, keys in the same order)
+// or refuse what the library refuses. Bad input must come back as a DataError and nothing else; a level
 // that passes the check must plan into a track the game can race: every lane end to end from 0
 // with no section of zero length, all lanes ending at the finish, the bounds kept, each
 // tutorial stop before its section, a building beside the track between start and finish,
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/core/designer_json.h"
@@ -20,6 +23,34 @@
 namespace {
 void require(bool condition) {
     if (!condition) std::abort();
+}
+
+bool sameTree(const engine::Json& a, const engine::Json& b) {
+    if (a.type() != b.type() || a.size() != b.size()) return false;
+    if (a.is_object()) {
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+            if (x.key() != y.key() || !sameTree(x.value(), y.value())) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameTree(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+void requireTheLibrarysTree(const std::string& text) {
+    std::optional<engine::Json> library;
+    try {
+        library = engine::Json::parse(text);
+    } catch (const engine::Json::exception&) {}
+    try {
+        const engine::Json ours = engine::parseDesignerJson(text, "fuzz.json");
+        require(library && sameTree(ours, *library));
+    } catch (const engine::DataError&) {
+        require(!library);
+    }
 }
 
 bool onTheTrack(float at, const game::LevelLayout& layout) { return at > 0 && at < layout.length(); }
@@ -69,6 +100,7 @@ void requireSoundHazards(const game::LevelLayout& layout) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    requireTheLibrarysTree(text);
     game::LevelLayout layout;
     try {
         layout = game::parseLevelLayout(engine::parseDesignerJson(text, "fuzz.json"), "fuzz.json");
