@@ -1,7 +1,9 @@
 #include "engine/core/designer_json.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace engine {
@@ -329,8 +331,19 @@ private:
             return fault == std::errc() && end == p_ && out_.number_unsigned(n);
         }
         Json::number_float_t n;
+#if defined(__cpp_lib_to_chars)
         auto [end, fault] = std::from_chars(start, p_, n);
-        return fault == std::errc() && end == p_ && std::isfinite(n) && out_.number_float(n, text_);
+        const bool read = fault == std::errc() && end == p_;
+#else
+        // The browser build's C++ library has no floating-point from_chars. The text is a JSON
+        // number by now, which strtod reads as the library itself does.
+        const std::string number(start, p_);
+        char* end = nullptr;
+        errno = 0;
+        n = std::strtod(number.c_str(), &end);
+        const bool read = errno != ERANGE && end == number.c_str() + number.size();
+#endif
+        return read && std::isfinite(n) && out_.number_float(n, text_);
     }
 
     const char* p_;
