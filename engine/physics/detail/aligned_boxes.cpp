@@ -5,7 +5,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -16,12 +15,18 @@ namespace engine::detail {
 
 namespace {
 
+// A float's bits (std::bit_cast is missing from the browser build's C++ library).
+uint32_t bitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // Exactly the unit matrix, zeros without sign: what an unrotated object's basis holds.
 bool unrotatedBasis(const btMatrix3x3& basis) {
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            if (std::bit_cast<uint32_t>(basis[row][column]) != std::bit_cast<uint32_t>(row == column ? 1.0f : 0.0f))
-                return false;
+            if (bitsOf(basis[row][column]) != bitsOf(row == column ? 1.0f : 0.0f)) return false;
     return true;
 }
 
