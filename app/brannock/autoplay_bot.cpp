@@ -279,19 +279,6 @@ void AutoplayBot::usePowerUp(engine::World& world, double now) {
     }
 }
 
-// The current level's track layout, looked up on the level again only when the level changes
-// (or the layout went).
-game::TrackLayout* AutoplayBot::trackLayout() {
-    auto* catalogue = game::LevelsManager::instance.get();
-    game::Level* level = catalogue ? catalogue->currentLevel() : nullptr;
-    if (!level) return nullptr;
-    if (layoutFor_.get() != level || !layout_) {
-        layoutFor_ = level;
-        layout_ = level->gameObject().getComponent<game::TrackLayout>();
-    }
-    return layout_.get();
-}
-
 void AutoplayBot::drive(engine::World& world) {
     game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
     game::GameManager* hub = game::GameManager::Instance.get();
@@ -301,7 +288,8 @@ void AutoplayBot::drive(engine::World& world) {
         stopped_ = true;
         current_.raceSeconds = now - startPressedAt_;
     }
-    game::TrackLayout* layout = trackLayout();
+    auto* catalogue = game::LevelsManager::instance.get();
+    game::TrackLayout* layout = catalogue ? catalogue->currentTrackLayout() : nullptr;
     if (!layout) return;
     const auto* section = layout->sectionAt(game::kPlayerLane, player->transform().position());
     if (!section || section->suits(player->VehicleType)) {

@@ -29,8 +29,6 @@ class Button;
 }
 namespace game {
 class GameManager;
-class Level;
-class TrackLayout;
 struct PlayerDataSerializeable;
 }  // namespace game
 
@@ -82,7 +80,6 @@ private:
     void pressAfterReaction(engine::Button* button, double now);
     void press(engine::Button& button);
     engine::Button* controlCalling(engine::World& world, Control control);
-    game::TrackLayout* trackLayout();
     void drive(engine::World& world);
     bool answerWithVideo(engine::World& world, game::PlayerDataSerializeable& save);
     void usePowerUp(engine::World& world, double now);
@@ -98,9 +95,6 @@ private:
         std::vector<engine::Handle<engine::Button>> buttons;
     };
     std::array<Calling, static_cast<size_t>(Control::Count)> buttonsCalling_;
-    // The track layout of the level last raced on (the level's own component).
-    engine::Handle<game::Level> layoutFor_;
-    engine::Handle<game::TrackLayout> layout_;
     Phase phase_ = Phase::WaitingForStart;
     int races_ = 0;
     RaceReport current_;

@@ -160,8 +160,7 @@ void Mixer::apply(const Command& command) {
         return;
     }
     if (command.type == CommandType::Create) {
-        auto at = std::lower_bound(channels_.begin(), channels_.end(), command.channel,
-                                   [](const ChannelMix& c, ChannelId id) { return c.id < id; });
+        auto at = channelPlace(command.channel);
         if (at == channels_.end() || at->id != command.channel) at = channels_.insert(at, ChannelMix{});
         *at = ChannelMix{command.channel};
         return;
@@ -258,9 +257,13 @@ void Mixer::render(float* out, std::size_t frames) {
     dropFinished();
 }
 
+std::vector<Mixer::ChannelMix>::iterator Mixer::channelPlace(ChannelId id) {
+    return std::lower_bound(channels_.begin(), channels_.end(), id,
+                            [](const ChannelMix& c, ChannelId wanted) { return c.id < wanted; });
+}
+
 Mixer::ChannelMix* Mixer::findChannel(ChannelId id) {
-    auto at = std::lower_bound(channels_.begin(), channels_.end(), id,
-                               [](const ChannelMix& c, ChannelId wanted) { return c.id < wanted; });
+    auto at = channelPlace(id);
     return at != channels_.end() && at->id == id ? &*at : nullptr;
 }
 

@@ -128,6 +128,8 @@ private:
     void apply(const Command& command);
     void render(float* out, std::size_t frames);
     void skip(std::size_t frames);
+    // Where the channel `id` is, or would be, in channels_.
+    std::vector<ChannelMix>::iterator channelPlace(ChannelId id);
     ChannelMix* findChannel(ChannelId id);
     void dropFinished();
     void drainEnded() const;

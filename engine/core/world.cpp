@@ -57,8 +57,9 @@ namespace {
 }
 }  // namespace
 
+// Inlined into each caller, so a per-frame pass pays for no call around each component's callback.
 template <class F>
-void World::guarded(Component& c, const char* callback, F&& f) {
+[[gnu::always_inline]] inline void World::guarded(Component& c, const char* callback, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -279,13 +280,7 @@ void World::runCallbacks(CallbackList& list, const char* name) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = list.items[i];
         if (!c || !c->started_) continue;
-        try {
-            (c->*Callback)();
-        } catch (const std::exception& e) {
-            logCallbackException(*c, name, e.what());
-        } catch (...) {
-            logCallbackException(*c, name, nullptr);
-        }
+        guarded(*c, name, [c] { (c->*Callback)(); });
     }
 }
 

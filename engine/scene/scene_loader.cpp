@@ -154,6 +154,9 @@ public:
         for (Component* c : loaded_) c->onFieldsLoaded();
     }
 
+    // The scope of the ids inside a template instance that has no id of its own.
+    std::string anonymousScope(const std::string& scope) { return scope + "#" + std::to_string(anonymous_++) + "/"; }
+
     // The objects of the template at `path`, their ids under `innerScope`.
     GameObject& templateRoot(const std::string& path, GameObject* parent, const std::string& innerScope) {
         const Json* templ;
@@ -317,7 +320,7 @@ private:
         std::string path = text(parts[kTemplate], "template", "");
         const Json* idValue = parts[kId];
         std::string instanceId = idValue && idValue->is_string() ? idValue->get<std::string>() : "";
-        std::string innerScope = scope + (instanceId.empty() ? "#" + std::to_string(anonymous_++) : instanceId) + "/";
+        std::string innerScope = instanceId.empty() ? anonymousScope(scope) : scope + instanceId + "/";
         GameObject* made = &templateRoot(path, parent, innerScope);
         if (const std::string* key = parts.firstUnknown(kInstanceKeys)) {
             PathStep at(context_, *key);
@@ -465,7 +468,7 @@ GameObject& SceneLoader::instantiateTemplate(const std::string& relativePath, Ga
     World::Construction batch(world_);
     try {
         Build build(world_, relativePath);
-        GameObject& made = build.templateRoot(relativePath, parent, "#0/");  // as {"template": relativePath}
+        GameObject& made = build.templateRoot(relativePath, parent, build.anonymousScope(""));
         build.finish();
         return made;
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "engine/render/render_settings.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/levels/levels_manager.h"
+#include "game/levels/track_layout.h"
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
@@ -77,6 +78,11 @@ void Level::start() {
     }
     if (spawnPoint && FinshPoint)
         Totaldistance = (FinshPoint->transform().position() - spawnPoint->transform().position()).length();
+}
+
+TrackLayout* Level::trackLayout() const {
+    if (!layout_) layout_ = gameObject().getComponent<TrackLayout>();
+    return layout_.get();
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class TrackLayout;
+
 class Level : public engine::Component, public RaceLevel {
 public:
     engine::Handle<engine::GameObject> spawnPoint;
@@ -46,10 +48,14 @@ public:
     float maxFormChangeDelay() const override { return MaxdifficultyDelay; }
     float trackLength() const override { return Totaldistance; }
 
+    // The track layout on this level's object, looked up once (and again if it went), or nullptr.
+    TrackLayout* trackLayout() const;
+
     static void reflect(engine::TypeBuilder<Level>& type);
 
 private:
     bool beenOn_ = false;
+    mutable engine::Handle<TrackLayout> layout_;
 };
 
 }  // namespace game

@@ -70,4 +70,9 @@ Level* LevelsManager::currentLevel() const {
     return loaded_.get();
 }
 
+TrackLayout* LevelsManager::currentTrackLayout() const {
+    Level* level = currentLevel();
+    return level ? level->trackLayout() : nullptr;
+}
+
 }  // namespace game

@@ -43,6 +43,8 @@ public:
     // The level being raced: Levels[CurrentLevelNumber - 1], or, for a number outside the
     // catalogue, the level LoadLevel switched on in its place; nullptr when there is none.
     Level* currentLevel() const override;
+    // That level's track layout, or nullptr.
+    TrackLayout* currentTrackLayout() const;
 
     static void reflect(engine::TypeBuilder<LevelsManager>& type);
 

@@ -17,21 +17,11 @@ void FormWarning::reflect(engine::TypeBuilder<FormWarning>& type) {
     type.field("warningColor", &FormWarning::warningColor).field("blinksPerSecond", &FormWarning::blinksPerSecond);
 }
 
-TrackLayout* FormWarning::trackLayout() const {
-    LevelsManager* catalogue = LevelsManager::instance.get();
-    Level* level = catalogue ? catalogue->currentLevel() : nullptr;
-    if (!level) return nullptr;
-    if (layoutFor_.get() != level || !layout_) {
-        layoutFor_ = level;
-        layout_ = level->gameObject().getComponent<TrackLayout>();
-    }
-    return layout_.get();
-}
-
 engine::Image* FormWarning::neededButton() const {
     PlayerController* player = MConstants::CurrentSelectedPlayer.get();
     GameManager* hub = GameManager::Instance.get();
-    TrackLayout* layout = trackLayout();
+    LevelsManager* catalogue = LevelsManager::instance.get();
+    TrackLayout* layout = catalogue ? catalogue->currentTrackLayout() : nullptr;
     if (!player || !player->Ismove || !hub || !layout) return nullptr;
     const TrackLayout::PlacedSection* section = layout->sectionAt(kPlayerLane, player->transform().position());
     if (!section || section->suits(player->VehicleType)) return nullptr;

@@ -9,9 +9,6 @@
 
 namespace game {
 
-class Level;
-class TrackLayout;
-
 class FormWarning : public engine::Component {
 public:
     engine::Color warningColor{1, 0.55f, 0, 1};
@@ -27,12 +24,7 @@ public:
 
 private:
     engine::Image* neededButton() const;
-    // The current level's track layout, looked up on the level again only when the level changes.
-    TrackLayout* trackLayout() const;
     void clear();
-
-    mutable engine::Handle<Level> layoutFor_;
-    mutable engine::Handle<TrackLayout> layout_;
 
     engine::Handle<engine::Image> warned_;
     engine::Color designerOutline_;
