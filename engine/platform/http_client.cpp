@@ -11,15 +11,23 @@ namespace {
 
 struct Transfer {
     std::string body;
+    std::size_t bodyLimit = HttpClient::kMaximumBodyBytes;
+    bool cutAtLimit = false;  // else a larger body fails the request
     bool bodyTooLarge = false;
+    bool bodyCut = false;
     const std::atomic<bool>* stopping = nullptr;
 };
 
 size_t appendBody(char* data, size_t size, size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
     size_t bytes = size * count;
-    if (transfer->body.size() + bytes > HttpClient::kMaximumBodyBytes) {
-        transfer->bodyTooLarge = true;
+    if (transfer->body.size() + bytes > transfer->bodyLimit) {
+        if (transfer->cutAtLimit) {
+            transfer->body.append(data, transfer->bodyLimit - transfer->body.size());
+            transfer->bodyCut = true;
+        } else {
+            transfer->bodyTooLarge = true;
+        }
         return 0;  // makes curl abort with a write error
     }
     transfer->body.append(data, bytes);
@@ -60,7 +68,7 @@ struct PostBody {
 };
 
 HttpResponse transfer(const std::string& url, const PostBody* post, std::chrono::milliseconds timeout,
-                      const std::atomic<bool>* stopping) {
+                      const std::atomic<bool>* stopping, bool statusOnly = false) {
     HttpResponse response;
     if (!hasWebScheme(url) || url.find('\0') != std::string::npos) {
         response.error = "only http:// and https:// addresses can be fetched";
@@ -78,6 +86,10 @@ HttpResponse transfer(const std::string& url, const PostBody* post, std::chrono:
     }
     Transfer transfer;
     transfer.stopping = stopping;
+    if (statusOnly) {
+        transfer.bodyLimit = HttpClient::kStatusBodyBytes;
+        transfer.cutAtLimit = true;
+    }
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -109,7 +121,7 @@ HttpResponse transfer(const std::string& url, const PostBody* post, std::chrono:
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
 
-    if (code == CURLE_OK) {
+    if (code == CURLE_OK || transfer.bodyCut) {
         response.body = std::move(transfer.body);
     } else if (transfer.bodyTooLarge) {
         response.error = "the response body is larger than " + std::to_string(HttpClient::kMaximumBodyBytes) + " bytes";
@@ -135,6 +147,11 @@ HttpResponse httpPost(const std::string& url, const std::string& body, const std
     return transfer(url, &post, timeout, stopping);
 }
 
+HttpResponse httpGetStatus(const std::string& url, std::chrono::milliseconds timeout,
+                           const std::atomic<bool>* stopping) {
+    return transfer(url, nullptr, timeout, stopping, true);
+}
+
 HttpClient::HttpClient() { initialiseCurlOnce(); }
 
 HttpClient::~HttpClient() { shutdown(); }
@@ -142,6 +159,13 @@ HttpClient::~HttpClient() { shutdown(); }
 void HttpClient::get(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done) {
     workers_.start([url, timeout, done = std::move(done)](const std::atomic<bool>& stopping) {
         HttpResponse response = httpGet(url, timeout, &stopping);
+        if (!stopping && done) done(std::move(response));
+    });
+}
+
+void HttpClient::getStatus(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done) {
+    workers_.start([url, timeout, done = std::move(done)](const std::atomic<bool>& stopping) {
+        HttpResponse response = httpGetStatus(url, timeout, &stopping);
         if (!stopping && done) done(std::move(response));
     });
 }

@@ -35,6 +35,8 @@ public:
 
     // Larger bodies fail the request rather than filling memory.
     static constexpr std::size_t kMaximumBodyBytes = 8 * 1024 * 1024;
+    // What getStatus reads of a body at most.
+    static constexpr std::size_t kStatusBodyBytes = 4 * 1024;
 
     HttpClient();
     ~HttpClient();
@@ -44,6 +46,11 @@ public:
     // GET of an http:// or https:// address; the whole request, redirects included, must end
     // within `timeout`. Other schemes and non-positive time-outs fail with an error.
     void get(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done);
+
+    // GET for callers that need only the status (a connectivity probe): reads at most
+    // kStatusBodyBytes of the body and stops there, so a large page is judged by its status
+    // like a small one; the body holds what was read.
+    void getStatus(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done);
 
     // POST of `body` with the given content type, under the same rules as get, except that a
     // redirect is not followed (its 3xx status is the answer).
@@ -66,6 +73,10 @@ private:
 // The blocking GET behind HttpClient::get, for callers that have their own thread.
 HttpResponse httpGet(const std::string& url, std::chrono::milliseconds timeout,
                      const std::atomic<bool>* stopping = nullptr);
+
+// The blocking GET behind HttpClient::getStatus.
+HttpResponse httpGetStatus(const std::string& url, std::chrono::milliseconds timeout,
+                           const std::atomic<bool>* stopping = nullptr);
 
 // The blocking POST behind HttpClient::post.
 HttpResponse httpPost(const std::string& url, const std::string& body, const std::string& contentType,

@@ -162,6 +162,36 @@ TEST(HttpClient, OversizedBodyFailsInsteadOfFillingMemory) {
     EXPECT_TRUE(response.body.empty());
 }
 
+// A caller that needs only the status reads the first few kilobytes and stops, whatever the size.
+TEST(HttpClient, StatusRequestsReadAFewKilobytesAndKeepTheStatus) {
+    struct Case {
+        int status;
+        std::size_t bodyBytes;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {200, 20 << 20, true},
+        {200, 10, true},
+        {503, 20 << 20, false},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " with " + std::to_string(c.bodyBytes) + " bytes");
+        LoopbackServer server(LoopbackServer::Mode::Answer,
+                              platform_test::httpResponse(c.status, "Status", std::string(c.bodyBytes, 'x')));
+        std::promise<HttpResponse> result;
+        client.getStatus(loopbackUrl(server.port()), 20s,
+                         [&](HttpResponse response) { result.set_value(std::move(response)); });
+        auto future = result.get_future();
+        ASSERT_EQ(future.wait_for(20s), std::future_status::ready);
+        HttpResponse response = future.get();
+        EXPECT_EQ(response.statusCode, c.status);
+        EXPECT_EQ(response.succeeded(), c.succeeded) << response.error;
+        EXPECT_TRUE(response.error.empty()) << response.error;
+        EXPECT_EQ(response.body.size(), std::min(c.bodyBytes, HttpClient::kStatusBodyBytes));
+    }
+}
+
 TEST(HttpClient, ShutdownAbortsPendingRequestsPromptly) {
     LoopbackServer server(LoopbackServer::Mode::Silent);
     platform_test::UnansweringPort unanswering;
