@@ -79,7 +79,7 @@ engine::Routine InternetCheck::runProbe() {
     const int probe = ++probesStarted_;
     auto answer = std::make_shared<ProbeAnswer>();
     http_->getStatus(effectiveProbeUrl(), std::chrono::seconds(maxInternetCheckTimer),
-               [answer](engine::HttpResponse response) { answer->set(std::move(response)); });
+                     [answer](engine::HttpResponse response) { answer->set(std::move(response)); });
     // A named awaiter: a temporary one is destroyed twice when the routine is dropped while
     // waiting (the compiler's coroutine frames get that case wrong).
     engine::WaitUntil answered{[answer] { return answer->ready(); }};

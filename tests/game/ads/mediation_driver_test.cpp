@@ -54,8 +54,8 @@ TEST_F(AdsWorld, ABannerLoadedWhileNotWantedIsHiddenUntilShown) {
 // that fails at once gets a request storm otherwise.
 TEST_F(AdsWorld, FailedBannerAndNativeLoadsAreAskedAgainAfterTheBackOff) {
     adsdk::FillScript script = quickAdScript();
-    script.of(AdKind::Banner).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error,
-                                          LoadOutcome::Fill, LoadOutcome::Error};
+    script.of(AdKind::Banner).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Fill,
+                                          LoadOutcome::Error};
     script.of(AdKind::Native).outcomes = {LoadOutcome::NoFill, LoadOutcome::Fill};
     script.of(AdKind::Banner).loadSeconds = 0.001;
     script.of(AdKind::Native).loadSeconds = 0.001;
