@@ -1,8 +1,10 @@
 // Network requests off the main thread: HTTP GET and POST, ping and host lookup. Each request runs on
 // its own worker thread and ends by calling its callback once, on that worker thread; the
-// caller usually posts the result to the MainThreadDispatcher. Destroying the client aborts
-// what is still running (those callbacks are not called) and joins the workers; do not
-// destroy it from one of its own callbacks.
+// caller usually posts the result to the MainThreadDispatcher. Host names are looked up by our
+// own resolver (host_lookup.h), which stops with the request, so no request waits on a silent
+// name server. Destroying the client aborts what is still running (those callbacks are not
+// called) and waits at most WorkerThreads::kStopWait for the workers; do not destroy it from
+// one of its own callbacks.
 #pragma once
 
 #include "engine/platform/host_lookup.h"
@@ -63,7 +65,8 @@ public:
 
     void lookupHost(const std::string& name, HostLookupCallback done);
 
-    // Aborts the requests still running and joins their threads; later requests are dropped.
+    // Aborts the requests still running and joins their threads (leaving any that outlast
+    // WorkerThreads::kStopWait to end by themselves); later requests are dropped.
     void shutdown();
 
 private:
