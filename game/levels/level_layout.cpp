@@ -115,7 +115,7 @@ std::vector<SectionPlan> readLane(LevelFileReader& r, const engine::Json& lane) 
             auto inside = r.at(0);
             std::string name = r.text(s[0]);
             auto kind = sectionKindNamed(name);
-            if (!kind) r.fail("unknown section kind \"" + name + "\"");
+            if (!kind) r.fail("unknown section kind \"" + name + "\"; the kinds are " + sectionKindList());
             plan.kind = *kind;
         }
         {
@@ -250,6 +250,12 @@ std::optional<SectionKind> sectionKindNamed(const std::string& name) {
     for (const auto& e : kKinds)
         if (name == e.name) return e.kind;
     return std::nullopt;
+}
+
+std::string sectionKindList() {
+    std::string list;
+    for (const auto& e : kKinds) list += (list.empty() ? "" : ", ") + std::string(e.name);
+    return list;
 }
 
 VehicleType formOfKind(SectionKind kind) { return entryOf(kind).form; }
