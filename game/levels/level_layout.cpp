@@ -291,6 +291,7 @@ LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source
     checkAcross(r, layout);
     checkTutorials(r, layout);
     checkBuilding(r, layout);
+    checkHazardRules(r, layout);
     return layout;
 }
 
