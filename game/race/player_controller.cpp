@@ -4,12 +4,13 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/race/catalogue_speed.h"
-#include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/play_state.h"
 #include "game/race/racer_drive.h"
 #include "game/race/racer_track.h"
 #include "game/race/vehicle_area_manger.h"
+#include "game/shared/shown.h"
 
 namespace game {
 
