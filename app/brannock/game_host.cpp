@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/brannock/autoplay_bot.h"
@@ -115,7 +116,10 @@ std::string executablePath(const std::string& argv0) {
     return error ? argv0 : self.string();
 }
 
-int runGame(const Options& options) {
+namespace {
+// Components, the assets folder, the data folder, the seed and where the log goes; the exit
+// status when the run is refused before it starts.
+std::optional<int> prepareRun(const Options& options) {
     using namespace engine;
     registerAllComponents();
     AssetSearch assets = findAssetDirectory(options.assetsDirectory, executablePath(options.executable));
@@ -143,9 +147,14 @@ int runGame(const Options& options) {
     Log::setSink([logStream](std::string_view line) { *logStream << line << '\n' << std::flush; });
     // The share action reaches the system's share sheet where the build has one.
     game::ShareChannel::setRoute([](const game::ShareOffer& offer) { offerShare(offer.subject, offer.body); });
-    auto session = std::make_unique<GameSession>();
+    return std::nullopt;
+}
+
+// The outside services of the run: analytics, the device settings, the house-advert network.
+std::optional<int> startServices(GameSession& session, const Options& options) {
+    using namespace engine;
     try {
-        session->analytics = std::make_unique<RunAnalytics>(options);
+        session.analytics = std::make_unique<RunAnalytics>(options);
         game::DeviceSettings::read(parseDesignerJson(readAssetText("settings/device.json"), "settings/device.json"),
                                    "settings/device.json");
         if (!options.pingAddress.empty()) game::DeviceSettings::pingAddress = options.pingAddress;
@@ -162,7 +171,7 @@ int runGame(const Options& options) {
     constexpr auto delivery = adsdk::EventDelivery::OwnThread;
 #endif
     try {
-        session->adverts = std::make_unique<adsdk::AdSdk>(
+        session.adverts = std::make_unique<adsdk::AdSdk>(
             adsdk::FillScript::fromFile(options.adsScript.empty() ? assetPath("ads/house_adverts.json")
                                                                   : options.adsScript),
             delivery);
@@ -170,38 +179,40 @@ int runGame(const Options& options) {
         std::cerr << "brannock: the advert script was refused: " << e.what() << "\n";
         return 2;
     }
-    adsdk::AdSdk::install(session->adverts.get());
+    adsdk::AdSdk::install(session.adverts.get());
     if (delivery == adsdk::EventDelivery::HostLoop) {
-        session->advertEvents = std::make_unique<game::AdvertEventPump>(*session->adverts);
-        session->world.addSystem(session->advertEvents.get());
+        session.advertEvents = std::make_unique<game::AdvertEventPump>(*session.adverts);
+        session.world.addSystem(session.advertEvents.get());
     }
     if (!options.probeUrl.empty()) game::InternetCheck::overrideProbeUrl(options.probeUrl);
+    return std::nullopt;
+}
 
-    World& world = session->world;
-    PhysicsSystem& physics = session->physics;
-    UiSystem::of(world);
-    if (options.autoplay) {
-        AutoplayBot::Settings settings;
-        settings.reactionSeconds = options.reactionSeconds;
-        settings.watchVideo = options.watchVideo;
-        settings.powerUps = options.powerUps.empty()          ? AutoplayBot::PowerUps::None
-                            : options.powerUps == "tornado"   ? AutoplayBot::PowerUps::Tornado
-                            : options.powerUps == "lightning" ? AutoplayBot::PowerUps::Lightning
-                            : options.powerUps == "gorilla"   ? AutoplayBot::PowerUps::Gorilla
-                                                              : AutoplayBot::PowerUps::InTurn;
-        session->bot = std::make_unique<AutoplayBot>(settings);
-        session->bot->onRace = [world = &world, races = options.races](const RaceReport& report) {
-            std::cout << describe(report) << '\n' << std::flush;
-            if (report.number >= races) world->quit();
-        };
-        world.addSystem(session->bot.get());
-    }
-    std::unique_ptr<BuildIndex>& scenes = session->scenes;
+// --autoplay: the bot plays and prints a line per race; the run ends after the last.
+void addBot(GameSession& session, const Options& options) {
+    if (!options.autoplay) return;
+    AutoplayBot::Settings settings;
+    settings.reactionSeconds = options.reactionSeconds;
+    settings.watchVideo = options.watchVideo;
+    settings.powerUps = options.powerUps;
+    session.bot = std::make_unique<AutoplayBot>(settings);
+    session.bot->onRace = [world = &session.world, races = options.races](const RaceReport& report) {
+        std::cout << describe(report) << '\n' << std::flush;
+        if (report.number >= races) world->quit();
+    };
+    session.world.addSystem(session.bot.get());
+}
+
+// The build index and the first scene; a refused one ends the run with status 2 (in the window
+// build after showing why).
+std::optional<int> loadFirstScene(GameSession& session, const Options& options) {
+    using namespace engine;
+    World& world = session.world;
     try {
-        scenes = std::make_unique<BuildIndex>(
+        session.scenes = std::make_unique<BuildIndex>(
             options.sceneFile.empty() ? BuildIndex::fromFile() : BuildIndex({sceneFileFor(options.sceneFile)}));
-        physics.setCollisionMatrix(CollisionMatrix::loadDefault());
-        world.setSceneSource(scenes.get());
+        session.physics.setCollisionMatrix(CollisionMatrix::loadDefault());
+        world.setSceneSource(session.scenes.get());
         world.loadSceneNow(0);
     } catch (const DataError& e) {
         const std::string message = "the game data was refused: " + describeDataError(e);
@@ -209,16 +220,20 @@ int runGame(const Options& options) {
 #ifdef BRANNOCK_HAS_WINDOW
         // The window build shows the same message instead of a race.
         if (!options.headless && windowAvailable())
-            runInWindow(world, options, session->adverts.get(), "The game data was refused:\n" + describeDataError(e));
+            runInWindow(world, options, session.adverts.get(), "The game data was refused:\n" + describeDataError(e));
 #endif
         return 2;
     }
-
     if (options.level > 0) raceLevelFirst(options.level);
+    return std::nullopt;
+}
 
+// The frame loop: the window's, or headless frames until the game quits or the frames run out.
+int runLoop(GameSession& session, const Options& options) {
+    engine::World& world = session.world;
 #ifdef BRANNOCK_HAS_WINDOW
-    if (!options.headless && windowAvailable()) {
-        int code = runInWindow(world, options, session->adverts.get());
+    if (!options.headless && engine::windowAvailable()) {
+        int code = runInWindow(world, options, session.adverts.get());
         if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return withSaveFailures(code);
     }
@@ -234,19 +249,31 @@ int runGame(const Options& options) {
         // owes an answer, frames keep to the clock instead of racing ahead of it (a race that
         // ended before the probe's time-out would never report the probe's result).
         const game::InternetCheck* probe = game::InternetCheck::Instance.get();
-        if ((session->adverts && session->adverts->busy()) || (probe && probe->awaitingAnswer()))
+        if ((session.adverts && session.adverts->busy()) || (probe && probe->awaitingAnswer()))
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     if (!world.stopReason().empty()) {
         std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return 1;
     }
-    if (session->bot && session->bot->racesReported() < options.races) {
-        std::cerr << "brannock: the bot finished " << session->bot->racesReported() << " of " << options.races
+    if (session.bot && session.bot->racesReported() < options.races) {
+        std::cerr << "brannock: the bot finished " << session.bot->racesReported() << " of " << options.races
                   << " races in " << frames << " frames\n";
         return withSaveFailures(1);
     }
     return withSaveFailures(0);
+}
+}  // namespace
+
+int runGame(const Options& options) {
+    if (auto refused = prepareRun(options)) return *refused;
+    // On the heap: in the browser the page's frames run the world after this stack is gone.
+    auto session = std::make_unique<GameSession>();
+    if (auto refused = startServices(*session, options)) return *refused;
+    engine::UiSystem::of(session->world);
+    addBot(*session, options);
+    if (auto refused = loadFirstScene(*session, options)) return *refused;
+    return runLoop(*session, options);
 }
 
 }  // namespace app
