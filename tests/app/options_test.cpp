@@ -33,6 +33,11 @@ TEST(CommandLine, BadValuesAreRefusedWithTheReason) {
         {{"--races", "0", "--autoplay"}, "--races needs a number of races, 1 or more"},
         {{"--assets"}, "--assets needs a folder"},
         {{"--assets", ""}, "--assets needs a folder"},
+        {{"--replay"}, "--replay needs a replay file"},
+        {{"--replay", "r.brr", "--autoplay"},
+         "--replay plays the recorded race's own inputs: give it without --autoplay or --level"},
+        {{"--level", "3", "--replay", "r.brr"},
+         "--replay plays the recorded race's own inputs: give it without --autoplay or --level"},
         {{"--bogus"}, "unknown option --bogus"},
     };
     for (const Case& c : cases) {
