@@ -13,6 +13,7 @@
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/play_state.h"
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
 #include "game/race/race_level.h"
@@ -86,6 +87,7 @@ engine::SystemHandler& GameManager::systemHandler() {
 void GameManager::awake() {
     Instance = this;
     MenuHub::install(this);
+    RaceHub::install(this);
     if (adsManagerTemplate && !MenuAdverts::current()) {
         engine::GameObject& ads = adsManagerTemplate->instantiate(world());
         world().dontDestroyOnLoad(ads);
@@ -215,14 +217,13 @@ void GameManager::RestAiPosition() {
             rival->transform().setPosition(positionOf(*start));
 }
 
+Playercamera* GameManager::chaseCamera() const { return Currentplycam.get(); }
+
 void GameManager::OnLevelEnabled() {
     if (Playercamera* camera = Currentplycam.get()) camera->gameObject().setActive(true);
 }
 
-void GameManager::OnLevelStarted(const std::vector<engine::Handle<engine::Button>>& levelButtons) {
-    for (auto& button : gameplaybtn) setShown(button.get(), false);
-    for (auto& button : levelButtons) setShown(button.get(), true);
-    if (gameplaybtn.size() > 3) Resetbtn(gameplaybtn[3].get());
+void GameManager::OnLevelStarted() {
     if (engine::AudioSource* music = gameEffectAudioSource.get(); music && !BgSounds.empty()) {
         music->clip =
             BgSounds[static_cast<size_t>(engine::Random::global().range(0, static_cast<int>(BgSounds.size())))];

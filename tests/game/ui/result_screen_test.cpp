@@ -57,7 +57,7 @@ struct ResultScreenTest : MenuFixture {
         effects = &hubObject.addComponent<engine::AudioSource>();
         effects->playOnAwake = false;
         hub->gameEffectAudioSource = effects;
-        hub->LooseSounds = engine::AudioClipAsset::loadAsset("audio/coins.wav");
+        hub->LooseSounds = engine::AudioClipAsset::loadAsset("audio/coins.ogg");
         MenuHub::install(hub);
 
         screen = &object("GameOver");
@@ -144,7 +144,7 @@ TEST_F(ResultScreenTest, ALossShowsTheFailLayoutAndPlaysTheLosingSoundAndAWinDoe
     for (bool won : {true, false}) {  // the win first: it must stay silent
         SCOPED_TRACE(won ? "won" : "lost");
         MConstants::isPlayerWin = won;
-        effects->clip = engine::AudioClipAsset::loadAsset("audio/engine_hum.wav");
+        effects->clip = engine::AudioClipAsset::loadAsset("audio/engine_hum.ogg");
         screen->setActive(true);
         advance(0.02);
         EXPECT_EQ(complete->activeSelf(), won);
