@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/audio/source/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -98,6 +99,10 @@ void GameManager::awake() {
         else
             engine::Log::write("GameManager: there is no save store and no playerDataTemplate to make one");
     }
+    // The racers' hums start as the scene comes to life, before the first frame applies the
+    // saved settings: sound off must hold from the first sample.
+    if (PlayerDataSerializeable* record = saveRecord())
+        engine::AudioEngine::instance().setMasterVolume(record->isSoundOn ? 1.0f : 0.0f);
 }
 
 void GameManager::onEnable() {
@@ -144,6 +149,7 @@ void GameManager::ReadyToGo() {
     if (engine::Label* label = nextLevel.get()) label->setText(std::to_string(saturatingSum(n, 1)));
     if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->Reset();
     isGameOver = false;
+    unsilenceRacers();
     isPowerUpInProcess = false;
     if (LevelCatalogue* catalogue = LevelCatalogue::current()) catalogue->LoadLevel();
     RaceLevel* level = game::currentLevel();
@@ -278,7 +284,29 @@ engine::Routine GameManager::ClearSceneAndReloadDataOnGameOver(float time) {
 bool GameManager::decideRace() {
     if (isGameOver) return false;
     isGameOver = true;
+    silenceRacers();
     return true;
+}
+
+// Muted rather than switched off: a rival that changes form after the decision switches on
+// another form whose hum starts by itself, and a muted source plays silently.
+void GameManager::silenceRacers() {
+    auto hush = [this](engine::GameObject* form) {
+        engine::AudioSource* hum = form ? form->getComponent<engine::AudioSource>() : nullptr;
+        if (!hum || hum->mute) return;
+        hum->mute = true;
+        hum->Stop();
+        hushedRacers_.emplace_back(hum);
+    };
+    for (auto& form : Playerlist) hush(form.get());
+    for (auto* list : {&Lane1Ailist, &Lane2Ailist})
+        for (auto& rival : *list) hush(rival ? &rival->gameObject() : nullptr);
+}
+
+void GameManager::unsilenceRacers() {
+    for (auto& handle : hushedRacers_)
+        if (engine::AudioSource* hum = handle.get()) hum->mute = false;
+    hushedRacers_.clear();
 }
 
 void GameManager::ExplodeLightingByWait() {
