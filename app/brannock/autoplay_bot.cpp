@@ -14,6 +14,7 @@
 #include "game/levels/levels_manager.h"
 #include "game/levels/track_layout.h"
 #include "game/race/building_collapse.h"
+#include "game/race/form_buttons.h"
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
@@ -281,8 +282,8 @@ void AutoplayBot::usePowerUp(engine::World& world, double now) {
 
 void AutoplayBot::drive(engine::World& world) {
     game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
-    game::GameManager* hub = game::GameManager::Instance.get();
-    if (!player || !hub) return;
+    game::FormButtons* buttons = game::FormButtons::Instance.get();
+    if (!player || !buttons) return;
     const double now = world.time().gameTime();
     if (!stopped_ && !player->Ismove) {
         stopped_ = true;
@@ -296,9 +297,7 @@ void AutoplayBot::drive(engine::World& world) {
         seenFor_ = nullptr;
         return;
     }
-    auto index = game::formIndex(game::formOfKind(section->kind));
-    if (!index || *index >= hub->gameplaybtn.size()) return;
-    engine::Button* button = hub->gameplaybtn[*index].get();
+    engine::Button* button = buttons->buttonFor(game::formOfKind(section->kind));
     if (!button || !button->interactable || !button->isActiveAndEnabled()) return;
     // The reaction runs from the moment the racer reached this section.
     if (seenFor_ != section) {

@@ -1,6 +1,5 @@
 #include "engine/audio/wav_reader.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,13 +27,13 @@ struct Format {
     std::uint16_t bitsPerSample = 0;
 };
 
-WavReadResult fail(std::string_view source, const std::string& what) {
+SoundReadResult fail(std::string_view source, const std::string& what) {
     return {nullptr, std::string(source) + ": " + what};
 }
 
 }  // namespace
 
-WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName, WavContent content) {
+SoundReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName, SoundContent content) {
     if (bytes.size() < 12 || !hasTag(bytes.data(), "RIFF") || !hasTag(bytes.data() + 8, "WAVE"))
         return fail(sourceName, "not a RIFF/WAVE file");
 
@@ -87,7 +86,7 @@ WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view so
     if (data.size() % format->blockAlign != 0)
         return fail(sourceName, "truncated: data chunk ends inside a sample frame");
 
-    if (content == WavContent::LengthOnly)
+    if (content == SoundContent::LengthOnly)
         return {
             std::make_shared<const AudioClip>(std::string(sourceName), format->channels,
                                               static_cast<int>(format->sampleRate), data.size() / format->blockAlign),
@@ -99,29 +98,6 @@ WavReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view so
     return {std::make_shared<const AudioClip>(std::string(sourceName), format->channels,
                                               static_cast<int>(format->sampleRate), std::move(samples)),
             {}};
-}
-
-WavReadResult loadWavFile(const std::string& path, WavContent content) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return fail(path, "cannot open file");
-    // A file of known size is read in one go, straight into place; a stream without one (a pipe)
-    // in large blocks. A byte-by-byte stream costs more than decoding the file.
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (size >= 0 && file) {
-        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
-        file.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size));
-        if (file.bad()) return fail(path, "read error");
-        return decodeWav({bytes.get(), static_cast<std::size_t>(file.gcount())}, path, content);
-    }
-    file.clear();
-    std::vector<std::uint8_t> bytes;
-    std::vector<char> block(64 * 1024);
-    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
-        bytes.insert(bytes.end(), block.begin(), block.begin() + file.gcount());
-    if (file.bad()) return fail(path, "read error");
-    return decodeWav(bytes, path, content);
 }
 
 }  // namespace engine

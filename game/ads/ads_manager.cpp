@@ -3,7 +3,8 @@
 #include "engine/core/world.h"
 #include "game/ads/mediation_ads_listener.h"
 #include "game/data/store/player_data_controller.h"
-#include "game/race/game_manager.h"
+#include "game/shared/menu_hub.h"
+#include "game/shared/menu_names.h"
 
 namespace game {
 namespace {
@@ -110,7 +111,7 @@ void AdsManager::MediationRewardedAdCallBack(bool rewarded) {
 }
 
 void AdsManager::NoRewardedAdAvailable() {
-    if (GameManager* hub = GameManager::Instance.get()) hub->showSubMenu(SubMenuNames::NO_VIDEO_POPUP);
+    if (MenuHub* hub = MenuHub::current()) hub->showSubMenu(static_cast<int>(SubMenuNames::NO_VIDEO_POPUP));
 }
 
 void AdsManager::DisabelAds() {

@@ -6,9 +6,10 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/levels/levels_manager.h"
 #include "game/levels/track_layout.h"
-#include "game/race/game_manager.h"
+#include "game/race/form_buttons.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/race_hub.h"
 
 namespace game {
 
@@ -48,16 +49,16 @@ void Level::awake() {
 }
 
 void Level::onEnable() {
-    if (GameManager* hub = GameManager::Instance.get()) hub->OnLevelEnabled();
+    if (RaceHub* hub = RaceHub::current()) hub->OnLevelEnabled();
 }
 
 void Level::start() {
-    GameManager* hub = GameManager::Instance.get();
     LevelsManager* catalogue = LevelsManager::instance.get();
     setProgress(&HudMenuManager::UserPosition, 0);
     if (catalogue)
         if (const engine::MaterialPtr* sky = pick(catalogue->skyboxes)) engine::RenderSettings::setSkybox(*sky);
-    if (hub) hub->OnLevelStarted(LevelUibtn);
+    if (FormButtons* buttons = FormButtons::Instance.get()) buttons->showForLevel(LevelUibtn);
+    if (RaceHub* hub = RaceHub::current()) hub->OnLevelStarted();
     if (catalogue) {
         if (const std::string* shooter = pick(catalogue->RoadColor)) paint(catalogue->ShooterAi, *shooter);
         PlayerDataController* store = PlayerDataController::Instance.get();

@@ -11,7 +11,7 @@
 #include "engine/scene/scene_loader.h"
 #include "game/levels/hazard_placement.h"
 #include "game/levels/level.h"
-#include "game/race/game_manager.h"
+#include "game/race/form_buttons.h"
 #include "game/race/racer_track.h"
 #include "game/race/tutorial_trigger.h"
 
@@ -61,10 +61,8 @@ std::map<std::string, CheckedLayout>& checkedLayouts() {
 }
 
 engine::Button* buttonFor(VehicleType form) {
-    GameManager* hub = GameManager::Instance.get();
-    auto index = formIndex(form);
-    if (!hub || !index || *index >= hub->gameplaybtn.size()) return nullptr;
-    return hub->gameplaybtn[*index].get();
+    FormButtons* buttons = FormButtons::Instance.get();
+    return buttons ? buttons->buttonFor(form) : nullptr;
 }
 }  // namespace
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
+#include "game/race/race_hub.h"
 
 namespace game {
 namespace {
@@ -27,8 +27,8 @@ void Cameramovement::start() { StartAction(progress_); }
 void Cameramovement::StartAction(int startPoint) {
     if (startPoint == -1) startPoint = engine::Random::global().range(0, kRandomStarts);
     flyingTo_ = startPoint;
-    GameManager* hub = GameManager::Instance.get();
-    Playercamera* chase = hub ? hub->Currentplycam.get() : nullptr;
+    RaceHub* hub = RaceHub::current();
+    Playercamera* chase = hub ? hub->chaseCamera() : nullptr;
     if (engine::GameObject* rig = Camera.get()) {
         if (chase)
             rig->transform().setPositionAndRotation(chase->transform().position(), chase->transform().rotation());

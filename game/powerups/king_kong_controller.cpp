@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/race/building_collapse.h"
-#include "game/race/game_manager.h"
+#include "game/race/race_hub.h"
 
 namespace game {
 namespace {
@@ -93,7 +93,7 @@ void KingKongController::onDisable() {
 }
 
 void KingKongController::DestroyBuilding() {
-    if (GameManager* hub = GameManager::Instance.get()) hub->ExplodeLightingByWait();
+    if (RaceHub* hub = RaceHub::current()) hub->ExplodeLightingByWait();
 }
 
 }  // namespace game

@@ -6,23 +6,12 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/race/ai_controller.h"
 #include "game/race/m_constants.h"
+#include "game/race/play_state.h"
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
+#include "game/shared/shown.h"
 
 namespace game {
-
-void setShown(engine::Button* button, bool shown) {
-    if (button) button->gameObject().setActive(shown);
-}
-
-engine::GameObject* firstChild(engine::GameObject& object) {
-    engine::Transform* child = object.transform().child(0);
-    return child ? &child->gameObject() : nullptr;
-}
-
-void playState(engine::Animator* animator, const char* state) {
-    if (animator) animator->Play(state);
-}
 
 GameManager::GameManager() : subject("Brannock"), body("Quintarra from Play Store. " + MConstants::RATE_US) {}
 
@@ -52,7 +41,6 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .field("TutorialPanel", &Self::TutorialPanel)
         .field("Tutorial", &Self::Tutorial)
         .field("Hint", &Self::Hint)
-        .field("gameplaybtn", &Self::gameplaybtn)
         .field("Playerlist", &Self::Playerlist)
         .field("Lane1Ailist", &Self::Lane1Ailist)
         .field("Lane2Ailist", &Self::Lane2Ailist)
@@ -81,9 +69,7 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .operation("OnClickIncrementGold", &Self::OnClickIncrementGold)
         .operation("OnPointerDown", &Self::OnPointerDown);
     // Power-ups.
-    type.operation("ExplodeLightingByWait", &Self::ExplodeLightingByWait)
-        .operation("Explode", static_cast<void (Self::*)()>(&Self::Explode))
-        .operation("OnGorillaAttack", &Self::OnGorillaAttack);
+    type.operation("ExplodeLightingByWait", &Self::ExplodeLightingByWait);
     // Menu navigation and the race screen's side buttons.
     type.operation("showMenu", static_cast<void (Self::*)(int)>(&Self::showMenu))
         .operation("showSubMenu", static_cast<void (Self::*)(int)>(&Self::showSubMenu))
@@ -97,13 +83,9 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .operation("ShareText", &Self::ShareText)
         .operation("ExitGame", &Self::ExitGame)
         .operation("ShowRaceLost", &Self::ShowRaceLost)
-        .operation("RemoveAds", &Self::RemoveAds)
         .operation("OnRemoveAds", &Self::OnRemoveAds);
     // Form changes.
-    type.operation("Transformation", &Self::Transformation)
-        .operation("Resetbtn", &Self::Resetbtn)
-        .operation("Freezvehile", &Self::Freezvehile)
-        .operation("SwitchWeapon", &Self::SwitchWeapon);
+    type.operation("Transformation", &Self::Transformation).operation("Freezvehile", &Self::Freezvehile);
 }
 void GameManager::Transformation(int formIndex) {
     if (MConstants::isPlayerWin) return;
@@ -171,24 +153,8 @@ void GameManager::AiTransformation(int formIndex, engine::Vector3 position, int 
     next->gameObject().setActive(true);
 }
 
-void GameManager::Resetbtn(engine::Button* current) {
-    GameManager* hub = Instance ? Instance.get() : this;
-    for (auto& handle : hub->gameplaybtn) {
-        engine::Button* button = handle.get();
-        if (!button) continue;
-        button->interactable = true;
-        if (engine::GameObject* marker = firstChild(button->gameObject())) marker->setActive(false);
-        button->transform().setLocalScale({1, 1, 1});
-    }
-    if (!current) return;
-    current->transform().setLocalScale({1.2f, 1.2f, 1.2f});
-    current->interactable = false;
-}
-
 void GameManager::Freezvehile(engine::Button* pointed) {
     if (pointed) TutorialBtn = pointed;
 }
-
-void GameManager::SwitchWeapon(bool) {}
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // flow around them: set-up, start, result, and the next race in place or by reloading the
 // scene. Menu navigation and the race screen's side buttons are operations of the same class.
 //
-// The hub is the screens' MenuHub. It reaches later pieces by type: the advertising layer
+// The hub is the screens' MenuHub and the levels' and power-ups' RaceHub; the form buttons are a
+// part of their own (FormButtons). It reaches later pieces by type: the advertising layer
 // through MenuAdverts, the settings' SoundSwitch, the coin counter as a RollingCounter and the
 // level's building collapse through its Instance, so it builds without them and skips a step
 // whose piece is absent.
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/audio/source/audio_clip_asset.h"
 #include "engine/audio/source/audio_source.h"
 #include "engine/core/math.h"
@@ -22,6 +22,7 @@
 #include "engine/scene/prefab.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/race/race_hub.h"
 #include "game/shared/menu_hub.h"
 #include "game/shared/menu_names.h"
 
@@ -30,7 +31,7 @@ namespace game {
 class AiController;
 class Playercamera;
 
-class GameManager : public engine::Component, public MenuHub {
+class GameManager : public engine::Component, public MenuHub, public RaceHub {
 public:
     GameManager();
 
@@ -70,8 +71,6 @@ public:
     engine::Handle<engine::GameObject> TutorialPanel;
     engine::Handle<engine::Label> Tutorial;
     engine::Handle<engine::Label> Hint;
-    static inline float sensitivity = 1;
-    std::vector<engine::Handle<engine::Button>> gameplaybtn;
     std::vector<engine::Handle<engine::GameObject>> Playerlist;
     std::vector<engine::Handle<AiController>> Lane1Ailist;
     std::vector<engine::Handle<AiController>> Lane2Ailist;
@@ -125,6 +124,7 @@ public:
     void OnPointerDown();
     // Marks the race decided (the player at the finish, a fall into a gap, the destruction goal);
     // false when it already was, so a race has one result and advances the level numbers once.
+    // Every racer's engine hum stops with the decision.
     bool decideRace();
     // Clears collapse debris after `time` seconds.
     engine::Routine ClearSceneAndReloadDataOnGameOver(float time);
@@ -134,11 +134,7 @@ public:
     // --- Power-ups ---
     // The gorilla's blow: every registered building piece is released and the destruction
     // counter counts up to the goal.
-    void ExplodeLightingByWait();
-    // Kept for the scene's wiring; they do nothing.
-    void Explode() {}
-    void Explode(engine::Vector3 point) { (void)point; }
-    void OnGorillaAttack() {}
+    void ExplodeLightingByWait() override;
 
     // --- Menu navigation ---
     void showMenu(MenuNames menuName);
@@ -157,7 +153,6 @@ public:
     // The rivals are all home: the race screen says the race is lost and offers a retry. The
     // player may still drive on; the finish decides the race as ever.
     void ShowRaceLost();
-    void RemoveAds() {}  // the button's own binding does the work
     void OnRemoveAds();
 
     // --- Form changes ---
@@ -165,11 +160,8 @@ public:
     void Transformation(int formIndex);
     // Rival form change at the rival's position, in lane 1 or (any other value) lane 2.
     void AiTransformation(int formIndex, engine::Vector3 position, int lane);
-    // Marks a form button as the current form's one: enlarged and not clickable.
-    void Resetbtn(engine::Button* current);
     // Remembers the button a tutorial stop points at.
     void Freezvehile(engine::Button* pointed);
-    void SwitchWeapon(bool isFpsWeapon);
 
     bool subMenuVisible() const { return isSubMenuVisible; }
     bool tutorialShown() const { return levelTutorialShown; }
@@ -178,12 +170,11 @@ public:
     // Between StartGamePlay and the next set-up; a form taken before the start stands still.
     bool raceStarted() const { return raceStarted_; }
 
-    // --- A level announces itself ---
-    // Switched on: the chase camera comes up.
-    void OnLevelEnabled();
-    // On its first frame: the level's form buttons replace the race screen's, the car's button
-    // is marked current, and one of BgSounds plays.
-    void OnLevelStarted(const std::vector<engine::Handle<engine::Button>>& levelButtons);
+    // --- What the levels and power-ups reach (RaceHub) ---
+    void OnLevelEnabled() override;
+    // One of BgSounds plays.
+    void OnLevelStarted() override;
+    Playercamera* chaseCamera() const override;
 
     // --- What the screens reach (MenuHub) ---
     void refreshDataAfter(float delay) override { invoke("RefreshData", delay); }
@@ -198,14 +189,12 @@ public:
     static void reflect(engine::TypeBuilder<GameManager>& type);
 
 private:
-    bool raceStarted_ = false;
-};
+    // Every racer's engine hum falls silent when the race is decided, until the next set-up.
+    void silenceRacers();
+    void unsilenceRacers();
 
-// Shows or hides a button's object.
-void setShown(engine::Button* button, bool shown);
-// The first child of an object (a form button's pointer marker), or nullptr.
-engine::GameObject* firstChild(engine::GameObject& object);
-// Plays a state on an animator when there is one.
-void playState(engine::Animator* animator, const char* state);
+    bool raceStarted_ = false;
+    std::vector<engine::Handle<engine::AudioSource>> hushedRacers_;
+};
 
 }  // namespace game

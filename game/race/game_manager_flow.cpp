@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/audio/source/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -13,6 +14,7 @@
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/play_state.h"
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
 #include "game/race/race_level.h"
@@ -85,6 +87,7 @@ engine::SystemHandler& GameManager::systemHandler() {
 void GameManager::awake() {
     Instance = this;
     MenuHub::install(this);
+    RaceHub::install(this);
     if (adsManagerTemplate && !MenuAdverts::current()) {
         engine::GameObject& ads = adsManagerTemplate->instantiate(world());
         world().dontDestroyOnLoad(ads);
@@ -95,6 +98,10 @@ void GameManager::awake() {
         else
             engine::Log::write("GameManager: there is no save store and no playerDataTemplate to make one");
     }
+    // The racers' hums start as the scene comes to life, before the first frame applies the
+    // saved settings: sound off must hold from the first sample.
+    if (PlayerDataSerializeable* record = saveRecord())
+        engine::AudioEngine::instance().setMasterVolume(record->isSoundOn ? 1.0f : 0.0f);
 }
 
 void GameManager::onEnable() {
@@ -140,6 +147,7 @@ void GameManager::ReadyToGo() {
     if (engine::Label* label = nextLevel.get()) label->setText(std::to_string(saturatingSum(n, 1)));
     if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->Reset();
     isGameOver = false;
+    unsilenceRacers();
     isPowerUpInProcess = false;
     if (LevelCatalogue* catalogue = LevelCatalogue::current()) catalogue->LoadLevel();
     RaceLevel* level = game::currentLevel();
@@ -213,14 +221,13 @@ void GameManager::RestAiPosition() {
             rival->transform().setPosition(positionOf(*start));
 }
 
+Playercamera* GameManager::chaseCamera() const { return Currentplycam.get(); }
+
 void GameManager::OnLevelEnabled() {
     if (Playercamera* camera = Currentplycam.get()) camera->gameObject().setActive(true);
 }
 
-void GameManager::OnLevelStarted(const std::vector<engine::Handle<engine::Button>>& levelButtons) {
-    for (auto& button : gameplaybtn) setShown(button.get(), false);
-    for (auto& button : levelButtons) setShown(button.get(), true);
-    if (gameplaybtn.size() > 3) Resetbtn(gameplaybtn[3].get());
+void GameManager::OnLevelStarted() {
     if (engine::AudioSource* music = gameEffectAudioSource.get(); music && !BgSounds.empty()) {
         music->clip =
             BgSounds[static_cast<size_t>(engine::Random::global().range(0, static_cast<int>(BgSounds.size())))];
@@ -275,7 +282,29 @@ engine::Routine GameManager::ClearSceneAndReloadDataOnGameOver(float time) {
 bool GameManager::decideRace() {
     if (isGameOver) return false;
     isGameOver = true;
+    silenceRacers();
     return true;
+}
+
+// Muted rather than switched off: a rival that changes form after the decision switches on
+// another form whose hum starts by itself, and a muted source plays silently.
+void GameManager::silenceRacers() {
+    auto hush = [this](engine::GameObject* form) {
+        engine::AudioSource* hum = form ? form->getComponent<engine::AudioSource>() : nullptr;
+        if (!hum || hum->mute) return;
+        hum->mute = true;
+        hum->Stop();
+        hushedRacers_.emplace_back(hum);
+    };
+    for (auto& form : Playerlist) hush(form.get());
+    for (auto* list : {&Lane1Ailist, &Lane2Ailist})
+        for (auto& rival : *list) hush(rival ? &rival->gameObject() : nullptr);
+}
+
+void GameManager::unsilenceRacers() {
+    for (auto& handle : hushedRacers_)
+        if (engine::AudioSource* hum = handle.get()) hum->mute = false;
+    hushedRacers_.clear();
 }
 
 void GameManager::ExplodeLightingByWait() {

@@ -4,12 +4,13 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/race/catalogue_speed.h"
-#include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/play_state.h"
 #include "game/race/racer_drive.h"
 #include "game/race/racer_track.h"
 #include "game/race/vehicle_area_manger.h"
+#include "game/shared/shown.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void PlayerController::onEnable() {
 
 void PlayerController::start() {
     body_ = gameObject().getComponent<engine::Rigidbody>();
+    collider_ = gameObject().getComponent<engine::Collider>();
     Backupspeed = speed;
 }
 
@@ -67,7 +69,10 @@ void PlayerController::onCollisionEnter(const engine::Collision& collision) {
             playState(animator, "Fail");
         }
     }
-    if (other->layer() == kGroundLayer && Falldawn) Falldawn = false;
+    if (other->layer() == kGroundLayer) {
+        if (Falldawn) Falldawn = false;
+        rideOverSeam(transform(), collider_, collision);
+    }
     if (auto* section = other->getComponent<VehicleArea_Manger>()) touchSection(*section);
 }
 
@@ -91,7 +96,9 @@ void PlayerController::touchSection(VehicleArea_Manger& section) {
 }
 
 void PlayerController::onCollisionStay(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->layer() == kGroundLayer && Falldawn) Falldawn = false;
+    if (!collision.gameObject || collision.gameObject->layer() != kGroundLayer) return;
+    if (Falldawn) Falldawn = false;
+    rideOverSeam(transform(), collider_, collision);
 }
 
 void PlayerController::onCollisionExit(const engine::Collision& collision) {

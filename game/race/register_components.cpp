@@ -7,6 +7,7 @@
 #include "game/race/breakable_object.h"
 #include "game/race/charactercontroller.h"
 #include "game/race/destroy_by_boundary.h"
+#include "game/race/form_buttons.h"
 #include "game/race/form_feedback.h"
 #include "game/race/game_manager.h"
 #include "game/race/homing.h"
@@ -29,6 +30,7 @@ namespace game {
 void registerRaceComponents(engine::TypeRegistry& types) {
     types.add<AiController>("AiController");
     types.add<GameManager>("GameManager");
+    types.add<FormButtons>("FormButtons");
     types.add<HudMenuManager>("HudMenuManager");
     types.add<PlayerController>("PlayerController");
     types.add<Playercamera>("Playercamera");

@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/race/ai_controller.h"
+#include "game/race/form_buttons.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
@@ -14,13 +15,12 @@ void SpaceTrackController::reflect(engine::TypeBuilder<SpaceTrackController>& ty
 void SpaceTrackController::onTriggerEnter(engine::Collider& other) {
     auto* player = other.gameObject().getComponent<PlayerController>();
     if (!player) return;
-    GameManager* hub = GameManager::Instance.get();
-    if (hub)
-        for (auto& button : hub->gameplaybtn) setShown(button.get(), false);
+    if (FormButtons* buttons = FormButtons::Instance.get()) buttons->hideAll();
     // As a car the racer drops straight down, even when it was flying.
     player->Falldawn = true;
     player->VehicleType = VehicleType::Car;
     // A race already decided (the destruction goal was reached) ends as decided.
+    GameManager* hub = GameManager::Instance.get();
     if (hub && !hub->decideRace()) return;
     MConstants::isPlayerWin = false;
     invoke("LevelFail", 2);

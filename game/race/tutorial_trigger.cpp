@@ -4,9 +4,11 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/race/form_buttons.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
+#include "game/shared/shown.h"
 
 namespace game {
 
@@ -35,20 +37,14 @@ void TutorialTrigger::onTriggerEnter(engine::Collider& other) {
     if (!player || player->VehicleType == vehicleType) return;
     if (PlayerController* current = MConstants::CurrentSelectedPlayer.get())
         if (auto* sound = current->gameObject().getComponent<engine::AudioSource>()) sound->Stop();
-    GameManager* hub = GameManager::Instance.get();
-    if (hub)
-        for (auto& handle : hub->gameplaybtn)
-            if (engine::Button* button = handle.get()) {
-                button->interactable = false;
-                button->transform().setLocalScale({1, 1, 1});
-            }
+    if (FormButtons* buttons = FormButtons::Instance.get()) buttons->holdAll();
     if (engine::Button* button = TutorialBtn.get()) {
         setShown(button, true);
         if (engine::GameObject* marker = firstChild(button->gameObject())) marker->setActive(true);
         button->interactable = true;
         if (auto* animator = button->gameObject().getComponent<engine::Animator>()) animator->setEnabled(true);
     }
-    if (hub) {
+    if (GameManager* hub = GameManager::Instance.get()) {
         if (hub->Tutorial) hub->Tutorial->setText("");
         if (hub->Hint) hub->Hint->setText("");
         if (hub->Hint) hub->Hint->setText(Hint);

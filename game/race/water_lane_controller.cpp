@@ -3,8 +3,8 @@
 #include "engine/audio/source/audio_source.h"
 #include "engine/physics/collider.h"
 #include "game/race/ai_controller.h"
-#include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/play_state.h"
 #include "game/race/player_controller.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "game/levels/level.h"
 #include "game/levels/levels_manager.h"
 #include "game/levels/track_layout.h"
-#include "game/race/game_manager.h"
+#include "game/race/form_buttons.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
 
@@ -19,15 +19,13 @@ void FormWarning::reflect(engine::TypeBuilder<FormWarning>& type) {
 
 engine::Image* FormWarning::neededButton() const {
     PlayerController* player = MConstants::CurrentSelectedPlayer.get();
-    GameManager* hub = GameManager::Instance.get();
+    FormButtons* buttons = FormButtons::Instance.get();
     LevelsManager* catalogue = LevelsManager::instance.get();
     TrackLayout* layout = catalogue ? catalogue->currentTrackLayout() : nullptr;
-    if (!player || !player->Ismove || !hub || !layout) return nullptr;
+    if (!player || !player->Ismove || !buttons || !layout) return nullptr;
     const TrackLayout::PlacedSection* section = layout->sectionAt(kPlayerLane, player->transform().position());
     if (!section || section->suits(player->VehicleType)) return nullptr;
-    auto index = formIndex(formOfKind(section->kind));
-    if (!index || *index >= hub->gameplaybtn.size()) return nullptr;
-    engine::Button* button = hub->gameplaybtn[*index].get();
+    engine::Button* button = buttons->buttonFor(formOfKind(section->kind));
     if (!button || !button->isActiveAndEnabled()) return nullptr;
     return button->gameObject().getComponent<engine::Image>();
 }

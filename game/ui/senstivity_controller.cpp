@@ -1,6 +1,5 @@
 #include "game/ui/senstivity_controller.h"
 
-#include "game/race/game_manager.h"
 #include "game/ui/save_record.h"
 
 namespace game {
@@ -20,14 +19,12 @@ void SenstivityController::onEnable() {
     }
     // Showing the value is not the player's change, so the record is left as it is.
     if (engine::Slider* slider = slr.get()) slider->setValueWithoutNotify(Value);
-    GameManager::sensitivity = Value;
 }
 
 void SenstivityController::onValueChanged(float value) {
     engine::Slider* slider = slr.get();
     float current = slider ? slider->value() : value;
     if (PlayerDataSerializeable* record = currentRecord()) record->SensivityValue = current;
-    GameManager::sensitivity = current;
 }
 
 void SenstivityController::Nudge(float step) {

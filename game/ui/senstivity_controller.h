@@ -1,5 +1,7 @@
 // The steering-sensitivity slider: shows the saved value (never below 0.3) and keeps the
-// player's choice in the save record, which writes it with its next save.
+// player's choice in the save record, which writes it with its next save. Nothing in the race
+// reads it: the racers keep their lanes and change form by the buttons, so there is no steering
+// to scale; the value is kept so that a save keeps the player's setting.
 #pragma once
 
 #include "engine/core/reflection.h"

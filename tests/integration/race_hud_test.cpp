@@ -54,7 +54,7 @@ protected:
     GameObject* raceScreen() { return hub().menusList[0].get(); }
     std::vector<GameObject*> formButtons() {
         std::vector<GameObject*> buttons;
-        for (auto& b : hub().gameplaybtn) buttons.push_back(&b->gameObject());
+        for (auto& b : RaceSceneWorld::formButtons().gameplaybtn) buttons.push_back(&b->gameObject());
         return buttons;
     }
     // Labels shown anywhere on screen whose text is exactly `text`.
@@ -224,7 +224,7 @@ TEST(RaceHudWarning, TheButtonTheSectionWantsIsTintedOnlyWhileTheRacerIsInTheWro
         ++warnedFrames;
         auto index = game::formIndex(game::formOfKind(section->kind));
         ASSERT_TRUE(index);
-        EXPECT_EQ(warned, game::GameManager::Instance->gameplaybtn[*index]->gameObject().getComponent<engine::Image>());
+        EXPECT_EQ(warned, game::FormButtons::Instance->gameplaybtn[*index]->gameObject().getComponent<engine::Image>());
         if (warned->outlineColor == warning->warningColor) ++litFrames;
     };
     game.raceOnce(60);

@@ -47,10 +47,10 @@ bool goldNear(const engine::testing::WindowCapture& shot, Vector2 at, int radius
 }
 
 TEST_F(RaceHudWindow, TheCurrentFormKeepsItsColourInsideAWhiteFrameOnBothScreens) {
-    ASSERT_GE(hub().gameplaybtn.size(), 4u);
-    engine::GameObject& car = hub().gameplaybtn[3]->gameObject();   // the starting form, current
-    engine::GameObject& boat = hub().gameplaybtn[2]->gameObject();  // shown beside it on level 1
-    ASSERT_FALSE(hub().gameplaybtn[3]->interactable);
+    ASSERT_GE(formButtons().gameplaybtn.size(), 4u);
+    engine::GameObject& car = formButtons().gameplaybtn[3]->gameObject();   // the starting form, current
+    engine::GameObject& boat = formButtons().gameplaybtn[2]->gameObject();  // shown beside it on level 1
+    ASSERT_FALSE(formButtons().gameplaybtn[3]->interactable);
     ASSERT_TRUE(boat.activeInHierarchy());
     for (Vector2 size : {Vector2{540, 960}, Vector2{960, 540}}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + " x " + std::to_string(int(size.y)));

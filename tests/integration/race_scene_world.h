@@ -19,6 +19,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/data/save_file.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/race/form_buttons.h"
 #include "game/race/game_manager.h"
 
 namespace integration {
@@ -49,6 +50,7 @@ protected:
     }
 
     game::GameManager& hub() { return *game::GameManager::Instance.get(); }
+    game::FormButtons& formButtons() { return *game::FormButtons::Instance.get(); }
     game::PlayerDataSerializeable& record() { return *game::PlayerDataController::Instance->playerData; }
     game::PlayerDataSerializeable savedRecord() {
         auto load = game::loadSaveFile(game::saveFilePath(dataDir_.string()));

@@ -18,6 +18,7 @@
 #include "game/levels/level_layout.h"
 #include "game/levels/levels_manager.h"
 #include "game/levels/track_layout.h"
+#include "game/race/form_buttons.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
@@ -103,6 +104,7 @@ private:
     void drive(engine::World& world) {
         game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
         game::GameManager* hub = game::GameManager::Instance.get();
+        game::FormButtons* buttons = game::FormButtons::Instance.get();
         auto* catalogue = game::LevelsManager::instance.get();
         game::Level* level = catalogue ? catalogue->currentLevel() : nullptr;
         auto* layout = level ? level->gameObject().getComponent<game::TrackLayout>() : nullptr;
@@ -118,9 +120,8 @@ private:
         } else {
             const auto* section = layout->sectionAt(game::kPlayerLane, player->transform().position());
             if (!section || suits(player->VehicleType, *section)) return;
-            auto index = game::formIndex(game::formOfKind(section->kind));
-            if (index && *index < hub->gameplaybtn.size() && hub->gameplaybtn[*index])
-                wanted = &hub->gameplaybtn[*index]->gameObject();
+            if (engine::Button* button = buttons ? buttons->buttonFor(game::formOfKind(section->kind)) : nullptr)
+                wanted = &button->gameObject();
         }
         if (!wanted) return;
         // The digit is the wanted button's place among the buttons shown, left to right.

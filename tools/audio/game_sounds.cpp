@@ -158,19 +158,19 @@ std::vector<double> tune(const std::vector<int>& melody, const std::vector<int>&
 std::vector<GeneratedSound> makeGameSounds() {
     const int R = kRest;
     return {
-        {"engine_hum.wav", toPcm(engineHum()), true},
-        {"form_change.wav", toPcm(formChange()), false},
-        {"win.wav", toPcm(win()), false},
-        {"loss.wav", toPcm(loss()), false},
-        {"coins.wav", toPcm(coins()), false},
+        {"engine_hum.ogg", toPcm(engineHum()), true},
+        {"form_change.ogg", toPcm(formChange()), false},
+        {"win.ogg", toPcm(win()), false},
+        {"loss.ogg", toPcm(loss()), false},
+        {"coins.ogg", toPcm(coins()), false},
         // C major, bright and bouncy.
-        {"tune_sunny_road.wav",
+        {"tune_sunny_road.ogg",
          toPcm(tune({3, 7, 10, 7, 8, 12, 15, 12, 10, 7, 5, 7, 3, R, 3, R}, {-21, -16, -19, -14}, 0.36)), true},
         // A minor, driving.
-        {"tune_river_run.wav",
+        {"tune_river_run.ogg",
          toPcm(tune({0, 3, 7, 3, 5, 3, 0, -2, -5, -2, 0, 3, 2, 0, -2, R}, {-24, -19, -26, -21}, 0.33)), true},
         // G major, swinging.
-        {"tune_snow_peak.wav",
+        {"tune_snow_peak.ogg",
          toPcm(tune({-2, 2, 5, 10, 9, 5, 2, 5, 7, 3, 0, 3, 5, R, -2, R}, {-26, -21, -19, -14}, 0.38)), true},
     };
 }

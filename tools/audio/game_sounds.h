@@ -1,7 +1,7 @@
 // Synthesises the game's stock sounds: the engine hum, the form change, win, loss, coins and
 // the background tunes. Everything is computed with plain arithmetic (no libm oscillators, no
-// time or random seed), so the same source gives the same bytes on every machine; the
-// committed files in assets/audio are checked against this output.
+// time or random seed), so the same source gives the same samples on every machine; the
+// committed Ogg Vorbis files in assets/audio are checked, decoded, against them.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 namespace tools::audio {
 
 inline constexpr int kSoundSampleRate = 22050;
+// libvorbis's quality for the shipped files: synthesised tones stay clean well below 0.3.
+inline constexpr float kSoundQuality = 0.2f;
 
 struct GeneratedSound {
     std::string fileName;               // inside assets/audio

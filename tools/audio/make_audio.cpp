@@ -1,13 +1,13 @@
 // brannock-make-audio [output folder]
-// Writes the game's synthesised sounds as mono 16-bit WAV files, by default into the
+// Writes the game's synthesised sounds as mono Ogg Vorbis files, by default into the
 // repository's assets/audio. Run it after changing game_sounds.cpp and commit the files.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "engine/audio/wav_writer.h"
 #include "tools/audio/game_sounds.h"
+#include "tools/audio/vorbis_encoder.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& sound : tools::audio::makeGameSounds()) {
-        const auto bytes = engine::encodeWav(sound.samples, 1, tools::audio::kSoundSampleRate);
+        const auto bytes =
+            tools::audio::encodeVorbis(sound.samples, tools::audio::kSoundSampleRate, tools::audio::kSoundQuality);
         const auto path = folder / sound.fileName;
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -30,8 +31,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
             return 1;
         }
-        std::printf("%s  %.2f s\n", path.string().c_str(),
-                    static_cast<double>(sound.samples.size()) / tools::audio::kSoundSampleRate);
+        std::printf("%s  %.2f s  %zu bytes\n", path.string().c_str(),
+                    static_cast<double>(sound.samples.size()) / tools::audio::kSoundSampleRate, bytes.size());
     }
     return 0;
 }

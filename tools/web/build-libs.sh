@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C++ libraries the web build links, for WebAssembly, from Debian's source packages:
 # Bullet (collision and dynamics), Dear ImGui with its OpenGL ES 3 backend, and the stb image
-# codecs from Debian's stb headers. Emscripten's own ports are downloaded at build time, so
+# codecs and Ogg Vorbis decoder from Debian's stb headers. Emscripten's own ports are downloaded at build time, so
 # they are not used.
 #
 # The result goes into a cache outside the clone, one folder per combination of compiler,
@@ -36,6 +36,8 @@ mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 jobs="${BRANNOCK_WEB_JOBS:-$(nproc)}"
 [ "$jobs" -gt 4 ] && jobs=4
 flags="-O2 -fexceptions"
+# What is not on the frame's hot path is built for size: the page downloads every byte.
+small_flags="-Os -fexceptions"
 
 (cd "$work" && apt-get source -q bullet imgui >&2)
 bullet_dir="$(find "$work" -maxdepth 1 -type d -name 'bullet-*' | head -1)"
@@ -55,10 +57,12 @@ mkdir -p "$prefix/include/bullet"
 find "$work/bullet-build" -name 'libLinearMath.a' -o -name 'libBulletCollision.a' -o -name 'libBulletDynamics.a' -o -name 'libBulletSoftBody.a' |
   while read -r lib; do cp "$lib" "$prefix/lib/"; done
 
-# stb: the Debian headers, with their implementations compiled once here.
+# stb: the Debian headers, with their implementations compiled once here (Debian's
+# stb_vorbis.h carries its implementation unless STB_VORBIS_HEADER_ONLY is defined, as its
+# libstb does).
 mkdir -p "$prefix/include/stb"
 cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h /usr/include/stb/stb_rect_pack.h \
-   /usr/include/stb/stb_truetype.h "$prefix/include/stb/"
+   /usr/include/stb/stb_truetype.h /usr/include/stb/stb_vorbis.h "$prefix/include/stb/"
 cat > "$work/stb.c" <<'C'
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -68,8 +72,9 @@ cat > "$work/stb.c" <<'C'
 #include <stb/stb_image_write.h>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
+#include <stb/stb_vorbis.h>
 C
-emcc -O2 -I"$prefix/include" -c "$work/stb.c" -o "$work/stb.o"
+emcc $small_flags -I"$prefix/include" -c "$work/stb.c" -o "$work/stb.o"
 emar rcs "$prefix/lib/libstb.a" "$work/stb.o"
 
 # Dear ImGui: the core and the OpenGL 3 renderer backend (it speaks OpenGL ES 3 on WebGL 2),
@@ -81,7 +86,7 @@ imgui_defines=(-DIMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION '-DIMGUI_STB_RECT_PA
                -DIMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION '-DIMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>'
                -DIMGUI_IMPL_OPENGL_ES3)
 for source in imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp backends/imgui_impl_opengl3.cpp; do
-  em++ $flags -std=c++17 "${imgui_defines[@]}" -I"$imgui_dir" -I"$prefix/include" \
+  em++ $small_flags -std=c++17 "${imgui_defines[@]}" -I"$imgui_dir" -I"$prefix/include" \
     -c "$imgui_dir/$source" -o "$work/imgui-obj/$(basename "$source" .cpp).o" &
   while [ "$(jobs -r | wc -l)" -ge "$jobs" ]; do wait -n; done
 done

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
+#include "game/race/form_buttons.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
@@ -47,8 +48,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brannock_page_state() {
     state["controls"] = controls;
 
     nlohmann::json forms = nlohmann::json::array();
-    for (size_t i = 0; i < hub->gameplaybtn.size(); ++i) {
-        engine::Button* button = hub->gameplaybtn[i].get();
+    const game::FormButtons* buttons = game::FormButtons::Instance.get();
+    for (size_t i = 0; buttons && i < buttons->gameplaybtn.size(); ++i) {
+        engine::Button* button = buttons->gameplaybtn[i].get();
         if (!pressable(button) || i + 1 >= formNames.size()) continue;
         forms.push_back({{"form", formNames[i + 1]}, {"rect", rectOf(button->gameObject(), screen)}});
     }

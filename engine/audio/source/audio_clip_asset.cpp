@@ -3,8 +3,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/audio/sound_file_reader.h"
 #include "engine/audio/source/audio_engine.h"
-#include "engine/audio/wav_reader.h"
 #include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
 
@@ -17,21 +17,21 @@ std::map<std::string, std::weak_ptr<AudioClipAsset>>& loadedClipAssets() {
 }
 
 // Headless runs never mix: their clips keep the length and leave the samples in the file.
-WavContent wavContentForOutput() {
-    return AudioEngine::instance().output().audible() ? WavContent::Samples : WavContent::LengthOnly;
+SoundContent contentForOutput() {
+    return AudioEngine::instance().output().audible() ? SoundContent::Samples : SoundContent::LengthOnly;
 }
 
 }  // namespace
 
 std::shared_ptr<AudioClipAsset> AudioClipAsset::loadAsset(const std::string& path) {
     auto& loaded = loadedClipAssets();
-    const WavContent content = wavContentForOutput();
+    const SoundContent content = contentForOutput();
     if (auto it = loaded.find(path); it != loaded.end())
         if (auto shared = it->second.lock()) {
-            if (content == WavContent::Samples && !shared->clip_->hasSamples()) shared->loadSamples();
+            if (content == SoundContent::Samples && !shared->clip_->hasSamples()) shared->loadSamples();
             return shared;
         }
-    WavReadResult result = loadWavFile(engine::assetPath(path), content);
+    SoundReadResult result = loadSoundFile(engine::assetPath(path), content);
     if (!result.ok()) throw std::runtime_error(result.error);
     auto asset = std::make_shared<AudioClipAsset>(path, result.clip);
     loaded[path] = asset;
@@ -39,7 +39,7 @@ std::shared_ptr<AudioClipAsset> AudioClipAsset::loadAsset(const std::string& pat
 }
 
 void AudioClipAsset::loadSamples() {
-    WavReadResult result = loadWavFile(engine::assetPath(path_));
+    SoundReadResult result = loadSoundFile(engine::assetPath(path_));
     if (!result.ok()) {
         Log::write("AudioClipAsset: " + result.error + "; the sound stays silent");
         return;

@@ -1,4 +1,4 @@
-// A sound as designer data names it: {"asset": "audio/coins.wav"} in a scene file. Loading the
+// A sound as designer data names it: {"asset": "audio/coins.ogg"} in a scene file. Loading the
 // same path twice gives the same asset while anyone still holds it. While the audio engine's
 // output is silent (headless), a clip is loaded by its length only; it gets its samples when an
 // audible output comes.
@@ -16,7 +16,7 @@ public:
     AudioClipAsset(std::string path, AudioClipPtr clip) : path_(std::move(path)), clip_(std::move(clip)) {}
 
     // `path` is relative to the asset directory. Throws std::runtime_error naming the file when it
-    // is missing or not a WAV file this runtime reads.
+    // is missing or not an Ogg Vorbis or WAV file this runtime reads.
     static std::shared_ptr<AudioClipAsset> loadAsset(const std::string& path);
     // Reads the samples of every held clip loaded by its length only (the output became audible).
     static void loadSamplesOfLoadedClips();

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/sound_file_reader.h"
 #include "engine/audio/source/audio_engine.h"
-#include "engine/audio/wav_reader.h"
 #include "engine/core/asset_directory.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -83,12 +83,12 @@ TEST_F(AudioSourceTest, OneShotPlaysOverTheClipWithoutCountingAsPlaying) {
 }
 
 TEST(AudioClipAsset, LoadsSharedClipsAndRejectsMissingFiles) {
-    auto first = AudioClipAsset::loadAsset("audio/coins.wav");
-    auto again = AudioClipAsset::loadAsset("audio/coins.wav");
+    auto first = AudioClipAsset::loadAsset("audio/coins.ogg");
+    auto again = AudioClipAsset::loadAsset("audio/coins.ogg");
     EXPECT_EQ(first, again);
-    EXPECT_EQ(first->assetPath(), "audio/coins.wav");
+    EXPECT_EQ(first->assetPath(), "audio/coins.ogg");
     EXPECT_GT(first->length(), 0);
-    EXPECT_THROW(AudioClipAsset::loadAsset("audio/no_such_sound.wav"), std::runtime_error);
+    EXPECT_THROW(AudioClipAsset::loadAsset("audio/no_such_sound.ogg"), std::runtime_error);
 }
 
 // An output that counts as heard, without a device.
@@ -102,23 +102,23 @@ private:
 };
 
 TEST(AudioClipAsset, HeadlessClipsKeepTheirLengthAndGetTheirSamplesWhenAnOutputIsHeard) {
-    const AudioClipPtr full = loadWavFile(assetPath("audio/win.wav")).clip;
+    const AudioClipPtr full = loadSoundFile(assetPath("audio/win.ogg")).clip;
     ASSERT_TRUE(full && full->hasSamples());
     const std::vector<float>& decoded = full->samples();
     AudioEngine::instance().setOutput(nullptr);  // the silent headless output
-    auto held = AudioClipAsset::loadAsset("audio/win.wav");
+    auto held = AudioClipAsset::loadAsset("audio/win.ogg");
     EXPECT_FALSE(held->clip()->hasSamples());
     EXPECT_EQ(held->clip()->frames() * static_cast<size_t>(held->clip()->channels()), decoded.size());
 
     AudioEngine::instance().setOutput(std::make_unique<HeardOutput>());
     EXPECT_EQ(held->clip()->samples(), decoded) << "the held clip got its samples";
-    auto loud = AudioClipAsset::loadAsset("audio/loss.wav");
+    auto loud = AudioClipAsset::loadAsset("audio/loss.ogg");
     EXPECT_TRUE(loud->clip()->hasSamples()) << "loaded while heard";
 
     AudioEngine::instance().setOutput(nullptr);
     held.reset();
-    EXPECT_FALSE(AudioClipAsset::loadAsset("audio/win.wav")->clip()->hasSamples()) << "loaded afresh, headless";
-    EXPECT_EQ(AudioClipAsset::loadAsset("audio/loss.wav"), loud) << "a held clip stays as it is";
+    EXPECT_FALSE(AudioClipAsset::loadAsset("audio/win.ogg")->clip()->hasSamples()) << "loaded afresh, headless";
+    EXPECT_EQ(AudioClipAsset::loadAsset("audio/loss.ogg"), loud) << "a held clip stays as it is";
 }
 
 TEST(AudioEngine, MasterVolumeIsClampedAndSurvivesAnOutputChange) {

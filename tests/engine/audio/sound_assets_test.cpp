@@ -1,14 +1,13 @@
-// The committed sounds in assets/audio must be exactly what brannock-make-audio writes today.
+// The committed sounds in assets/audio must be what brannock-make-audio writes today: each
+// decodes to the generator's samples, as closely as the Vorbis encoding keeps them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "engine/audio/wav_reader.h"
-#include "engine/audio/wav_writer.h"
+#include "engine/audio/sound_file_reader.h"
 #include "tools/audio/game_sounds.h"
 
 namespace {
@@ -18,24 +17,31 @@ std::string audioFolder() {
     return std::string(assets ? assets : BRANNOCK_ASSETS_DIR) + "/audio/";
 }
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 TEST(SoundAssets, CommittedFilesAreTheGeneratorsOutput) {
     const auto sounds = tools::audio::makeGameSounds();
     ASSERT_FALSE(sounds.empty());
-    std::size_t totalBytes = 0;
+    std::uintmax_t totalBytes = 0;
     for (const auto& sound : sounds) {
         SCOPED_TRACE(sound.fileName);
-        const auto expected = engine::encodeWav(sound.samples, 1, tools::audio::kSoundSampleRate);
-        const auto committed = readFile(audioFolder() + sound.fileName);
-        EXPECT_TRUE(committed == expected)
+        const std::string path = audioFolder() + sound.fileName;
+        const auto committed = engine::loadSoundFile(path);
+        ASSERT_TRUE(committed.ok()) << committed.error;
+        ASSERT_EQ(committed.clip->frames(), sound.samples.size())
             << "assets/audio/" << sound.fileName << " is not the generator's output; run brannock-make-audio";
-        totalBytes += committed.size();
+        double error = 0, signal = 0;
+        for (std::size_t i = 0; i < sound.samples.size(); ++i) {
+            const double want = sound.samples[i] / 32768.0;
+            const double got = committed.clip->samples()[i];
+            error += (got - want) * (got - want);
+            signal += want * want;
+        }
+        EXPECT_GT(10 * std::log10(signal / error), 12.0)
+            << "decoded signal to noise in dB; assets/audio/" << sound.fileName
+            << " is not the generator's output; run brannock-make-audio";
+        totalBytes += std::filesystem::file_size(path);
     }
-    EXPECT_LT(totalBytes, 2u * 1024 * 1024);
+    // The page downloads every sound before the first frame.
+    EXPECT_LT(totalBytes, 200u * 1024);
 }
 
 // Each sound loads as a clip of a sensible length, is not silent, and a loopable one joins
@@ -43,7 +49,7 @@ TEST(SoundAssets, CommittedFilesAreTheGeneratorsOutput) {
 TEST(SoundAssets, SoundsLoadAndLoopsJoinSmoothly) {
     for (const auto& sound : tools::audio::makeGameSounds()) {
         SCOPED_TRACE(sound.fileName);
-        const auto loaded = engine::loadWavFile(audioFolder() + sound.fileName);
+        const auto loaded = engine::loadSoundFile(audioFolder() + sound.fileName);
         ASSERT_TRUE(loaded.ok()) << loaded.error;
         const engine::AudioClip& clip = *loaded.clip;
         EXPECT_EQ(clip.channels(), 1);

@@ -78,7 +78,7 @@ TEST(WavReader, DecodesMonoAndStereoPcmAndSkipsOtherChunks) {
     for (const auto* decoded : {&mono, &stereo}) {
         const auto& clip = *decoded->clip;
         const std::vector<std::uint8_t>& bytes = clip.channels() == 1 ? monoBytes : stereoBytes;
-        const auto timed = decodeWav(bytes, clip.name(), WavContent::LengthOnly);
+        const auto timed = decodeWav(bytes, clip.name(), SoundContent::LengthOnly);
         ASSERT_TRUE(timed.ok()) << timed.error;
         EXPECT_TRUE(clip.hasSamples());
         EXPECT_FALSE(timed.clip->hasSamples()) << clip.name();
@@ -122,15 +122,11 @@ TEST(WavReader, RejectsWhatItCannotPlayWithAClearMessage) {
          "truncated: data chunk ends inside a sample frame"},
     };
     for (const Case& c : cases)
-        for (WavContent content : {WavContent::Samples, WavContent::LengthOnly}) {
+        for (SoundContent content : {SoundContent::Samples, SoundContent::LengthOnly}) {
             const auto result = decodeWav(c.bytes, "sound.wav", content);
             EXPECT_FALSE(result.ok()) << c.name;
             EXPECT_EQ(result.error, "sound.wav: " + c.error) << c.name;
         }
-
-    const auto missing = loadWavFile("/nonexistent/folder/sound.wav");
-    EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error, "/nonexistent/folder/sound.wav: cannot open file");
 }
 
 // Every cut and every flipped byte of a good file is either read or refused; the sanitizers

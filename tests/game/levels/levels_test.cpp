@@ -106,7 +106,7 @@ TEST_F(Levels, FirstFrameShowsTheLevelsButtonsAndMarksTheFourth) {
         auto& button = world.createObject("form button").addComponent<engine::Button>();
         world.createObject("pointer", &button.gameObject());
         buttons.push_back(&button);
-        hub->gameplaybtn.emplace_back(&button);
+        formButtons->gameplaybtn.emplace_back(&button);
     }
     engine::GameObject& hudObject = world.createObject("hud");
     hudObject.setActive(false);

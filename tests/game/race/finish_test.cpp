@@ -48,7 +48,7 @@ TEST_F(Finish, PlayerFirstWinsAndTheResultFollowsSixSecondsLater) {
     const int before = unlimitedLevel();
     auto& music = hub->gameObject().addComponent<engine::AudioSource>();
     hub->gameEffectAudioSource = &music;
-    music.clip = engine::AudioClipAsset::loadAsset("audio/engine_hum.wav");
+    music.clip = engine::AudioClipAsset::loadAsset("audio/engine_hum.ogg");
     music.loop = true;
     music.Play();
     ASSERT_TRUE(music.isPlaying());

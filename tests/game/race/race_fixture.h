@@ -16,6 +16,7 @@
 #include "game/data/store/register_components.h"
 #include "game/levels/register_components.h"
 #include "game/race/ai_controller.h"
+#include "game/race/form_buttons.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
@@ -52,6 +53,7 @@ protected:
         }
         store->playerData->PlayersList = forms;
         hub = &world.createObject("hub").addComponent<GameManager>();
+        formButtons = &hub->gameObject().addComponent<FormButtons>();
     }
     void TearDown() override {
         engine::overrideDataDirectory("");
@@ -95,6 +97,7 @@ protected:
     engine::World world;
     PlayerDataController* store = nullptr;
     GameManager* hub = nullptr;
+    FormButtons* formButtons = nullptr;  // on the hub's object, as in the race scene
 
 private:
     std::filesystem::path directory_;

@@ -156,7 +156,7 @@ TEST_F(Sections, BikeTrackEasesAWrongFormPlayerTowards150) {
 
 TEST_F(Sections, GapDropsThePlayerAsACarAndLosesTheLevelTwoSecondsLater) {
     auto& button = world.createObject("button").addComponent<engine::Button>();
-    hub->gameplaybtn = {&button};
+    formButtons->gameplaybtn = {&button};
     auto& player = racer<PlayerController>(VT::Airplan);
     MConstants::CurrentSelectedPlayer = &player;
     MConstants::isPlayerWin = true;

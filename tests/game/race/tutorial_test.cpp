@@ -2,6 +2,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "game/race/tutorial_trigger.h"
+#include "game/shared/shown.h"
 #include "tests/game/race/race_fixture.h"
 
 namespace game::testing {
@@ -25,7 +26,7 @@ protected:
         boatButton = &buttonObject.addComponent<engine::Button>();
         buttonObject.addComponent<engine::Animator>().setEnabled(false);
         world.createObject("pointer", &buttonObject).setActive(false);
-        hub->gameplaybtn = {boatButton};
+        formButtons->gameplaybtn = {boatButton};
         hub->TutorialPanel = &world.createObject("panel");
         hub->TutorialPanel->setActive(false);
         hub->Tutorial = &world.createObject("tutorial").addComponent<engine::Label>();

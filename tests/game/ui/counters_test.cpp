@@ -99,7 +99,7 @@ TEST_F(CounterTest, StandsStillWhileTheGameIsPaused) {
 }
 
 struct GatedCounterTest : MenuFixture {
-    std::shared_ptr<engine::AudioClipAsset> coins = engine::AudioClipAsset::loadAsset("audio/coins.wav");
+    std::shared_ptr<engine::AudioClipAsset> coins = engine::AudioClipAsset::loadAsset("audio/coins.ogg");
     Label* text = nullptr;
     engine::AudioSource* sound = nullptr;
 

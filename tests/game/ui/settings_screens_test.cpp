@@ -161,7 +161,6 @@ TEST_F(SettingsTest, TheSensitivitySliderShowsTheSavedValueFlooredAndKeepsChange
         record().SensivityValue = saved;
         holder->setActive(true);
         EXPECT_FLOAT_EQ(slider->value(), shown) << saved;
-        EXPECT_FLOAT_EQ(GameManager::sensitivity, shown) << saved;
         EXPECT_FLOAT_EQ(record().SensivityValue, saved);
         holder->setActive(false);
     }
@@ -170,7 +169,6 @@ TEST_F(SettingsTest, TheSensitivitySliderShowsTheSavedValueFlooredAndKeepsChange
     slider->setValue(1.25f);
     controller->onValueChanged(1.25f);
     EXPECT_FLOAT_EQ(record().SensivityValue, 1.25f);
-    EXPECT_FLOAT_EQ(GameManager::sensitivity, 1.25f);
     EXPECT_FLOAT_EQ(savedRecord().SensivityValue, 1.5f);  // it goes to the file with the next save
 }
 
