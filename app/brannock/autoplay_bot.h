@@ -4,7 +4,9 @@
 // section wants. It closes the how-to-play dialog and the rate-us prompt when the game opens
 // them, answers tutorial stops by pressing the highlighted button and the result
 // screen by pressing "No thanks" on its reward wheel, or, told to watch videos, WATCH VIDEO. It
-// waits while a full-screen advert covers the game. It never changes ahead of time and reads nothing the
+// waits while a full-screen advert covers the game. A person may act first: a result answered
+// without the bot counts as answered, and a pop-up left open over a control the bot wants is
+// closed before the press. It never changes ahead of time and reads nothing the
 // player could not see on screen, apart from where its own racer is.
 //
 // With power-ups on, it presses one power-up control per race once the level's building has
@@ -75,10 +77,24 @@ public:
 private:
     enum class Phase { WaitingForStart, Racing, Result, Continued };
     // The controls the bot answers, each known by the operation its click calls.
-    enum class Control { CloseAdvert, CloseRateUs, CloseHowToPlay, Start, NoThanks, WatchVideo, CloseNoVideo, Count };
+    enum class Control {
+        CloseAdvert,
+        CloseRateUs,
+        CloseHowToPlay,
+        Start,
+        NoThanks,
+        WatchVideo,
+        CloseNoVideo,
+        ClosePopUp,
+        Count
+    };
 
     void pressAfterReaction(engine::Button* button, double now);
-    void press(engine::Button& button);
+    // Presses `button` when nothing covers it; false when something did (a pop-up a person left
+    // open is closed instead, so the next try reaches the button).
+    bool press(engine::Button& button);
+    // The result was answered without the bot (a person claimed it): the race counts as answered.
+    void resultTaken();
     engine::Button* controlCalling(engine::World& world, Control control);
     void drive(engine::World& world);
     bool answerWithVideo(engine::World& world, game::PlayerDataSerializeable& save);

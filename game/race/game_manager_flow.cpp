@@ -156,6 +156,8 @@ void GameManager::ReadyToGo() {
         engine::Log::write("ReadyToGo: there is no level to race; the racers are not placed");
         return;
     }
+    // Nothing of the last race (its win, its racers, its hits) reaches this one.
+    MConstants::race = RaceState{};
 
     for (auto& form : Playerlist) {
         if (!form) continue;
@@ -193,8 +195,8 @@ void GameManager::ReadyToGo() {
                            " names no rival form of both lanes");
     for (AiController* rival : {first, second})
         if (rival) rival->gameObject().setActive(true);
-    if (first) MConstants::Ai1 = first;
-    if (second) MConstants::Ai2 = second;
+    MConstants::Ai1 = first;
+    MConstants::Ai2 = second;
     for (AiController* rival : {first, second})
         if (rival) {
             rival->Ismove = false;
