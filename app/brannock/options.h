@@ -17,6 +17,7 @@ struct Options {
     std::string assetsDirectory;  // --assets DIR: where the designer data is (see asset_directory.h)
     std::string sceneFile;        // instead of the build index
     std::string screenshotPath;
+    int windowWidth = 0, windowHeight = 0;  // --window WxH; 0: the window's own default
     bool help = false;
     std::string executable;  // argv[0], for finding an assets folder installed beside it
     // --autoplay[=REACTION_SECONDS]: the bot plays; --races N races, then exit.
@@ -34,6 +35,7 @@ struct Options {
     std::string analyticsUrl;   // --analytics-url: the collector, instead of the setting's
     bool analyticsLog = false;  // --analytics-log: every analytics event in the log (debug build)
     std::string pingAddress;    // --ping-address: what the connectivity diagnostics ping
+    std::string replayFile;     // --replay FILE: play a recorded race again instead
 };
 
 // Parses argv; returns an error message for bad input.

@@ -18,6 +18,9 @@ class AudioOutput;
 struct WindowOptions {
     int width = 540;  // logical size; the drawable may be larger on high-DPI screens
     int height = 960;
+    // A display too small for that size gets a window of the display's usable size instead, in
+    // the display's orientation (a 960 x 540 display gets a landscape window, not one cut off).
+    bool fitDisplay = true;
     int frames = -1;             // frames to run; -1 runs until the window closes or the world quits
     std::string screenshotPath;  // with frames: the last frame is saved here as PNG
     std::string dataDirectory;   // where F12 screenshots go
@@ -28,6 +31,12 @@ struct WindowOptions {
     // When set, the window shows this text instead of the game (refused game data) until it is
     // closed. A world that stops with a reason (World::stop) shows its reason the same way.
     std::string message;
+    // When set, each frame runs for what this returns, given the wall-clock seconds it took
+    // (a replay hands over its recorded durations).
+    std::function<float(float)> frameSeconds;
+    // The person at the window only watches: presses and game keys do not reach the world
+    // (F1, F12 and closing the window still work).
+    bool watchOnly = false;
 };
 
 // True when SDL's video can start here (a display is set and reachable).

@@ -1,5 +1,8 @@
 #include "game/levels/hazard_layout.h"
 
+#include <optional>
+#include <sstream>
+
 #include "game/levels/level_file_reader.h"
 #include "game/levels/level_layout.h"
 
@@ -38,7 +41,28 @@ float position(LevelFileReader& r, const engine::Json& v, const LevelLayout& lay
     return at;
 }
 
-bool standsOn(ObstacleKind kind, SectionKind section) {
+const char* whatItStands(ObstacleKind kind) {
+    switch (kind) {
+        case ObstacleKind::Breakable: return "breakable";
+        case ObstacleKind::FireHurdle: return "fire";
+        case ObstacleKind::Trap: return "trap";
+    }
+    return "";
+}
+
+// The obstacle a section of `kind` must hold, if any.
+std::optional<ObstacleKind> obstacleFor(SectionKind kind) {
+    switch (kind) {
+        case SectionKind::Rubble:
+        case SectionKind::Police: return ObstacleKind::Breakable;
+        case SectionKind::Fire: return ObstacleKind::FireHurdle;
+        case SectionKind::Gap: return ObstacleKind::Trap;
+        default: return std::nullopt;
+    }
+}
+}  // namespace
+
+bool obstacleStandsOn(ObstacleKind kind, SectionKind section) {
     switch (kind) {
         case ObstacleKind::Breakable: return section == SectionKind::Rubble || section == SectionKind::Police;
         case ObstacleKind::FireHurdle: return section == SectionKind::Fire;
@@ -47,6 +71,7 @@ bool standsOn(ObstacleKind kind, SectionKind section) {
     return false;
 }
 
+namespace {
 const char* whereItStands(ObstacleKind kind) {
     switch (kind) {
         case ObstacleKind::Breakable: return "a breakable obstacle stands on a rubble or police section";
@@ -147,7 +172,7 @@ void readObstacles(LevelFileReader& r, const engine::Json& v, LevelLayout& layou
                 part(r, entry, 0, [&](const engine::Json& kind) { return named(r, kind, kObstacleNames, "obstacle"); });
             plan.at = part(r, entry, 1, [&](const engine::Json& at) { return position(r, at, layout); });
             const SectionPlan* section = sectionOfLaneAt(layout.lanes[lane], plan.at);
-            if (!section || !standsOn(plan.kind, section->kind))
+            if (!section || !obstacleStandsOn(plan.kind, section->kind))
                 r.fail(std::string(whereItStands(plan.kind)) + "; this one is on " +
                        (section ? sectionKindName(section->kind) : "no section"));
             plan.standsOn = section->kind;
@@ -173,6 +198,49 @@ void readScenery(LevelFileReader& r, const engine::Json& v, LevelLayout& layout)
         plan.side = part(r, entry, 2, [&](const engine::Json& side) { return named(r, side, kSideNames, "side"); });
         layout.hazards.scenery.push_back(plan);
     });
+}
+
+void checkHazardRules(LevelFileReader& r, const LevelLayout& layout) {
+    static constexpr const char* kLaneNames[kHazardLanes] = {"lane1", "player", "lane2"};
+    {
+        auto lanes = r.at("lanes");
+        for (size_t lane = 0; lane < kHazardLanes; ++lane) {
+            auto named = r.at(kLaneNames[lane]);
+            float start = 0;
+            const auto& sections = layout.lanes[lane];
+            for (size_t i = 0; i < sections.size(); ++i) {
+                const float end = start + sections[i].length;
+                if (auto wanted = obstacleFor(sections[i].kind)) {
+                    bool held = false;
+                    for (const ObstaclePlan& o : layout.hazards.obstacles[lane])
+                        held = held || (o.kind == *wanted && o.at >= start && o.at < end);
+                    if (!held) {
+                        auto at = r.at(i);
+                        std::ostringstream where;
+                        where << "this " << sectionKindName(sections[i].kind) << " section holds no obstacle: add [\""
+                              << whatItStands(*wanted) << "\", position] to \"obstacles\" \"" << kLaneNames[lane]
+                              << "\", with the position from " << start << " to " << end;
+                        r.fail(where.str());
+                    }
+                }
+                start = end;
+            }
+        }
+    }
+    for (size_t g = 0; g < layout.hazards.shooters.size(); ++g)
+        for (size_t lane = 0; lane < kHazardLanes; ++lane)
+            if (layout.hazards.shooters[g].lanes[lane].empty()) {
+                auto shooters = r.at("shooters");
+                auto group = r.at(g);
+                r.fail(std::string("a shooter group has a shooter in each lane; \"") + kLaneNames[lane] + "\" has none");
+            }
+    size_t billboards = 0;
+    for (const SceneryPlan& s : layout.hazards.scenery) billboards += s.kind == SceneryKind::Billboard;
+    if (billboards < kMinBillboards) {
+        auto scenery = r.at("scenery");
+        r.fail("a level shows at least " + std::to_string(kMinBillboards) + " billboards along the road, found " +
+               std::to_string(billboards));
+    }
 }
 
 }  // namespace game

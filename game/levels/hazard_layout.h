@@ -74,6 +74,18 @@ void readScenery(LevelFileReader& r, const engine::Json& v, LevelLayout& layout)
 
 inline constexpr size_t kMaxPlacements = 1000;
 
+// Whether an obstacle of `kind` may stand on a section of `section`'s kind: a breakable one on
+// rubble or police, a fire hurdle on fire, a trap in a gap.
+bool obstacleStandsOn(ObstacleKind kind, SectionKind section);
+
+// The rules a whole level keeps, checked once every key is read: each rubble, police and fire
+// section of each lane holds its obstacle and each gap its trap (a rubble heap with nothing to
+// break, or a gap with no pit floor, is a section that lies to the player); every shooter group
+// has a shooter in each lane (no lane rides past a group unshot); and the roadside shows at least
+// kMinBillboards billboards, the stepping boards a player reads the race's speed by.
+inline constexpr size_t kMinBillboards = 3;
+void checkHazardRules(LevelFileReader& r, const LevelLayout& layout);
+
 // The section of a lane plan at a distance along the track, or nullptr past either end; `start`
 // receives where that section begins.
 const SectionPlan* sectionOfLaneAt(const std::vector<SectionPlan>& lane, float at, float* start = nullptr);

@@ -76,7 +76,9 @@ VehicleType LevelFileReader::form(const engine::Json& v) {
     const auto& names = engine::EnumNames<VehicleType>::names();
     for (size_t i = 1; i < names.size(); ++i)
         if (names[i] == name) return static_cast<VehicleType>(i);
-    fail("\"" + name + "\" is not a racer form");
+    std::string choices;
+    for (size_t i = 1; i < names.size(); ++i) choices += (i > 1 ? ", " : "") + names[i];
+    fail("\"" + name + "\" is not a racer form; the forms are " + choices);
 }
 
 }  // namespace game

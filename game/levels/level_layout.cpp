@@ -115,7 +115,7 @@ std::vector<SectionPlan> readLane(LevelFileReader& r, const engine::Json& lane) 
             auto inside = r.at(0);
             std::string name = r.text(s[0]);
             auto kind = sectionKindNamed(name);
-            if (!kind) r.fail("unknown section kind \"" + name + "\"");
+            if (!kind) r.fail("unknown section kind \"" + name + "\"; the kinds are " + sectionKindList());
             plan.kind = *kind;
         }
         {
@@ -252,6 +252,12 @@ std::optional<SectionKind> sectionKindNamed(const std::string& name) {
     return std::nullopt;
 }
 
+std::string sectionKindList() {
+    std::string list;
+    for (const auto& e : kKinds) list += (list.empty() ? "" : ", ") + std::string(e.name);
+    return list;
+}
+
 VehicleType formOfKind(SectionKind kind) { return entryOf(kind).form; }
 
 std::string sectionTemplatePath(SectionKind kind) {
@@ -285,6 +291,7 @@ LevelLayout parseLevelLayout(const engine::Json& data, const std::string& source
     checkAcross(r, layout);
     checkTutorials(r, layout);
     checkBuilding(r, layout);
+    checkHazardRules(r, layout);
     return layout;
 }
 

@@ -34,6 +34,8 @@ inline constexpr SectionKind kAllSectionKinds[] = {
 // The name a level file uses for a kind, and back.
 const char* sectionKindName(SectionKind kind);
 std::optional<SectionKind> sectionKindNamed(const std::string& name);
+// Every kind's name, "road, water, ...", as a refusal lists the choices.
+std::string sectionKindList();
 // The one form a section of this kind wants (a gap can only be flown over).
 VehicleType formOfKind(SectionKind kind);
 // The template the kind is built from: templates/sections/<name>.json.

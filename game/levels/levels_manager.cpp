@@ -1,13 +1,20 @@
 #include "game/levels/levels_manager.h"
 
+#include <cstdio>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "game/levels/level_catalogue_file.h"
+#include "game/levels/track_layout.h"
 #include "game/race/m_constants.h"
 
 namespace game {
 
 void LevelsManager::reflect(engine::TypeBuilder<LevelsManager>& type) {
     type.field("Levels", &LevelsManager::Levels)
+        .field("catalogueFile", &LevelsManager::catalogueFile)
+        .field("levelsRoot", &LevelsManager::levelsRoot)
         .field("ShooterAi", &LevelsManager::ShooterAi)
         .field("skyboxes", &LevelsManager::skyboxes)
         .field("RoadTrack", &LevelsManager::RoadTrack)
@@ -20,6 +27,28 @@ void LevelsManager::reflect(engine::TypeBuilder<LevelsManager>& type) {
         .operation("LoadLevel", &LevelsManager::LoadLevel)
         .operation("OnQualityChange", &LevelsManager::OnQualityChange);
 }
+void LevelsManager::onFieldsLoaded() {
+    if (catalogueFile.empty()) return;
+    if (!Levels.empty())
+        throw engine::DataError(gameObject().name() + ": LevelsManager",
+                                "\"Levels\" and \"catalogueFile\" both list the levels: keep one");
+    const LevelCatalogueFile catalogue = readLevelCatalogue(catalogueFile);
+    std::vector<const LevelLayout*> layouts;
+    for (size_t i = 0; i < catalogue.levelFiles.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Level%02zu", i + 1);
+        engine::GameObject& object = world().createObject(name, levelsRoot.get());
+        object.setActive(false);
+        auto& track = object.addComponent<TrackLayout>();
+        track.layoutFile = catalogue.levelFiles[i];
+        track.laneSpacing = catalogue.laneSpacing;
+        track.onFieldsLoaded();
+        Levels.push_back(&object.addComponent<Level>());
+        layouts.push_back(&track.layout());
+    }
+    checkDifficultyNeverEases(layouts, catalogue.levelFiles);
+}
+
 void LevelsManager::awake() {
     instance = this;
     LevelCatalogue::install(this);

@@ -15,7 +15,11 @@ class LevelsManager : public engine::Component, public LevelCatalogue {
 public:
     static inline engine::Handle<LevelsManager> instance;
 
+    // The levels: made from `catalogueFile` when one is given (level_catalogue_file.h), as
+    // switched-off children of `levelsRoot`; a scene without a catalogue file lists them itself.
     std::vector<engine::Handle<Level>> Levels;
+    std::string catalogueFile;  // under assets/, e.g. "levels/catalogue.json"
+    engine::Handle<engine::GameObject> levelsRoot;
     engine::MaterialPtr ShooterAi;
     std::vector<engine::MaterialPtr> skyboxes;
     engine::MaterialPtr RoadTrack;
@@ -26,6 +30,9 @@ public:
     std::vector<std::string> RoadColor;
     std::vector<std::string> RoadBorder;
 
+    // Reads the catalogue file and makes its levels, while the scene loads, so a bad catalogue or
+    // level file refuses the scene before its first frame.
+    void onFieldsLoaded() override;
     void awake() override;
 
     // Switches on the level of MConstants.CurrentLevelNumber and switches off all others.

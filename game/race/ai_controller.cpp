@@ -41,6 +41,7 @@ void AiController::onEnable() {
 
 void AiController::start() {
     body_ = gameObject().getComponent<engine::Rigidbody>();
+    collider_ = gameObject().getComponent<engine::Collider>();
     speed = Backupspeed = rivalSpeedOf(VehicleType, speed);
 }
 
@@ -64,8 +65,17 @@ void AiController::onCollisionEnter(const engine::Collision& collision) {
         Ismove = false;
         playState(Aianimator.get(), MConstants::isPlayerWin ? "Fail" : "Win");
     }
-    if (other->layer() == kGroundLayer && Falldawn) Falldawn = false;
+    if (other->layer() == kGroundLayer) {
+        if (Falldawn) Falldawn = false;
+        rideOverSeam(transform(), collider_, collision);
+    }
     if (auto* section = other->getComponent<VehicleArea_Manger>()) touchSection(*section);
+}
+
+// Only the seams: a rival's fall ends on its first touch of the ground and stays ended.
+void AiController::onCollisionStay(const engine::Collision& collision) {
+    if (collision.gameObject && collision.gameObject->layer() == kGroundLayer)
+        rideOverSeam(transform(), collider_, collision);
 }
 
 void AiController::touchSection(VehicleArea_Manger& section) {

@@ -28,6 +28,7 @@ public:
     void start() override;
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
+    void onCollisionStay(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
 
     bool sameTrack() const { return sameTrack_; }
@@ -38,6 +39,7 @@ private:
     void touchSection(class VehicleArea_Manger& section);
 
     engine::Rigidbody* body_ = nullptr;
+    engine::Collider* collider_ = nullptr;
     bool sameTrack_ = true;
     float climbBaseHeight_ = 0;  // the height the aeroplane climbs from and sinks back to
 };

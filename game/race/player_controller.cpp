@@ -38,6 +38,7 @@ void PlayerController::onEnable() {
 
 void PlayerController::start() {
     body_ = gameObject().getComponent<engine::Rigidbody>();
+    collider_ = gameObject().getComponent<engine::Collider>();
     Backupspeed = speed;
 }
 
@@ -68,7 +69,10 @@ void PlayerController::onCollisionEnter(const engine::Collision& collision) {
             playState(animator, "Fail");
         }
     }
-    if (other->layer() == kGroundLayer && Falldawn) Falldawn = false;
+    if (other->layer() == kGroundLayer) {
+        if (Falldawn) Falldawn = false;
+        rideOverSeam(transform(), collider_, collision);
+    }
     if (auto* section = other->getComponent<VehicleArea_Manger>()) touchSection(*section);
 }
 
@@ -92,7 +96,9 @@ void PlayerController::touchSection(VehicleArea_Manger& section) {
 }
 
 void PlayerController::onCollisionStay(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->layer() == kGroundLayer && Falldawn) Falldawn = false;
+    if (!collision.gameObject || collision.gameObject->layer() != kGroundLayer) return;
+    if (Falldawn) Falldawn = false;
+    rideOverSeam(transform(), collider_, collision);
 }
 
 void PlayerController::onCollisionExit(const engine::Collision& collision) {

@@ -42,6 +42,7 @@ private:
     float catalogueSpeed() const;
 
     engine::Rigidbody* body_ = nullptr;
+    engine::Collider* collider_ = nullptr;
     bool sameTrack_ = true;
     float climbBaseHeight_ = 0;  // the height the aeroplane climbs from and sinks back to
 };

@@ -35,8 +35,10 @@ expect_races() {
 
 edited "$work/level0" 's/"currentSelectLevel": [0-9]*/"currentSelectLevel": 0/'
 expect_races "level 0" "$work/level0" 0
-edited "$work/level21" 's/"currentSelectLevel": [0-9]*/"currentSelectLevel": 21/'
-expect_races "level past the catalogue" "$work/level21" 0
+# One past the last level the catalogue lists.
+past=$(( $(jq '.levels | length' "$(dirname "$0")/../../assets/levels/catalogue.json") + 1 ))
+edited "$work/past" "s/\"currentSelectLevel\": [0-9]*/\"currentSelectLevel\": $past/"
+expect_races "level $past, past the catalogue" "$work/past" 0
 edited "$work/level99999" 's/"currentSelectLevel": [0-9]*/"currentSelectLevel": 99999/; s/"UnlimitedLevel": [0-9]*/"UnlimitedLevel": 99999/'
 expect_races "level 99999 shown and selected" "$work/level99999" 0
 for speed in '"NaN"' '"Infinity"' '0' '-40' '1e30'; do

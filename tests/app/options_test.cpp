@@ -33,7 +33,15 @@ TEST(CommandLine, BadValuesAreRefusedWithTheReason) {
         {{"--races", "0", "--autoplay"}, "--races needs a number of races, 1 or more"},
         {{"--assets"}, "--assets needs a folder"},
         {{"--assets", ""}, "--assets needs a folder"},
+        {{"--replay"}, "--replay needs a replay file"},
+        {{"--replay", "r.brr", "--autoplay"},
+         "--replay plays the recorded race's own inputs: give it without --autoplay or --level"},
+        {{"--level", "3", "--replay", "r.brr"},
+         "--replay plays the recorded race's own inputs: give it without --autoplay or --level"},
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--window", "960"}, "--window needs a size such as 960x540"},
+        {{"--window", "960x"}, "--window needs a size such as 960x540"},
+        {{"--window", "10x10"}, "--window needs a size such as 960x540"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -67,6 +75,9 @@ TEST(CommandLine, BotRunsAndAssetsFolderAreRead) {
     EXPECT_EQ(options.races, 3);
     EXPECT_EQ(options.assetsDirectory, "/opt/brannock/assets");
     EXPECT_EQ(options.executable, "brannock");
+    ASSERT_EQ(parse({"--window", "960x540"}, options), std::nullopt);
+    EXPECT_EQ(options.windowWidth, 960);
+    EXPECT_EQ(options.windowHeight, 540);
 }
 
 // The browser build reads the page address's query as this command line.

@@ -55,16 +55,6 @@ void requireTheLibrarysTree(const std::string& text) {
 
 bool onTheTrack(float at, const game::LevelLayout& layout) { return at > 0 && at < layout.length(); }
 
-bool fitsItsSection(game::ObstacleKind kind, game::SectionKind section) {
-    using K = game::SectionKind;
-    switch (kind) {
-        case game::ObstacleKind::Breakable: return section == K::Rubble || section == K::Police;
-        case game::ObstacleKind::FireHurdle: return section == K::Fire;
-        case game::ObstacleKind::Trap: return section == K::Gap;
-    }
-    return false;
-}
-
 void requireSoundHazards(const game::LevelLayout& layout) {
     const game::HazardLayout& h = layout.hazards;
     for (size_t lane = 0; lane < game::kHazardLanes; ++lane) {
@@ -72,7 +62,7 @@ void requireSoundHazards(const game::LevelLayout& layout) {
         for (const game::ObstaclePlan& o : h.obstacles[lane]) {
             require(onTheTrack(o.at, layout));
             const game::SectionPlan* section = game::sectionOfLaneAt(layout.lanes[lane], o.at);
-            require(section && section->kind == o.standsOn && fitsItsSection(o.kind, o.standsOn));
+            require(section && section->kind == o.standsOn && game::obstacleStandsOn(o.kind, o.standsOn));
         }
     }
     require(h.shooters.size() <= game::kMaxPlacements);

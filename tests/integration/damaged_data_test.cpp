@@ -96,7 +96,27 @@ const Damage kDamages[] = {
      [](const std::string& t) { return replaced(t, "[2.5, 3.5]", "[-1, 3.5]"); },
      "levels/level_01.json:/difficultyDelay/0: expected seconds from 0 to 60, found -1"},
     {"level file the catalogue names is missing", "levels/level_20.json", nullptr,
-     "levels/level_20.json: cannot open the file"},
+     "levels/catalogue.json:/levels/19: no level file \"level_20.json\" in levels/"},
+    {"level file the catalogue leaves out", "levels/level_21.json",
+     [](const std::string&) { return readText(fs::path(engine::assetDirectory()) / "levels/level_20.json"); },
+     "levels/catalogue.json:/levels: levels/level_21.json is not in the catalogue: add \"level_21.json\" to "
+     "\"levels\" where it should be raced, or move the file out of levels/"},
+    {"catalogue entry that is a path", "levels/catalogue.json",
+     [](const std::string& t) { return replaced(t, "\"level_02.json\"", "\"../levels/level_02.json\""); },
+     "levels/catalogue.json:/levels/1: \"../levels/level_02.json\" is not a level file name: a name like "
+     "\"level_21.json\" in levels/"},
+    {"level easier than the one before", "levels/level_10.json",
+     [](const std::string& t) { return replaced(t, "[1.51, 2.27]", "[1.51, 2.5]"); },
+     "levels/level_10.json:/difficultyDelay: the rivals' delays rise after levels/level_09.json: a later level is "
+     "never easier (at most [1.62, 2.41] seconds)"},
+    {"unknown section kind", "levels/level_03.json",
+     [](const std::string& t) { return replaced(t, "[\"air\", 60]", "[\"aire\", 60]"); },
+     "levels/level_03.json:/lanes/lane1/1/0: unknown section kind \"aire\"; the kinds are road, water, river, "
+     "bike, snow, air, fire, police, rubble, gap"},
+    {"button for no racer form", "levels/level_03.json",
+     [](const std::string& t) { return replaced(t, "\"Bike\",", "\"Bicycle\","); },
+     "levels/level_03.json:/buttons/1: \"Bicycle\" is not a racer form; the forms are Airplan, Bike, Boat, "
+     "Car, Firebrigade, Policevan, Snowblower, Tank"},
     {"building template with an unknown field", "templates/buildings/tower_large.json",
      [](const std::string& t) { return replaced(t, "\"piecesDeep\"", "\"piecesDepth\""); },
      "templates/buildings/tower_large.json:/root/components/1/fields/piecesDepth: unknown field \"piecesDepth\" of "
@@ -205,6 +225,7 @@ TEST_F(DamagedData, EachDamagedFileIsRefusedAtStartNamingTheFileAndPlace) {
     for (const Damage& row : kDamages) {
         SCOPED_TRACE(row.what);
         const fs::path file = root_ / "assets" / row.file;
+        const bool existed = fs::exists(file);
         const std::string original = readText(file);
         if (row.damage)
             writeText(file, row.damage(original));
@@ -212,7 +233,10 @@ TEST_F(DamagedData, EachDamagedFileIsRefusedAtStartNamingTheFileAndPlace) {
             fs::remove(file);
         engine::clearDesignerFileCache();
         std::string refusal = startGame();
-        writeText(file, original);
+        if (existed)
+            writeText(file, original);
+        else
+            fs::remove(file);
         engine::clearDesignerFileCache();
         EXPECT_EQ(refusal, row.message);
     }

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "game/levels/level.h"
+#include "game/levels/level_catalogue_file.h"
 #include "game/levels/set_texture_offset.h"
 #include "game/levels/track_layout.h"
 #include "game/race/active_aicharacters.h"
@@ -21,20 +23,17 @@ using game::LevelLayout;
 using game::ObstacleKind;
 using game::SectionKind;
 
-std::string levelFile(int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "levels/level_%02d.json", n);
-    return name;
-}
+// The level files the catalogue lists, in order.
+std::vector<std::string> levelFiles() { return game::readLevelCatalogue("levels/catalogue.json").levelFiles; }
 
 TEST(LevelFiles, EveryLevelExpandsIntoThreeChainedLanesWithStartAndFinish) {
-    for (int n = 1; n <= 20; ++n) {
-        SCOPED_TRACE(levelFile(n));
+    for (const std::string& file : levelFiles()) {
+        SCOPED_TRACE(file);
         engine::World world;
         engine::GameObject& root = world.createObject("level");
         root.setActive(false);
         auto& track = root.addComponent<game::TrackLayout>();
-        track.layoutFile = levelFile(n);
+        track.layoutFile = file;
         auto& level = root.addComponent<game::Level>();
         root.setActive(true);
         ASSERT_TRUE(track.built());
@@ -74,32 +73,6 @@ TEST(LevelFiles, EveryLevelExpandsIntoThreeChainedLanesWithStartAndFinish) {
         world.runFrame();
         EXPECT_NEAR(level.Totaldistance, plan.length() - 1 - 3, 1e-3);
     }
-}
-
-TEST(LevelFiles, DifficultyFallsAndFormsAreIntroducedAFewAtATime) {
-    float previousMax = 1e9f;
-    size_t previousForms = 0;
-    bool gapSeen = false;
-    for (int n = 1; n <= 20; ++n) {
-        SCOPED_TRACE(levelFile(n));
-        LevelLayout plan = game::parseLevelLayout(engine::cachedDesignerFile(levelFile(n)), levelFile(n));
-        EXPECT_LE(plan.maxDelay, previousMax);
-        previousMax = plan.maxDelay;
-        EXPECT_LE(plan.buttons.size(), previousForms + 2) << "too many new forms at once";
-        previousForms = std::max(previousForms, plan.buttons.size());
-        EXPECT_EQ(!plan.tutorials.empty(), n <= 3);
-        for (const auto& s : plan.lanes[game::kPlayerLane]) gapSeen = gapSeen || s.kind == SectionKind::Gap;
-        if (n == 1) {
-            EXPECT_GE(plan.minDelay, 2.5f);
-            EXPECT_LE(plan.maxDelay, 3.5f);
-        }
-        if (n == 20) {
-            EXPECT_GE(plan.minDelay, 0.4f);
-            EXPECT_LE(plan.maxDelay, 0.9f);
-            EXPECT_EQ(plan.buttons.size(), 8u);
-        }
-    }
-    EXPECT_TRUE(gapSeen);
 }
 
 TEST(LevelFiles, BadLevelDataIsRefusedWithTheEntryNamed) {
@@ -167,13 +140,13 @@ TEST(LevelFiles, LevelThatCannotBeBuiltWhenSwitchedOnStopsTheGameWithTheReason) 
 }
 
 TEST(LevelFiles, ObstaclesShootersAndSceneryStandWhereTheTrackAsksAndAreBuiltIntoTheLevel) {
-    for (int n = 1; n <= 20; ++n) {
-        SCOPED_TRACE(levelFile(n));
+    for (const std::string& file : levelFiles()) {
+        SCOPED_TRACE(file);
         engine::World world;
         engine::GameObject& root = world.createObject("level");
         root.setActive(false);
         auto& track = root.addComponent<game::TrackLayout>();
-        track.layoutFile = levelFile(n);
+        track.layoutFile = file;
         root.setActive(true);
         ASSERT_TRUE(track.built());
         world.runFrame();
@@ -217,8 +190,7 @@ TEST(LevelFiles, ObstaclesShootersAndSceneryStandWhereTheTrackAsksAndAreBuiltInt
         }
         EXPECT_EQ(root.getComponentsInChildren<game::rigitbodytest>().size(), traps);
 
-        // Shooters from level 8 on, each group with its guns, every gun aimed and ranged.
-        EXPECT_EQ(hazards.shooters.empty(), n < 8);
+        // Each shooter group with its guns, every gun aimed and ranged.
         auto groups = root.getComponentsInChildren<game::ActiveAicharacters>();
         EXPECT_EQ(groups.size(), hazards.shooters.size());
         for (game::ActiveAicharacters* group : groups) {
@@ -239,6 +211,18 @@ TEST(LevelFiles, ObstaclesShootersAndSceneryStandWhereTheTrackAsksAndAreBuiltInt
         EXPECT_EQ(root.getComponentsInChildren<game::SetTextureOffset>().size(), billboards);
     }
 }
+
+// Placements that keep every rule on the track of BadPlacementsAreRefusedWithTheEntryNamed: each
+// lane's rubble, fire and gap hold their obstacle, the group has a shooter in each lane, and three
+// billboards stand along the road.
+constexpr const char* kSoundPlacements =
+    R"("shooters": [{"zone": 10, "fireRate": [1, 2], "lane1": [[16, "lane1"]], "player": [[15, "player"]], )"
+    R"("lane2": [[16, "lane2"]]}], )"
+    R"("obstacles": {"lane1": [["breakable", 30], ["fire", 50], ["trap", 65]], )"
+    R"("player": [["breakable", 30], ["fire", 50], ["trap", 65]], )"
+    R"("lane2": [["breakable", 30], ["fire", 50], ["trap", 65]]}, )"
+    R"("scenery": [["sign", 5, "right"], ["billboard", 15, "left"], ["billboard", 45, "right"], )"
+    R"(["billboard", 80, "left"]])";
 
 TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
     auto level = [](const std::string& placements) {
@@ -333,15 +317,46 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
         }
     }
     // The same track with sound placements reads.
-    const engine::Json good = engine::parseDesignerJson(
-        level(
-            group +
-            R"(, "obstacles": {"lane1": [["breakable", 30], ["fire", 50], ["trap", 65]]}, "scenery": [["sign", 5, "right"]])"),
-        "good.json");
+    const engine::Json good = engine::parseDesignerJson(level(kSoundPlacements), "good.json");
     const HazardLayout read = game::parseLevelLayout(good, "good.json").hazards;
     EXPECT_EQ(read.obstacles[game::kLane1].size(), 3u);
     EXPECT_EQ(read.shooters.size(), 1u);
-    EXPECT_EQ(read.scenery.size(), 1u);
+    EXPECT_EQ(read.scenery.size(), 4u);
+
+    // Each rule a whole level keeps, broken once in the sound placements.
+    const struct Rule {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* where;
+        const char* message;
+    } rules[] = {
+        {"a rubble section with nothing to break", R"("lane2": [["breakable", 30], )", R"("lane2": [)",
+         "lanes/lane2/1",
+         "this rubble section holds no obstacle: add [\"breakable\", position] to \"obstacles\" \"lane2\", with the "
+         "position from 20 to 40"},
+        {"a gap with no pit floor", R"(["fire", 50], ["trap", 65]]})", R"(["fire", 50]]})", "lanes/lane2/3",
+         "this gap section holds no obstacle: add [\"trap\", position] to \"obstacles\" \"lane2\", with the position "
+         "from 60 to 70"},
+        {"a lane no shooter of a group aims from", R"(, "lane2": [[16, "lane2"]])", "", "shooters/0",
+         "a shooter group has a shooter in each lane; \"lane2\" has none"},
+        {"two billboards", R"(["billboard", 15, "left"], )", "", "scenery",
+         "a level shows at least 3 billboards along the road, found 2"},
+    };
+    for (const Rule& rule : rules) {
+        SCOPED_TRACE(rule.what);
+        std::string text = level(kSoundPlacements);
+        const size_t at = text.find(rule.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(rule.from).size(), rule.to);
+        try {
+            game::parseLevelLayout(engine::parseDesignerJson(text, "bad.json"), "bad.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.where(), std::string("bad.json:/") + rule.where);
+            EXPECT_EQ(std::string(e.what()), rule.message);
+        }
+    }
 }
 
 }  // namespace

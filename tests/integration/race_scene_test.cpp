@@ -7,6 +7,7 @@
 #include "engine/scene/build_index.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/ui/ui_system.h"
+#include "game/levels/level_catalogue_file.h"
 #include "game/levels/levels_manager.h"
 #include "game/levels/track_layout.h"
 #include "game/race/ai_controller.h"
@@ -65,7 +66,7 @@ TEST(RaceScene, BuildIndexZeroIsTheRaceSceneAndItLoadsWithEveryPartWired) {
 
     auto* catalogue = world.findObjectOfType<game::LevelsManager>(true);
     ASSERT_TRUE(catalogue);
-    ASSERT_EQ(catalogue->Levels.size(), 20u);
+    ASSERT_EQ(catalogue->Levels.size(), game::readLevelCatalogue("levels/catalogue.json").levelFiles.size());
     for (auto& level : catalogue->Levels) {
         ASSERT_TRUE(level);
         EXPECT_FALSE(level->gameObject().activeSelf());

@@ -27,9 +27,13 @@ TEST_F(AdsWorld, OnlyAProbeThatGetsA2xxAnswerStartsTheNetwork) {
     };
     platform_test::LoopbackServer failing(platform_test::LoopbackServer::Mode::Answer,
                                           platform_test::httpResponse(503, "Service Unavailable", "busy"));
+    // A page larger than any body the client keeps: the status alone decides.
+    platform_test::LoopbackServer large(platform_test::LoopbackServer::Mode::Answer,
+                                        platform_test::httpResponse(200, "OK", std::string(20 << 20, 'p')));
     platform_test::RefusingPort closed;
     const Case cases[] = {
         {"answers", [&] { return probeUrl(); }, true},
+        {"answers with a 20 MB page", [&] { return "http://127.0.0.1:" + std::to_string(large.port()) + "/"; }, true},
         {"answers with an error status", [&] { return "http://127.0.0.1:" + std::to_string(failing.port()) + "/"; },
          false},
         {"closed port", [&] { return "http://127.0.0.1:" + std::to_string(closed.port()) + "/"; }, false},
@@ -101,6 +105,16 @@ TEST_F(AdsWorld, AFailedNetworkStartIsLoggedAndNothingIsLoaded) {
     EXPECT_TRUE(
         log.contains("[HouseAds] OnSdkInitializedEvent, success:False, error: 2 The network could not be reached"));
     EXPECT_EQ(loadsOfAnyKind(*sdk), 0);
+    // The probe was answered, but a network that did not start is not asked for views either:
+    // it would refuse every load.
+    EXPECT_TRUE(InternetCheck::Instance->isInternetAvailable);
+    MediationAdsListener::instance->ShowBannerAd();
+    MediationAdsListener::instance->ShowNativeBannerAd();
+    AdsManager::instance->RequestBanner();
+    AdsManager::instance->ShowHideNativeAd(true);
+    pumpFor(0.3);
+    EXPECT_EQ(sdk->loadRequests(AdKind::Banner), 0);
+    EXPECT_EQ(sdk->loadRequests(AdKind::Native), 0);
 }
 
 }  // namespace
