@@ -8,6 +8,7 @@
 
 #include "app/brannock/autoplay_bot.h"
 #include "app/brannock/component_libraries.h"
+#include "app/brannock/log_routing.h"
 #include "app/brannock/run_analytics.h"
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
@@ -97,6 +98,7 @@ std::string sceneFileFor(const std::string& given) {
 // Everything a run uses lives here, on the heap: in the browser the page's animation frames
 // run the world after runGame's stack is gone.
 struct GameSession {
+    std::unique_ptr<LogRouting> log;  // first made, last gone: everything below may log
     // The analytics service outlives the world, so that nothing the world's objects send at
     // the end is lost, and delivers what it can after the world is gone.
     std::unique_ptr<RunAnalytics> analytics;
@@ -137,13 +139,17 @@ int runGame(const Options& options) {
     }
     Random::global().setSeed(options.seed);
 
-    // The game's log lines are what a headless run prints; with the bot playing, its race lines
-    // are, and the log goes to standard error.
-    std::ostream* logStream = options.autoplay ? &std::cerr : &std::cout;
-    Log::setSink([logStream](std::string_view line) { *logStream << line << '\n' << std::flush; });
+    // Every log line goes to the data directory's log file; the console shows the warnings and
+    // errors (standard error), and with --verbose every line: on standard output, or with the
+    // bot playing on standard error, so that its race lines stand alone on standard output.
+    auto session = std::make_unique<GameSession>();
+    std::string unmade;  // the log says so when its file cannot be opened
+    createDirectories(dataDirectory(), unmade);
+    session->log = std::make_unique<LogRouting>(dataDirectory() + "/" + LogRouting::kFileName, options.verbose,
+                                                options.autoplay ? std::cerr : std::cout, std::cerr);
+    session->log->install();
     // The share action reaches the system's share sheet where the build has one.
     game::ShareChannel::setRoute([](const game::ShareOffer& offer) { offerShare(offer.subject, offer.body); });
-    auto session = std::make_unique<GameSession>();
     try {
         session->analytics = std::make_unique<RunAnalytics>(options);
         game::DeviceSettings::read(parseDesignerJson(readAssetText("settings/device.json"), "settings/device.json"),

@@ -110,6 +110,8 @@ std::string usage() {
            "  --analytics-url URL deliver analytics events to this collector (http:// or https://)\n"
            "  --analytics-log     print every analytics event to the log (debug build)\n"
            "  --ping-address A    the address the connectivity diagnostics ping\n"
+           "  --verbose           print every log line, not only warnings and errors (every line\n"
+           "                      goes to brannock.log in the data directory either way)\n"
            "  --help              this text\n";
 }
 
@@ -194,6 +196,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.analyticsUrl = *v;
         } else if (arg == "--analytics-log") {
             options.analyticsLog = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--ping-address") {
             auto v = value("--ping-address");
             if (!v || v->empty()) return "--ping-address needs a host name or address";
