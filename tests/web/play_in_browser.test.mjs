@@ -160,7 +160,7 @@ test('left to itself the page asks only its own site, and its console shows no d
   // The diagnostics judge their ping within two seconds of the race scene's first frame; their
   // lines go to the log file in the page's storage, not to the console.
   const log = () => page.evaluate(() => {
-    try { return FS.readFile('/data/brannock.log', { encoding: 'utf8' }); } catch (e) { return ''; }
+    try { return FS.readFile('/data/brannock/brannock.log', { encoding: 'utf8' }); } catch (e) { return ''; }
   });
   const start = Date.now();
   while (!(await log()).split('\n').some((line) => line.startsWith('Ping Time: '))) {
