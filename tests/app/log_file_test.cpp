@@ -93,7 +93,11 @@ TEST_F(LogFolder, TheGameKeepsEveryLineInItsLogFileAndPrintsThemOnlyWhenVerbose)
 
     const test::CommandResult verbose = test::runCommand(run + (folder / "verbose").string() + " --verbose 2>&1");
     ASSERT_EQ(verbose.exitCode, 0) << verbose.output;
-    EXPECT_EQ(linesOf(verbose.output), linesOf(fileText(folder / "verbose" / "brannock.log")));
+    // The host's own messages ("brannock: ...") are its own, not log lines.
+    std::vector<std::string> logged;
+    for (const std::string& line : linesOf(verbose.output))
+        if (line.rfind("brannock: ", 0) != 0) logged.push_back(line);
+    EXPECT_EQ(logged, linesOf(fileText(folder / "verbose" / "brannock.log")));
 }
 
 }  // namespace
