@@ -122,6 +122,10 @@ void AutoplayBot::resultTaken() {
 // situation (this button wanting a press).
 void AutoplayBot::pressAfterReaction(engine::Button* button, double now) {
     if (!button) return;
+    if (settings_.replayPresses) {
+        seenFor_ = settings_.replayPresses(*button) ? nullptr : button;
+        return;
+    }
     if (seenFor_ != button) {
         seenFor_ = button;
         seenAt_ = now;
@@ -212,7 +216,10 @@ void AutoplayBot::input(engine::World& world) {
                     pressAfterReaction(next, now);
                 return;
             }
-            if (settings_.powerUps != PowerUps::None && current_.powerUpPressed.empty()) usePowerUp(world, now);
+            if (settings_.replayPresses && current_.powerUpPressed.empty())
+                notePowerUp(world);
+            else if (settings_.powerUps != PowerUps::None && current_.powerUpPressed.empty())
+                usePowerUp(world, now);
             drive(world);
             return;
         case Phase::Result:
@@ -301,6 +308,23 @@ void AutoplayBot::usePowerUp(engine::World& world, double now) {
     }
 }
 
+// A passenger's power-up: the one whose control the replay presses.
+void AutoplayBot::notePowerUp(engine::World& world) {
+    static const char* const kScenes[] = {"Tornado", "Lightning", "Gorilla"};
+    for (engine::Button* button : world.findObjectsOfType<engine::Button>()) {
+        if (!button->interactable || !button->isActiveAndEnabled()) continue;
+        for (const auto& binding : button->onClick) {
+            engine::GameObject* target = binding.target.get();
+            if (binding.operation != "Show" || !target) continue;
+            for (const char* scene : kScenes)
+                if (target->name() == scene && settings_.replayPresses(*button)) {
+                    current_.powerUpPressed = scene;
+                    return;
+                }
+        }
+    }
+}
+
 void AutoplayBot::drive(engine::World& world) {
     game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
     game::FormButtons* buttons = game::FormButtons::Instance.get();
@@ -310,6 +334,7 @@ void AutoplayBot::drive(engine::World& world) {
         stopped_ = true;
         current_.raceSeconds = now - startPressedAt_;
     }
+    if (settings_.replayPresses) return;  // the replay changes forms
     auto* catalogue = game::LevelsManager::instance.get();
     game::TrackLayout* layout = catalogue ? catalogue->currentTrackLayout() : nullptr;
     if (!layout) return;

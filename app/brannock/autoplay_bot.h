@@ -13,6 +13,9 @@
 // been in the camera's view for its reaction time, either the one it is told or each in turn.
 //
 // It makes no random choices, so a run is determined by the game's seed.
+//
+// As a passenger (Settings::replayPresses) it rides along a replay: it presses nothing, takes
+// the replay's presses for its own and reports the race as it would have.
 #pragma once
 
 #include <array>
@@ -63,6 +66,10 @@ public:
         engine::Vector2 screenSize{540, 960};
         // Press WATCH VIDEO on the reward wheel instead of "No thanks" (when there is one).
         bool watchVideo = false;
+        // A passenger: it presses nothing and follows a replay instead, which tells whether it
+        // presses a control in the next frame; the bot's race line comes out as it did when the
+        // bot raced the recording.
+        std::function<bool(engine::Button&)> replayPresses;
     };
 
     explicit AutoplayBot(Settings settings) : settings_(settings) {}
@@ -99,6 +106,7 @@ private:
     void drive(engine::World& world);
     bool answerWithVideo(engine::World& world, game::PlayerDataSerializeable& save);
     void usePowerUp(engine::World& world, double now);
+    void notePowerUp(engine::World& world);
     bool buildingInView(engine::World& world) const;
 
     Settings settings_;

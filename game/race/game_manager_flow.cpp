@@ -18,6 +18,7 @@
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
 #include "game/race/race_level.h"
+#include "game/race/race_set_up.h"
 #include "game/shared/menu_adverts.h"
 #include "game/shared/rolling_counter.h"
 #include "game/shared/shown.h"
@@ -134,6 +135,7 @@ void GameManager::ReadyToGo() {
         engine::Log::write("ReadyToGo: there is no save record; the race is not set up");
         return;
     }
+    if (RaceSetUp::onSettingUp) RaceSetUp::onSettingUp();
     const int n = record->UnlimitedLevel;
     raceStarted_ = false;
     show(gameplayInstruction, true);
