@@ -20,7 +20,7 @@ const char* imguiShaderVersion(GlslDialect dialect) {
 std::unique_ptr<GlRenderer> startDrawing(GlslDialect dialect) {
     auto renderer = std::make_unique<GlRenderer>(dialect);
     if (!renderer->initialise()) {
-        Log::write("Window: " + renderer->error());
+        Log::warning("Window: " + renderer->error());
         return nullptr;
     }
     IMGUI_CHECKVERSION();
@@ -34,7 +34,7 @@ std::unique_ptr<GlRenderer> startDrawing(GlslDialect dialect) {
     addUiFonts(*io.Fonts);
 #endif
     if (!ImGui_ImplOpenGL3_Init(imguiShaderVersion(dialect))) {
-        Log::write("Window: the UI renderer did not start");
+        Log::warning("Window: the UI renderer did not start");
         return nullptr;
     }
     return renderer;

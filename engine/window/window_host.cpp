@@ -99,7 +99,7 @@ public:
 
     int run(World& world, const WindowOptions& options) {
         SdlAudioOutput audio;
-        if (!audio.isOpen()) Log::write("Window: sound is off (" + audio.error() + ")");
+        if (!audio.isOpen()) Log::warning("Window: sound is off (" + audio.error() + ")");
         if (options.audioReady) options.audioReady(audio);
 
         world.addSystem(renderer_.get());
@@ -159,7 +159,7 @@ public:
 
 private:
     bool fail(const char* what) {
-        Log::write(std::string("Window: ") + what + ": " + SDL_GetError());
+        Log::warning(std::string("Window: ") + what + ": " + SDL_GetError());
         return false;
     }
 

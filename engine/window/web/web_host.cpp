@@ -72,7 +72,7 @@ public:
         attributes.preserveDrawingBuffer = EM_FALSE;
         context_ = emscripten_webgl_create_context(kCanvas, &attributes);
         if (context_ <= 0) {
-            Log::write("Window: no WebGL 2 context on the page's canvas");
+            Log::warning("Window: no WebGL 2 context on the page's canvas");
             return false;
         }
         emscripten_webgl_make_context_current(context_);
@@ -82,7 +82,7 @@ public:
         if (!renderer_) return false;
 
         audio_ = std::make_unique<WebAudioOutput>();
-        if (!audio_->isOpen()) Log::write("Window: sound is off (" + audio_->error() + ")");
+        if (!audio_->isOpen()) Log::warning("Window: sound is off (" + audio_->error() + ")");
         if (options_.audioReady) options_.audioReady(*audio_);
         world_.addSystem(renderer_.get());
         listen();
