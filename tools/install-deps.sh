@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ clang pkg-config
-  nlohmann-json3-dev libbullet-dev libsdl2-dev libimgui-dev libstb-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libbullet-dev libsdl2-dev libimgui-dev libstb-dev libcurl4-openssl-dev libc-ares-dev
   libgl-dev libgl1-mesa-dri fonts-dejavu-core
   libvorbis-dev  # tools/audio writes the shipped Ogg Vorbis sounds (the game decodes with stb_vorbis)
   libgtest-dev libgmock-dev libbenchmark-dev

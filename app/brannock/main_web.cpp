@@ -32,5 +32,8 @@ int main() {
     // probe asks the page's own address unless the query names another.
     if (options.probeUrl.empty())
         options.probeUrl = std::string(emscripten_run_script_string("window.location.origin")) + "/";
+    // The connectivity diagnostics ping the page's own site too: a page served from a phone's
+    // local network reaches no other address without the player knowing.
+    if (options.pingAddress.empty()) options.pingAddress = emscripten_run_script_string("window.location.host");
     return app::runGame(options);
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/ping.h"
 
+#include "engine/platform/host_lookup.h"
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -38,13 +40,17 @@ PingResult measurePing(const std::string& host, std::chrono::milliseconds timeou
     if (host.empty()) return failure("no host given");
     if (timeout.count() <= 0) return failure("the time-out must be positive");
 
+    const auto began = std::chrono::steady_clock::now();
+    HostLookupResult found = lookupHostAddresses(host, timeout, stopping);
+    if (!found.error.empty()) return failure(found.error);
+    // The address is numeric now: this getaddrinfo only fills in the socket address.
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
     addrinfo* addresses = nullptr;
     std::string service = std::to_string(port);
-    if (int code = getaddrinfo(host.c_str(), service.c_str(), &hints, &addresses); code != 0) {
+    if (int code = getaddrinfo(found.addresses.front().c_str(), service.c_str(), &hints, &addresses); code != 0) {
         return failure("cannot resolve " + host + ": " + gai_strerror(code));
     }
     SocketCloser socketFd{
@@ -60,7 +66,7 @@ PingResult measurePing(const std::string& host, std::chrono::milliseconds timeou
     if (connected == 0 || connectError == ECONNREFUSED) return answeredAfter(started);
     if (connectError != EINPROGRESS) return failure(std::string("cannot connect: ") + std::strerror(connectError));
 
-    auto deadline = started + timeout;
+    auto deadline = began + timeout;
     while (true) {
         if (stopping != nullptr && *stopping) return failure("cancelled");
         auto now = std::chrono::steady_clock::now();

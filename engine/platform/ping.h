@@ -21,7 +21,7 @@ struct PingResult {
     bool answered() const { return roundTripMilliseconds >= 0; }
 };
 
-// Blocks for at most about `timeout` after the host name is resolved. Gives up early when
+// Blocks for at most about `timeout`, the host name's lookup included. Gives up early when
 // `stopping` (optional) turns true.
 PingResult measurePing(const std::string& host, std::chrono::milliseconds timeout, std::uint16_t port = kPingPort,
                        const std::atomic<bool>* stopping = nullptr);

@@ -6,27 +6,48 @@ WorkerThreads::~WorkerThreads() { stopAndJoin(); }
 
 bool WorkerThreads::start(Task task) {
     std::lock_guard lock(mutex_);
-    if (stopping_) return false;
+    if (shared_->stopping) return false;
     joinFinishedLocked();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, task = std::move(task), finished] {
-        task(stopping_);
-        *finished = true;
+    std::thread thread([shared = shared_, task = std::move(task), finished] {
+        task(shared->stopping);
+        {
+            std::lock_guard done(shared->mutex);
+            *finished = true;
+        }
+        shared->finishedOne.notify_all();
     });
     workers_.push_back({std::move(thread), std::move(finished)});
     return true;
 }
 
-void WorkerThreads::stopAndJoin() {
+std::size_t WorkerThreads::stopAndJoin(std::chrono::milliseconds wait) {
     std::list<Worker> workers;
     {
         std::lock_guard lock(mutex_);
-        stopping_ = true;
+        shared_->stopping = true;
         workers.swap(workers_);
     }
-    for (Worker& worker : workers) {
-        if (worker.thread.joinable()) worker.thread.join();
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    {
+        std::unique_lock lock(shared_->mutex);
+        shared_->finishedOne.wait_until(lock, deadline, [&] {
+            for (const Worker& worker : workers)
+                if (!*worker.finished) return false;
+            return true;
+        });
     }
+    std::size_t leftRunning = 0;
+    for (Worker& worker : workers) {
+        if (!worker.thread.joinable()) continue;
+        if (*worker.finished) {
+            worker.thread.join();
+        } else {
+            worker.thread.detach();
+            ++leftRunning;
+        }
+    }
+    return leftRunning;
 }
 
 std::size_t WorkerThreads::runningCount() const {

@@ -78,8 +78,8 @@ bool InternetCheck::isInternetReachable() const {
 engine::Routine InternetCheck::runProbe() {
     const int probe = ++probesStarted_;
     auto answer = std::make_shared<ProbeAnswer>();
-    http_->get(effectiveProbeUrl(), std::chrono::seconds(maxInternetCheckTimer),
-               [answer](engine::HttpResponse response) { answer->set(std::move(response)); });
+    http_->getStatus(effectiveProbeUrl(), std::chrono::seconds(maxInternetCheckTimer),
+                     [answer](engine::HttpResponse response) { answer->set(std::move(response)); });
     // A named awaiter: a temporary one is destroyed twice when the routine is dropped while
     // waiting (the compiler's coroutine frames get that case wrong).
     engine::WaitUntil answered{[answer] { return answer->ready(); }};

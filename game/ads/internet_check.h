@@ -1,5 +1,5 @@
 // The start-up gate of advertising: one HTTP GET of a well-known public page, off the main
-// thread, with a time-out. Only when it succeeds is the ad network started (through the
+// thread, with a time-out, judged by its status (only the page's first few kilobytes are read). Only when it succeeds is the ad network started (through the
 // MediationInitialization on the same object); offline, nothing is ever requested. Either way
 // the result goes to the analytics service as "Net_True" or "Net_False".
 #pragma once

@@ -127,6 +127,7 @@ void MediationAdsListener::LoadAdsNow() {
 void MediationAdsListener::RequestBannerAd() {
     adsdk::AdSdk* sdk = adsdk::AdSdk::current();
     if (!sdk) return;
+    cancelInvoke("RequestBannerAd");  // a retry still waiting is this request
     bannerAdView.destroy();
     bannerAdView = sdk->createBanner(adsdk::BannerSize::Standard, adsdk::BannerPosition::Bottom,
                                      adsdk::HorizontalAlignment::Centre);
@@ -134,11 +135,12 @@ void MediationAdsListener::RequestBannerAd() {
     std::uint64_t id = bannerAdView.id();
     adsdk::ViewHandlers handlers;
     handlers.loaded = onMainForView(view, id, [](MediationAdsListener& d) {
+        d.bannerRetryAttempt = 0;
         log(tag() + "OnBannerAdLoaded");
         if (!d.showBannerOnLoad || d.adsRemoved()) d.bannerAdView.hide();
     });
     handlers.failedToLoad = onMainForViewWithError(view, id, [](MediationAdsListener& d, const adsdk::AdError& e) {
-        d.RequestBannerAd();
+        d.scheduleViewRetry(d.bannerRetryAttempt, "RequestBannerAd");
         log(tag() + "Banner ad Load to Failed with error code: " + e.text());
     });
     handlers.opened = onMainForView(view, id, [](MediationAdsListener&) {
@@ -179,6 +181,7 @@ void MediationAdsListener::setPosition(bool) {
 void MediationAdsListener::RequestNativeBannerAd() {
     adsdk::AdSdk* sdk = adsdk::AdSdk::current();
     if (!sdk) return;
+    cancelInvoke("RequestNativeBannerAd");
     nativeAdView.destroy();
     adsdk::NativeLayout layout;
     layout.alignment = adsdk::HorizontalAlignment::Left;
@@ -192,13 +195,14 @@ void MediationAdsListener::RequestNativeBannerAd() {
     std::uint64_t id = nativeAdView.id();
     adsdk::ViewHandlers handlers;
     handlers.loaded = onMainForView(view, id, [](MediationAdsListener& d) {
+        d.nativeRetryAttempt = 0;
         log("Hide ad");
         MConstants::ISNATIVE_AD_LOADED = true;
         d.nativeAdView.hide();
     });
     handlers.failedToLoad = onMainForViewWithError(view, id, [](MediationAdsListener& d, const adsdk::AdError& e) {
         log(tag() + "Native ad failed to load with error code: " + e.text());
-        d.RequestNativeBannerAd();
+        d.scheduleViewRetry(d.nativeRetryAttempt, "RequestNativeBannerAd");
     });
     nativeAdView.setHandlers(std::move(handlers));
     nativeAdView.load();
@@ -227,6 +231,13 @@ float MediationAdsListener::retryDelaySeconds(int failures) {
 void MediationAdsListener::scheduleFullScreenRetry(const char* operation) {
     retryAttempt += 1;
     invoke(operation, retryDelaySeconds(retryAttempt));
+}
+
+// A failed view is asked for again after the full-screen adverts' delays, with a count of its
+// own, so a network that fails every load at once gets one request a minute, not a storm.
+void MediationAdsListener::scheduleViewRetry(int& failures, const char* operation) {
+    failures += 1;
+    invoke(operation, retryDelaySeconds(failures));
 }
 
 void MediationAdsListener::RequestInterstitial() {

@@ -1,8 +1,8 @@
 // The mediation driver: the only code that talks to the ad network once it has started. It owns
 // the banner and native views, loads and shows the interstitial and the rewarded video, reacts
-// to every network event, retries failed loads (banner and native at once, full-screen adverts
-// after 2, 4, 8, 16, 32 and then 64 s, one counter for both) and hands an earned reward to the
-// facade.
+// to every network event, retries failed loads (after 2, 4, 8, 16, 32 and then 64 s: one counter
+// for both full-screen adverts, one each for the banner and the native view) and hands an earned
+// reward to the facade.
 //
 // The network raises its events on its own thread (in the browser page: from the frame loop,
 // before the components update); every handler here only posts its reaction to the main-thread
@@ -26,7 +26,9 @@ public:
     bool showBannerOnLoad = true;
     bool loadRewardedAd = true;
     bool isMediationRewardedAdLoaded = false;
-    int retryAttempt = 0;
+    int retryAttempt = 0;        // full-screen load failures in a row
+    int bannerRetryAttempt = 0;  // banner load failures in a row
+    int nativeRetryAttempt = 0;
     bool isInterstitialAdAvaible = false;
     adsdk::BannerPosition bannerPosition = adsdk::BannerPosition::Bottom;
 
@@ -81,6 +83,7 @@ private:
     bool mayRequest() const { return networkStarted_ && online(); }
     bool adsRemoved() const;
     void scheduleFullScreenRetry(const char* operation);
+    void scheduleViewRetry(int& failures, const char* operation);
 
     std::shared_ptr<engine::MainThreadDispatcher> dispatcher_;
     bool networkStarted_ = false;              // set by loadAds, which only a successful start calls

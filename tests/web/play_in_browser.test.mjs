@@ -143,6 +143,31 @@ test('the first frame draws the race scene', async () => {
   await context.close();
 });
 
+test('left to itself the page asks only its own site', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const elsewhere = [];
+  context.on('request', (request) => {
+    const url = request.url();
+    if (!url.startsWith(`${server.url}/`) && !url.startsWith('data:') && !url.startsWith('blob:')) elsewhere.push(url);
+  });
+  page.lines = [];
+  page.errors = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(`${server.url}/`);  // no ping address: the diagnostics choose their own
+  await waitForFirstFrame(page);
+  // The diagnostics judge their ping within two seconds of the race scene's first frame.
+  const start = Date.now();
+  while (!page.lines.some((line) => line.startsWith('Ping Time: '))) {
+    assert.ok(Date.now() - start < 20_000, `no ping judged; the console said:\n${page.lines.join('\n')}`);
+    await page.waitForTimeout(100);
+  }
+  assert.ok(page.lines.includes('Internet is available! ;)'), page.lines.join('\n'));
+  assert.deepEqual(elsewhere, []);
+  await context.close();
+});
+
 test('a tap on START starts the race and a touch on a form button changes form', async () => {
   const context = await browser.newContext(phone);
   const page = await openPage(context);

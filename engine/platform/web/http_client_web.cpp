@@ -4,12 +4,15 @@
 // request. A ping is the nearest thing a page has to a TCP connection: an opaque HEAD request
 // to the host's root, timed to its answer (whatever the answer; a refused connection fails
 // here, as the browser does not tell it from no route). An https page can only reach https,
-// so its pings go to https (port 443 for 80). Host lookup has no browser counterpart.
+// so its pings go to https (port 443 for 80). A host may name its port ("127.0.0.1:8080", as
+// the page's own location.host does). Host lookup has no browser counterpart.
 #include "engine/platform/http_client.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 
 namespace engine {
@@ -40,7 +43,7 @@ bool hasWebScheme(const std::string& url) {
 // The formatter leaves the JavaScript body alone.
 // clang-format off
 EM_JS(void, startFetch, (int id, const char* method, const char* url, const char* body, int bodyLength,
-                         const char* contentType, int timeoutMs, int maximumBytes), {
+                         const char* contentType, int timeoutMs, int maximumBytes, int cutAtLimit), {
     const controller = new AbortController();
     Module.brannockFetches = Module.brannockFetches || new Map();
     Module.brannockFetches.set(id, controller);
@@ -62,8 +65,35 @@ EM_JS(void, startFetch, (int id, const char* method, const char* url, const char
         request.headers = {'Content-Type': UTF8ToString(contentType)};
         request.redirect = 'manual';
     }
+    // A caller that needs only the status gets the first maximumBytes of the body; the rest is
+    // never read.
+    const readUpTo = response => {
+        const reader = response.body ? response.body.getReader() : null;
+        const chunks = [];
+        let size = 0;
+        const joined = () => {
+            const out = new Uint8Array(Math.min(size, maximumBytes));
+            let at = 0;
+            for (const chunk of chunks) {
+                const n = Math.min(chunk.length, out.length - at);
+                out.set(chunk.subarray(0, n), at);
+                at += n;
+            }
+            return out;
+        };
+        if (!reader) return Promise.resolve(joined());
+        const step = () => reader.read().then(({done, value}) => {
+            if (value) { chunks.push(value); size += value.length; }
+            if (done) return joined();
+            if (size >= maximumBytes) { reader.cancel(); return joined(); }
+            return step();
+        });
+        return step();
+    };
     fetch(UTF8ToString(url), request)
-        .then(response => response.arrayBuffer().then(buffer => {
+        .then(response => cutAtLimit && response.type !== 'opaqueredirect'
+            ? readUpTo(response).then(bytes => finish(response.status, bytes, ''))
+            : response.arrayBuffer().then(buffer => {
             if (response.type === 'opaqueredirect')
                 finish(0, null, 'the server answered with a redirect, which is not followed');
             else if (buffer.byteLength > maximumBytes)
@@ -118,6 +148,20 @@ bool plainHost(const std::string& host) {
     return true;
 }
 
+// "host:port" (as the page's location.host reads) names its own port; a bare host keeps `port`.
+std::string withoutPort(const std::string& authority, std::uint16_t& port) {
+    const std::size_t colon = authority.rfind(':');
+    const std::size_t bracket = authority.rfind(']');
+    if (colon == std::string::npos || (bracket != std::string::npos && bracket > colon)) return authority;
+    if (bracket == std::string::npos && authority.find(':') != colon) return authority;  // an IPv6 address
+    const std::string digits = authority.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return authority;
+    const int value = std::stoi(digits);
+    if (value == 0 || value > 65535) return authority;
+    port = static_cast<std::uint16_t>(value);
+    return authority.substr(0, colon);
+}
+
 // The formatter leaves the JavaScript body alone.
 // clang-format off
 EM_JS(void, cancelFetch, (int id), {
@@ -159,6 +203,10 @@ HttpResponse httpGet(const std::string&, std::chrono::milliseconds, const std::a
     return response;
 }
 
+HttpResponse httpGetStatus(const std::string&, std::chrono::milliseconds, const std::atomic<bool>*) {
+    return httpGet({}, {}, nullptr);
+}
+
 HttpResponse httpPost(const std::string&, const std::string&, const std::string&, std::chrono::milliseconds,
                       const std::atomic<bool>*) {
     return httpGet({}, {}, nullptr);
@@ -170,7 +218,8 @@ HttpClient::~HttpClient() { shutdown(); }
 
 namespace {
 void request(const HttpClient* client, const char* method, const std::string& url, const std::string& body,
-             const std::string& contentType, std::chrono::milliseconds timeout, HttpClient::ResponseCallback done) {
+             const std::string& contentType, std::chrono::milliseconds timeout, HttpClient::ResponseCallback done,
+             bool statusOnly = false) {
     Finish finish = [done = std::move(done)](long status, std::string answer, std::string error) {
         HttpResponse response;
         response.statusCode = status;
@@ -189,12 +238,18 @@ void request(const HttpClient* client, const char* method, const std::string& ur
     int id = nextRequest++;
     pending()[id] = Pending{client, std::move(finish), {}};
     startFetch(id, method, url.c_str(), body.data(), static_cast<int>(body.size()), contentType.c_str(),
-               static_cast<int>(timeout.count()), static_cast<int>(HttpClient::kMaximumBodyBytes));
+               static_cast<int>(timeout.count()),
+               static_cast<int>(statusOnly ? HttpClient::kStatusBodyBytes : HttpClient::kMaximumBodyBytes),
+               statusOnly ? 1 : 0);
 }
 }  // namespace
 
 void HttpClient::get(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done) {
     request(this, "GET", url, {}, {}, timeout, std::move(done));
+}
+
+void HttpClient::getStatus(const std::string& url, std::chrono::milliseconds timeout, ResponseCallback done) {
+    request(this, "GET", url, {}, {}, timeout, std::move(done), true);
 }
 
 void HttpClient::post(const std::string& url, std::string body, std::string contentType,
@@ -210,7 +265,8 @@ void HttpClient::ping(const std::string& host, std::chrono::milliseconds timeout
         result.error = std::move(error);
         if (done) done(std::move(result));
     };
-    if (!plainHost(host)) {
+    const std::string name = withoutPort(host, port);
+    if (!plainHost(name)) {
         refuseLater(this, std::move(finish), "not a host name or address: " + host);
         return;
     }
@@ -220,7 +276,7 @@ void HttpClient::ping(const std::string& host, std::chrono::milliseconds timeout
     }
     int id = nextRequest++;
     pending()[id] = Pending{this, std::move(finish), {}};
-    startPing(id, host.c_str(), port, static_cast<int>(timeout.count()));
+    startPing(id, name.c_str(), port, static_cast<int>(timeout.count()));
 }
 
 void HttpClient::lookupHost(const std::string&, HostLookupCallback done) {

@@ -1,5 +1,7 @@
 #include "engine/platform/http_client.h"
 
+#include "engine/platform/host_lookup.h"
+
 #include "engine/platform/main_thread_dispatcher.h"
 #include "tests/engine/platform/loopback_server.h"
 
@@ -162,6 +164,36 @@ TEST(HttpClient, OversizedBodyFailsInsteadOfFillingMemory) {
     EXPECT_TRUE(response.body.empty());
 }
 
+// A caller that needs only the status reads the first few kilobytes and stops, whatever the size.
+TEST(HttpClient, StatusRequestsReadAFewKilobytesAndKeepTheStatus) {
+    struct Case {
+        int status;
+        std::size_t bodyBytes;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {200, 20 << 20, true},
+        {200, 10, true},
+        {503, 20 << 20, false},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " with " + std::to_string(c.bodyBytes) + " bytes");
+        LoopbackServer server(LoopbackServer::Mode::Answer,
+                              platform_test::httpResponse(c.status, "Status", std::string(c.bodyBytes, 'x')));
+        std::promise<HttpResponse> result;
+        client.getStatus(loopbackUrl(server.port()), 20s,
+                         [&](HttpResponse response) { result.set_value(std::move(response)); });
+        auto future = result.get_future();
+        ASSERT_EQ(future.wait_for(20s), std::future_status::ready);
+        HttpResponse response = future.get();
+        EXPECT_EQ(response.statusCode, c.status);
+        EXPECT_EQ(response.succeeded(), c.succeeded) << response.error;
+        EXPECT_TRUE(response.error.empty()) << response.error;
+        EXPECT_EQ(response.body.size(), std::min(c.bodyBytes, HttpClient::kStatusBodyBytes));
+    }
+}
+
 TEST(HttpClient, ShutdownAbortsPendingRequestsPromptly) {
     LoopbackServer server(LoopbackServer::Mode::Silent);
     platform_test::UnansweringPort unanswering;
@@ -247,6 +279,70 @@ TEST(HttpClient, LooksUpLocalNames) {
     engine::HostLookupResult empty = lookupOnce(client, "");
     EXPECT_TRUE(empty.addresses.empty());
     EXPECT_FALSE(empty.error.empty());
+}
+
+// Every lookup of the test asks `server` instead of the machine's name servers.
+struct NameServersOf {
+    explicit NameServersOf(const std::string& server) { engine::overrideNameServers(server); }
+    ~NameServersOf() { engine::overrideNameServers(""); }
+};
+
+// A name server that takes queries and never answers: a lookup gives up at its time-out, a
+// request that waits on one is cancelled at once, and the hosts file still answers for itself.
+TEST(HttpClient, ASilentNameServerHoldsNeitherARequestNorItsClient) {
+    platform_test::SilentNameServer silent;
+    NameServersOf servers(silent.address());
+
+    auto began = std::chrono::steady_clock::now();
+    engine::HostLookupResult lookup = engine::lookupHostAddresses("probe.example.com", 300ms);
+    EXPECT_EQ(lookup.error, "cannot resolve probe.example.com: no answer from the name servers within 300 ms");
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 2s);
+    EXPECT_GE(silent.queries(), 1u) << "the resolver did not ask the test's name server";
+    EXPECT_EQ(engine::lookupHostAddresses("localhost", 300ms).error, "");
+
+    HttpClient client;
+    HttpResponse timedOut = fetch(client, "http://probe.example.com/", 400ms);
+    EXPECT_EQ(timedOut.statusCode, 0);
+    EXPECT_NE(timedOut.error.find("no answer from the name servers"), std::string::npos) << timedOut.error;
+
+    std::atomic<int> callbacks{0};
+    std::chrono::steady_clock::duration teardown{};
+    {
+        HttpClient quitting;
+        quitting.get("http://probe.example.com/", 10s, [&](HttpResponse) { ++callbacks; });
+        quitting.getStatus("https://probe.example.com/", 10s, [&](HttpResponse) { ++callbacks; });
+        quitting.post("http://collector.example.com/", "{}", "application/json", 10s,
+                      [&](HttpResponse) { ++callbacks; });
+        quitting.ping("probe.example.com", 10s, [&](engine::PingResult) { ++callbacks; });
+        quitting.lookupHost("probe.example.com", [&](engine::HostLookupResult) { ++callbacks; });
+        std::this_thread::sleep_for(200ms);  // every request is waiting on the name server
+        began = std::chrono::steady_clock::now();
+    }
+    teardown = std::chrono::steady_clock::now() - began;
+    EXPECT_LT(teardown, 500ms) << "the client waited on the name server";
+    EXPECT_EQ(callbacks, 0);
+}
+
+// A task that does not look at its stop flag holds the shutdown for the bound only, then ends
+// by itself.
+TEST(WorkerThreads, AShutdownWaitsForAStubbornTaskOnlyUntilItsBound) {
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    engine::WorkerThreads workers;
+    ASSERT_TRUE(workers.start([ended](const std::atomic<bool>&) {
+        std::this_thread::sleep_for(600ms);
+        *ended = true;
+    }));
+    ASSERT_TRUE(workers.start([](const std::atomic<bool>& stopping) {
+        while (!stopping) std::this_thread::sleep_for(1ms);
+    }));
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(workers.stopAndJoin(100ms), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 500ms);
+    EXPECT_FALSE(workers.start([](const std::atomic<bool>&) {})) << "a stopped pool takes no task";
+    EXPECT_FALSE(*ended);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!*ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(*ended) << "the task left running did not finish on its own";
 }
 
 }  // namespace

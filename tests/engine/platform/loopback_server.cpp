@@ -175,4 +175,31 @@ UnansweringPort::~UnansweringPort() {
     ::close(listenFd_);
 }
 
+SilentNameServer::SilentNameServer() {
+    // The TCP port is taken first, then the UDP one of the same number (free nearly always).
+    for (int attempt = 0; attempt < 16 && udpFd_ < 0; ++attempt) {
+        if (tcpFd_ >= 0) ::close(tcpFd_);
+        tcpFd_ = boundLoopbackSocket(port_);
+        udpFd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = loopback(port_);
+        if (::bind(udpFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(udpFd_);
+            udpFd_ = -1;
+        }
+    }
+    if (udpFd_ < 0) throw std::runtime_error("cannot bind a UDP and a TCP socket to one loopback port");
+    ::listen(tcpFd_, 16);  // the kernel accepts; nobody reads or answers
+}
+
+SilentNameServer::~SilentNameServer() {
+    ::close(udpFd_);
+    ::close(tcpFd_);
+}
+
+std::size_t SilentNameServer::queries() {
+    char buffer[4096];
+    while (::recv(udpFd_, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) ++queries_;
+    return queries_;
+}
+
 }  // namespace platform_test

@@ -99,4 +99,25 @@ private:
     bool ready_ = false;
 };
 
+// A name server on 127.0.0.1 that takes every query and never answers, as one on a poor phone
+// network does: a UDP socket and a TCP listener on the same port. Give `address()` to the
+// resolver (engine::overrideNameServers or BRANNOCK_NAME_SERVERS).
+class SilentNameServer {
+public:
+    SilentNameServer();
+    ~SilentNameServer();
+    SilentNameServer(const SilentNameServer&) = delete;
+    SilentNameServer& operator=(const SilentNameServer&) = delete;
+
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    // UDP queries that have arrived so far.
+    std::size_t queries();
+
+private:
+    int udpFd_ = -1;
+    int tcpFd_ = -1;
+    std::uint16_t port_ = 0;
+    std::size_t queries_ = 0;
+};
+
 }  // namespace platform_test

@@ -50,20 +50,44 @@ TEST_F(AdsWorld, ABannerLoadedWhileNotWantedIsHiddenUntilShown) {
     EXPECT_FALSE(sdk->display().bannerVisible);
 }
 
-TEST_F(AdsWorld, FailedBannerAndNativeLoadsAreAskedAgainAtOnce) {
+// A failed view is asked for again after the full-screen back-off, counted per view: a network
+// that fails at once gets a request storm otherwise.
+TEST_F(AdsWorld, FailedBannerAndNativeLoadsAreAskedAgainAfterTheBackOff) {
     adsdk::FillScript script = quickAdScript();
-    script.of(AdKind::Banner).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error,
-                                          LoadOutcome::Fill};
+    script.of(AdKind::Banner).outcomes = {LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Error, LoadOutcome::Fill,
+                                          LoadOutcome::Error};
     script.of(AdKind::Native).outcomes = {LoadOutcome::NoFill, LoadOutcome::Fill};
+    script.of(AdKind::Banner).loadSeconds = 0.001;
+    script.of(AdKind::Native).loadSeconds = 0.001;
     useScript(script);
     engine::LogCapture log;
     makeAdsObject();
-    ASSERT_TRUE(pump([&] { return everythingLoaded(); }));
-    EXPECT_EQ(sdk->loadRequests(AdKind::Banner), 4);
-    EXPECT_EQ(sdk->loadRequests(AdKind::Native), 2);
+    std::vector<double> bannerLoads, nativeLoads;
+    auto note = [&] {
+        const double now = world.time().gameTime();
+        while (static_cast<int>(bannerLoads.size()) < sdk->loadRequests(AdKind::Banner)) bannerLoads.push_back(now);
+        while (static_cast<int>(nativeLoads.size()) < sdk->loadRequests(AdKind::Native)) nativeLoads.push_back(now);
+        return everythingLoaded() && bannerLoads.size() >= 4;
+    };
+    ASSERT_TRUE(pump(note, std::chrono::seconds(60)));
+    ASSERT_EQ(bannerLoads.size(), 4u);
+    ASSERT_EQ(nativeLoads.size(), 2u);
+    // The delays are 2, 4 and 8 s after each failure.
+    const double slack = 0.5;  // the network answers on its own thread, in wall time
+    EXPECT_NEAR(bannerLoads[1] - bannerLoads[0], 2, slack);
+    EXPECT_NEAR(bannerLoads[2] - bannerLoads[1], 4, slack);
+    EXPECT_NEAR(bannerLoads[3] - bannerLoads[2], 8, slack);
+    EXPECT_NEAR(nativeLoads[1] - nativeLoads[0], 2, slack);
     EXPECT_TRUE(log.contains("[HouseAds] Banner ad Load to Failed with error code: 2 Network error"));
     EXPECT_TRUE(log.contains("[HouseAds] Native ad failed to load with error code: 204 No fill"));
-    EXPECT_EQ(MediationAdsListener::instance->retryAttempt, 0) << "views have no back-off";
+    EXPECT_EQ(MediationAdsListener::instance->retryAttempt, 0) << "views do not count for the full-screen adverts";
+
+    // A load reset the banner's count: the next failure waits 2 s again, and no sooner.
+    pumpFor(0.2);  // the main thread hears of the load
+    MediationAdsListener::instance->RequestBannerAd();
+    const double failedAt = world.time().gameTime();
+    ASSERT_TRUE(pump([&] { return sdk->loadRequests(AdKind::Banner) == 6; }, std::chrono::seconds(20)));
+    EXPECT_NEAR(world.time().gameTime() - failedAt, 2, slack);
 }
 
 // An event of a banner view that has been replaced since is dropped on the main thread.

@@ -27,9 +27,13 @@ TEST_F(AdsWorld, OnlyAProbeThatGetsA2xxAnswerStartsTheNetwork) {
     };
     platform_test::LoopbackServer failing(platform_test::LoopbackServer::Mode::Answer,
                                           platform_test::httpResponse(503, "Service Unavailable", "busy"));
+    // A page larger than any body the client keeps: the status alone decides.
+    platform_test::LoopbackServer large(platform_test::LoopbackServer::Mode::Answer,
+                                        platform_test::httpResponse(200, "OK", std::string(20 << 20, 'p')));
     platform_test::RefusingPort closed;
     const Case cases[] = {
         {"answers", [&] { return probeUrl(); }, true},
+        {"answers with a 20 MB page", [&] { return "http://127.0.0.1:" + std::to_string(large.port()) + "/"; }, true},
         {"answers with an error status", [&] { return "http://127.0.0.1:" + std::to_string(failing.port()) + "/"; },
          false},
         {"closed port", [&] { return "http://127.0.0.1:" + std::to_string(closed.port()) + "/"; }, false},

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/host_lookup.h"
+#include "tests/engine/platform/loopback_server.h"
 #include "tests/services/analytics/service_fixture.h"
 #include "tests/services/analytics/test_collector.h"
 
@@ -87,9 +89,15 @@ TEST_F(Delivery, UnreachableCollectorsKeepTheQueueForTheNextStart) {
     };
     TestCollector silent(TestCollector::Mode::Silent);
     ClosedPort closed;
+    platform_test::SilentNameServer silentNames;
     const Case cases[] = {
         {"accepts and never answers", [&] { return silent.url(); }},
         {"closed port", [&] { return closed.url(); }},
+        {"named by a name server that never answers",
+         [&] {
+             engine::overrideNameServers(silentNames.address());
+             return std::string("http://collector.example.com/collect");
+         }},
     };
     int from = 0;
     for (const Case& c : cases) {
@@ -106,6 +114,7 @@ TEST_F(Delivery, UnreachableCollectorsKeepTheQueueForTheNextStart) {
         service.reset();
         // The exit deadline is 0.5 s; a post cut short at it may take up to a second to notice.
         EXPECT_LT(std::chrono::steady_clock::now() - exitBegan, 2s) << c.what;
+        engine::overrideNameServers("");
 
         TestCollector working;
         auto next = start(fast(working.url()));
@@ -115,6 +124,7 @@ TEST_F(Delivery, UnreachableCollectorsKeepTheQueueForTheNextStart) {
         from += 20;
     }
     EXPECT_GE(silent.connections(), 2u);
+    EXPECT_GE(silentNames.queries(), 2u);
 }
 
 TEST_F(Delivery, AtExitWhatTheDeadlineLeavesIsSentOnTheNextStart) {
