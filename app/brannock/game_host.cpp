@@ -238,7 +238,8 @@ int runGame(const Options& options) {
     }
     if (session->bot && session->bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << session->bot->racesReported() << " of " << options.races
-                  << " races in " << frames << " frames\n";
+                  << " races in " << frames << " frames\n"
+                  << "brannock: " << session->bot->standings() << "\n";
         return withSaveFailures(1);
     }
     return withSaveFailures(0);
