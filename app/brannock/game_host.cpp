@@ -55,6 +55,11 @@ int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk* adve
     window.message = message;
     window.frames = options.frames;
     window.screenshotPath = options.screenshotPath;
+    if (options.windowWidth > 0) {
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.fitDisplay = false;
+    }
     window.dataDirectory = dataDirectory();
     window.audioReady = [](AudioOutput& output) {
         AudioEngine::instance().setOutput(std::make_unique<BorrowedAudioOutput>(output));

@@ -46,6 +46,17 @@ bool parseSeed(std::string_view text, uint64_t& out) {
     }
     return parseNumber(text, out);
 }
+// "WIDTHxHEIGHT", each a whole number of pixels from 64 to 16384.
+bool parseWindowSize(std::string_view text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
 }  // namespace
 
 std::vector<std::string> argumentsFromQuery(std::string_view query) {
@@ -86,6 +97,8 @@ std::string usage() {
            "  --scene FILE        run this scene file instead of the build index (a relative\n"
            "                      path is looked up from the working folder, then the assets)\n"
            "  --screenshot FILE   with --frames: save the last frame as a PNG\n"
+           "  --window WxH        the window's size, such as 960x540 (default 540x960, or the\n"
+           "                      display's size where it is smaller)\n"
            "  --autoplay[=R]      the bot plays, reacting after R game seconds (default 0.4)\n"
            "  --races N           with --autoplay: play N races, then exit (default 1)\n"
            "  --level K           with --autoplay: race level K first\n"
@@ -136,6 +149,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             auto v = value("--screenshot");
             if (!v || v->empty()) return "--screenshot needs a file name";
             options.screenshotPath = *v;
+        } else if (arg == "--window") {
+            auto v = value("--window");
+            if (!v || !parseWindowSize(*v, options.windowWidth, options.windowHeight))
+                return "--window needs a size such as 960x540";
         } else if (arg == "--autoplay" || arg.rfind("--autoplay=", 0) == 0) {
             options.autoplay = true;
             if (arg.size() > 10) {

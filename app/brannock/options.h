@@ -17,6 +17,7 @@ struct Options {
     std::string assetsDirectory;  // --assets DIR: where the designer data is (see asset_directory.h)
     std::string sceneFile;        // instead of the build index
     std::string screenshotPath;
+    int windowWidth = 0, windowHeight = 0;  // --window WxH; 0: the window's own default
     bool help = false;
     std::string executable;  // argv[0], for finding an assets folder installed beside it
     // --autoplay[=REACTION_SECONDS]: the bot plays; --races N races, then exit.

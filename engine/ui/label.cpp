@@ -16,6 +16,7 @@ void Label::reflect(TypeBuilder<Label>& type) {
         .field("alignment", &Label::alignment)
         .field("bold", &Label::bold)
         .field("richText", &Label::richText)
+        .field("fit", &Label::fit)
         .operation("SetText", &Label::SetText);
 }
 

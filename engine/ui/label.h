@@ -24,6 +24,19 @@ struct EnumNames<TextAlignment> {
     }
 };
 
+// How a label keeps its text inside its box (text_layout.h): not at all, by drawing it smaller,
+// or by breaking lines at spaces first and drawing smaller only if it still does not fit.
+enum class TextFit { None, Shrink, Wrap };
+
+template <>
+struct EnumNames<TextFit> {
+    static constexpr bool available = true;
+    static const std::vector<std::string>& names() {
+        static const std::vector<std::string> n{"none", "shrink", "wrap"};
+        return n;
+    }
+};
+
 class Label : public Component {
 public:
     std::string text;
@@ -32,6 +45,7 @@ public:
     TextAlignment alignment = TextAlignment::Center;
     bool bold = false;
     bool richText = false;
+    TextFit fit = TextFit::None;
 
     void setText(std::string value) { text = std::move(value); }
     void SetText(std::string value) { text = std::move(value); }

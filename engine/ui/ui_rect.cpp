@@ -36,9 +36,11 @@ WidgetLayout placeWidget(const GameObject& object, Vector2 screenSize, ParentLay
     if (!rect) return {parent.rect, times(parent.pixelScale, ownScale)};
 
     Vector2 anchorMin = rect->anchorMin, anchorMax = rect->anchorMax, anchoredPosition = rect->anchoredPosition;
-    if (std::optional<float> offset = rowOffsetOf(object)) {
+    const float rowWidth = parent.pixelScale.x > 0 ? parent.rect.size().x / parent.pixelScale.x : 0;
+    if (std::optional<Vector2> offset = rowOffsetOf(object, rowWidth)) {
         anchorMin.x = anchorMax.x = 0.5f;
-        anchoredPosition.x = *offset + (rect->pivot.x - 0.5f) * rect->sizeDelta.x;
+        anchoredPosition.x = offset->x + (rect->pivot.x - 0.5f) * rect->sizeDelta.x;
+        anchoredPosition.y += offset->y;
     }
     Vector2 parentSize = parent.rect.size();
     Vector2 boxMin = parent.rect.min + times(parentSize, anchorMin);

@@ -52,7 +52,7 @@ public:
 // The placement of `object` on a screen of `screenSize` pixels. An object with a Canvas covers
 // the screen; one with a UiRect is placed inside the nearest ancestor that has either; one
 // with neither takes its parent's placement (a grouping object). A child of a RowLayout takes
-// its horizontal place from the row.
+// its horizontal place from the row (and, in a wrapping row, its line).
 WidgetLayout layoutOf(const GameObject& object, Vector2 screenSize);
 
 // The placements of many widgets on one screen, each worked out once, so the parents that

@@ -18,6 +18,9 @@ class AudioOutput;
 struct WindowOptions {
     int width = 540;  // logical size; the drawable may be larger on high-DPI screens
     int height = 960;
+    // A display too small for that size gets a window of the display's usable size instead, in
+    // the display's orientation (a 960 x 540 display gets a landscape window, not one cut off).
+    bool fitDisplay = true;
     int frames = -1;             // frames to run; -1 runs until the window closes or the world quits
     std::string screenshotPath;  // with frames: the last frame is saved here as PNG
     std::string dataDirectory;   // where F12 screenshots go

@@ -34,6 +34,9 @@ TEST(CommandLine, BadValuesAreRefusedWithTheReason) {
         {{"--assets"}, "--assets needs a folder"},
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--window", "960"}, "--window needs a size such as 960x540"},
+        {{"--window", "960x"}, "--window needs a size such as 960x540"},
+        {{"--window", "10x10"}, "--window needs a size such as 960x540"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -67,6 +70,9 @@ TEST(CommandLine, BotRunsAndAssetsFolderAreRead) {
     EXPECT_EQ(options.races, 3);
     EXPECT_EQ(options.assetsDirectory, "/opt/brannock/assets");
     EXPECT_EQ(options.executable, "brannock");
+    ASSERT_EQ(parse({"--window", "960x540"}, options), std::nullopt);
+    EXPECT_EQ(options.windowWidth, 960);
+    EXPECT_EQ(options.windowHeight, 540);
 }
 
 // The browser build reads the page address's query as this command line.

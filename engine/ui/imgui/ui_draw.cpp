@@ -1,6 +1,5 @@
 #include "engine/ui/imgui/ui_draw.h"
 
-#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/modal.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_rect.h"
@@ -139,61 +139,31 @@ void drawToggle(ImDrawList& list, const Toggle& toggle, const ScreenRect& r) {
     }
 }
 
-// One piece of a line of text: a run, or the part of it between line breaks.
-struct Piece {
-    std::string text;
-    TextStyle style;
-    float width = 0;
-};
-struct Line {
-    std::vector<Piece> pieces;
-    float width = 0;
-    float height = 0;
-};
-
 ImFont* fontFor(const TextStyle& style) {
     const UiFonts& fonts = uiFonts();
     ImFont* f = style.bold ? fonts.bold : fonts.regular;
     return f ? f : ImGui::GetFont();
 }
 
-void drawLabel(ImDrawList& list, const Label& label, const ScreenRect& r, float pixelScale) {
-    std::vector<Line> lines(1);
-    for (const TextRun& run : label.runs()) {
-        size_t begin = 0;
-        while (true) {
-            size_t end = run.text.find('\n', begin);
-            std::string part = run.text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-            float size = run.style.size * pixelScale;
-            Line& line = lines.back();
-            if (!part.empty()) {
-                float width = fontFor(run.style)->CalcTextSizeA(size, FLT_MAX, 0, part.c_str()).x;
-                line.pieces.push_back({part, run.style, width});
-                line.width += width;
-            }
-            line.height = std::max(line.height, size);
-            if (end == std::string::npos) break;
-            lines.emplace_back();
-            begin = end + 1;
-        }
-    }
-    float total = 0;
-    for (Line& l : lines) {
-        if (l.height == 0) l.height = label.fontSize * pixelScale;
-        total += l.height;
-    }
+// The label's lines as text_layout.h breaks and sizes them for its box, in reference pixels,
+// drawn at the screen's scale.
+void drawLabel(ImDrawList& list, const Label& label, const ScreenRect& r, Vector2 pixelScale) {
+    if (pixelScale.x <= 0 || pixelScale.y <= 0) return;
+    const TextBlock block = layoutText(label, {r.size().x / pixelScale.x, r.size().y / pixelScale.y});
+    const float scale = pixelScale.y;
+    const float total = block.size.y * scale;
     int column = static_cast<int>(label.alignment) % 3, row = static_cast<int>(label.alignment) / 3;
     float y = row == 0 ? r.min.y : row == 1 ? r.center().y - total / 2 : r.max.y - total;
-    for (const Line& l : lines) {
-        float x = column == 0 ? r.min.x : column == 1 ? r.center().x - l.width / 2 : r.max.x - l.width;
-        for (const Piece& p : l.pieces) {
-            float size = p.style.size * pixelScale;
+    for (const TextLine& l : block.lines) {
+        float width = l.width * scale, height = l.height * scale;
+        float x = column == 0 ? r.min.x : column == 1 ? r.center().x - width / 2 : r.max.x - width;
+        for (const TextPiece& p : l.pieces) {
+            float size = p.style.size * scale;
             // Smaller runs sit on the line's baseline rather than its top.
-            list.AddText(fontFor(p.style), size, ImVec2(x, y + (l.height - size)), packed(p.style.color),
-                         p.text.c_str());
-            x += p.width;
+            list.AddText(fontFor(p.style), size, ImVec2(x, y + (height - size)), packed(p.style.color), p.text.c_str());
+            x += p.width * scale;
         }
-        y += l.height;
+        y += height;
     }
 }
 
@@ -270,7 +240,7 @@ void drawWidget(ImDrawList& list, GameObject& object, Vector2 screenSize) {
     if (UiMesh* mesh = enabledOn<UiMesh>(object)) drawMesh(list, *mesh, pivotPoint(object, layout), layout.pixelScale);
     if (Slider* slider = enabledOn<Slider>(object)) drawSlider(list, *slider, r);
     if (Toggle* toggle = enabledOn<Toggle>(object)) drawToggle(list, *toggle, r);
-    if (Label* label = enabledOn<Label>(object)) drawLabel(list, *label, r, layout.pixelScale.y);
+    if (Label* label = enabledOn<Label>(object)) drawLabel(list, *label, r, layout.pixelScale);
     if (list.VtxBuffer.Size == firstVertex) return;
     // Everything above was laid out unturned; turn what this widget added, as one piece.
     for (const Turn& turn : turnsOf(object, screenSize))

@@ -4,10 +4,10 @@
 
 #include <imgui.h>
 
+#include "engine/ui/text_metrics.h"
+
 namespace engine {
 namespace {
-constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kRasterSize = 48;
 
 UiFonts& current() {
@@ -36,8 +36,8 @@ ImFont* addFont(ImFontAtlas& atlas, const char* path) {
 
 UiFonts addUiFonts(ImFontAtlas& atlas) {
     UiFonts fonts;
-    fonts.regular = addFont(atlas, kRegularPath);
-    fonts.bold = addFont(atlas, kBoldPath);
+    fonts.regular = addFont(atlas, uiFontPath(false));
+    fonts.bold = addFont(atlas, uiFontPath(true));
     if (!fonts.regular) fonts.regular = atlas.AddFontDefault();
     if (!fonts.bold) fonts.bold = fonts.regular;
     current() = fonts;

@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_mesh.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -158,6 +160,34 @@ TEST_F(UiDrawTest, LabelDrawsEachRunInItsColourAndScale) {
 
     label.text = "<b>Level</b>";
     EXPECT_NE(width(draw()), width(plain)) << "bold draws with its own, wider font";
+}
+
+// The measure layout checks use headless is the width the window draws, and a label that wraps
+// draws each of its lines inside its box.
+TEST_F(UiDrawTest, LabelsDrawAsWideAsTheHeadlessMeasureSays) {
+    for (bool bold : {false, true})
+        for (const char* text : {"Level: 12", "LIGHTNING", "x 2147483647"}) {
+            SCOPED_TRACE(text);
+            float drawn = uiFonts().regular ? (bold ? uiFonts().bold : uiFonts().regular)->CalcTextSizeA(30, FLT_MAX, 0, text).x : 0;
+            EXPECT_NEAR(drawn, TextMetrics::instance().width(text, 30, bold), 0.5f);
+        }
+    GameObject& box = widget("Tutorial", {20, 100}, {300, 120});
+    Label& label = box.addComponent<Label>();
+    label.text = "The road gives way to the sky: tap the plane";
+    label.fontSize = 26;
+    label.fit = TextFit::Wrap;
+    std::vector<ImDrawVert> vertices = draw();
+    ASSERT_FALSE(vertices.empty());
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const ImDrawVert& v : vertices) {
+        left = std::min(left, v.pos.x);
+        right = std::max(right, v.pos.x);
+        top = std::min(top, v.pos.y);
+        bottom = std::max(bottom, v.pos.y);
+    }
+    EXPECT_GE(left, 20 - 1.0f);
+    EXPECT_LE(right, 320 + 1.0f);
+    EXPECT_GT(bottom - top, 40) << "two lines";
 }
 
 TEST_F(UiDrawTest, MeshDrawsItsTrianglesWithTheirColoursAroundThePivot) {

@@ -85,6 +85,36 @@ TEST_F(UiFixture, CanvasScalesReferencePixelsToTheScreen) {
     EXPECT_EQ(canvas.scaleFactor({1080, 1920}), 1.0f) << "a broken reference size does not divide by zero";
 }
 
+// A canvas that fits the screen turns its reference with the screen and keeps all of it on screen:
+// the short side of the screen spans the reference's short side.
+TEST_F(UiFixture, AFittingCanvasTurnsWithTheScreenAndKeepsItsReferenceOnScreen) {
+    canvas.fitScreen = true;
+    struct Case {
+        Vector2 screen;
+        Vector2 reference;
+        float scale;
+    };
+    const Case cases[] = {
+        {{540, 960}, {540, 960}, 1},        {{360, 640}, {540, 960}, 2.0f / 3},
+        {{390, 844}, {540, 960}, 390.0f / 540}, // a tall phone: width rules, the height grows
+        {{768, 1024}, {540, 960}, 1024.0f / 960},  // a tablet: height rules
+        {{960, 540}, {960, 540}, 1},        {{1280, 720}, {960, 540}, 1280.0f / 960},
+        {{844, 390}, {960, 540}, 390.0f / 540},
+    };
+    GameObject& bottomRight = widget("BottomRight", {0, 0}, {100, 50});
+    bottomRight.getComponent<UiRect>()->anchorMin = bottomRight.getComponent<UiRect>()->anchorMax = {1, 1};
+    bottomRight.getComponent<UiRect>()->pivot = {1, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.screen.x)) + " x " + std::to_string(int(c.screen.y)));
+        EXPECT_EQ(canvas.referenceFor(c.screen).x, c.reference.x);
+        EXPECT_NEAR(canvas.scaleFactor(c.screen), c.scale, 1e-4f);
+        const Vector2 onScreen = c.screen * (1 / c.scale);
+        EXPECT_GE(onScreen.x + 1e-3f, c.reference.x);
+        EXPECT_GE(onScreen.y + 1e-3f, c.reference.y);
+        expectRect(layoutOf(bottomRight, c.screen).rect, c.screen - Vector2{100, 50} * c.scale, c.screen);
+    }
+}
+
 TEST_F(UiFixture, ScaledButtonHitsBigger) {
     GameObject& o = world.createObject("Button", &canvasObject);
     o.addComponent<UiRect>().sizeDelta = {100, 50};
@@ -132,6 +162,46 @@ TEST_F(UiFixture, ARowCentresItsShownChildrenSideBySide) {
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Ping"}));
     press({330, 830});  // where the last item's own anchors would have put it
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Ping"}));
+}
+
+// A wrapping row shares its children out over as few lines as fit its width, longer lines first,
+// each centred; the last line stays in the row and the others stack above it.
+TEST_F(UiFixture, AWrappingRowBreaksIntoEvenLinesThatStackUpwards) {
+    GameObject& row = widget("Row", {20, 800}, {500, 60});  // centre x 270, items at y 805-855
+    RowLayout& layout = row.addComponent<RowLayout>();
+    layout.spacing = 10;
+    layout.wrap = true;
+    layout.lineSpacing = 8;
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 8; ++i) items.push_back(&widget("Item", {0, 5}, {110, 50}, &row));
+    struct Case {
+        size_t shown;
+        std::vector<size_t> lineOf;  // 0 = the top line
+        size_t lines;
+    };
+    // 500 wide holds four of 110 (470 with the gaps), not five.
+    const Case cases[] = {
+        {4, {0, 0, 0, 0}, 1},
+        {5, {0, 0, 0, 1, 1}, 2},
+        {8, {0, 0, 0, 0, 1, 1, 1, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shown) + " shown");
+        for (size_t i = 0; i < items.size(); ++i) items[i]->setActive(i < c.shown);
+        std::vector<std::vector<ScreenRect>> lines(c.lines);
+        for (size_t i = 0; i < c.shown; ++i) lines[c.lineOf[i]].push_back(layoutOf(*items[i], kScreen).rect);
+        for (size_t line = 0; line < c.lines; ++line) {
+            const float top = 805 - static_cast<float>(c.lines - 1 - line) * 58;
+            const std::vector<ScreenRect>& rects = lines[line];
+            EXPECT_NEAR((rects.front().min.x + rects.back().max.x) / 2, 270, 1e-3f) << "line " << line << " centred";
+            for (size_t k = 0; k < rects.size(); ++k) {
+                EXPECT_NEAR(rects[k].min.y, top, 1e-3f) << "line " << line;
+                if (k > 0) EXPECT_NEAR(rects[k].min.x - rects[k - 1].max.x, 10, 1e-3f);
+            }
+        }
+    }
+    layout.wrap = false;
+    EXPECT_NEAR(layoutOf(*items[7], kScreen).rect.min.y, 805, 1e-3f) << "a row that does not wrap keeps one line";
 }
 
 // Placing many widgets together, as a press does, gives each the placement it has on its own,
