@@ -35,6 +35,7 @@ void PlayerController::onEnable() {
     if (body_) body_->setVelocity({});
     speed = catalogueSpeed();
     Falldawn = true;
+    seams_.reset();
 }
 
 void PlayerController::start() {
@@ -72,7 +73,7 @@ void PlayerController::onCollisionEnter(const engine::Collision& collision) {
     }
     if (other->layer() == kRoadLayer) {
         if (Falldawn) Falldawn = false;
-        rideOverSeam(transform(), collider_, collision);
+        seams_.touch(transform(), collider_, collision);
     }
     if (auto* section = other->getComponent<VehicleArea_Manger>()) touchSection(*section);
 }
@@ -99,7 +100,7 @@ void PlayerController::touchSection(VehicleArea_Manger& section) {
 void PlayerController::onCollisionStay(const engine::Collision& collision) {
     if (!collision.gameObject || collision.gameObject->layer() != kRoadLayer) return;
     if (Falldawn) Falldawn = false;
-    rideOverSeam(transform(), collider_, collision);
+    seams_.touch(transform(), collider_, collision);
 }
 
 void PlayerController::onCollisionExit(const engine::Collision& collision) {
