@@ -399,8 +399,9 @@ void GlRenderer::draw(World& world) {
     ++stats.framesDrawn;
 
     const QualityLevel& quality = QualitySettings::current();
-    int width = std::max(1, static_cast<int>(std::lround(drawableWidth_ * quality.renderScale)));
-    int height = std::max(1, static_cast<int>(std::lround(drawableHeight_ * quality.renderScale)));
+    const float scale = quality.renderScale * viewScale_;
+    int width = std::max(1, static_cast<int>(std::lround(drawableWidth_ * scale)));
+    int height = std::max(1, static_cast<int>(std::lround(drawableHeight_ * scale)));
     prepareTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     glViewport(0, 0, width, height);
