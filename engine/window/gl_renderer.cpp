@@ -487,7 +487,11 @@ void GlRenderer::draw(World& world) {
     glDisable(GL_DEPTH_TEST);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, quality.edgeSmoothing,
+    // A view drawn below the quality level's scale to keep the frame rate is not smoothed too:
+    // the scaling up softens its edges already, and on a slow GPU the smoothing pass costs more
+    // than any other part of the frame.
+    const int smoothing = viewScale_ < 1 ? 0 : quality.edgeSmoothing;
+    presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, smoothing,
                        background(world));
 }
 
