@@ -28,6 +28,7 @@
 #include "game/data/save_file.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/device/device_settings.h"
+#include "game/replay/ghost_racer.h"
 #include "game/replay/race_recorder.h"
 #include "game/replay/replay_fingerprints.h"
 #include "game/replay/replay_folder.h"
@@ -259,6 +260,8 @@ int runGame(const Options& options) {
 
     World& world = session->world;
     PhysicsSystem& physics = session->physics;
+    // The bot's races leave the ghost out unless asked, so its race lines stay its own.
+    game::GhostRacer::runAllowed = options.autoplay ? options.ghost : options.replayFile.empty();
     UiSystem::of(world);
     if (replay) {
         session->replay = std::make_unique<game::ReplayPlayer>(world, std::move(*replay));
