@@ -6,12 +6,18 @@
 namespace game {
 
 GhostPath::GhostPath(std::vector<GhostSample> samples) : samples_(std::move(samples)) {
-    if (samples_.size() < 2) return;
-    const GhostSample &first = samples_.front(), &last = samples_.back();
-    const float d[3] = {last.x - first.x, last.y - first.y, last.z - first.z};
-    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    if (length <= 0) return;
-    for (int i = 0; i < 3; ++i) direction_[i] = d[i] / length;
+    if (samples_.size() >= 2) {
+        const GhostSample &first = samples_.front(), &last = samples_.back();
+        const float d[3] = {last.x - first.x, last.y - first.y, last.z - first.z};
+        const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        if (length > 0)
+            for (int i = 0; i < 3; ++i) direction_[i] = d[i] / length;
+    }
+    float most = 0;
+    for (const GhostSample& s : samples_) {
+        most = reached_.empty() ? progress(s.x, s.y, s.z) : std::max(most, progress(s.x, s.y, s.z));
+        reached_.push_back(most);
+    }
 }
 
 GhostPlace GhostPath::at(float seconds) const {
@@ -35,20 +41,15 @@ float GhostPath::progress(float x, float y, float z) const {
 std::optional<float> GhostPath::lead(float seconds, float x, float y, float z) const {
     if (samples_.empty()) return std::nullopt;
     const float reached = progress(x, y, z);
+    if (reached <= reached_.front()) return samples_.front().seconds - seconds;
     // The first moment the ghost got as far: the time the racer's place was worth to the ghost.
-    float before = progress(samples_.front().x, samples_.front().y, samples_.front().z);
-    if (reached <= before) return samples_.front().seconds - seconds;
-    for (size_t i = 1; i < samples_.size(); ++i) {
-        const GhostSample& s = samples_[i];
-        const float here = progress(s.x, s.y, s.z);
-        if (here >= reached) {
-            const float f = here > before ? (reached - before) / (here - before) : 1;
-            const float when = samples_[i - 1].seconds + (s.seconds - samples_[i - 1].seconds) * f;
-            return when - seconds;
-        }
-        before = std::max(before, here);
-    }
-    return std::nullopt;
+    auto at = std::lower_bound(reached_.begin(), reached_.end(), reached);
+    if (at == reached_.end()) return std::nullopt;
+    const size_t i = static_cast<size_t>(at - reached_.begin());
+    const float before = reached_[i - 1], here = reached_[i];
+    const float f = here > before ? (reached - before) / (here - before) : 1;
+    const float when = samples_[i - 1].seconds + (samples_[i].seconds - samples_[i - 1].seconds) * f;
+    return when - seconds;
 }
 
 }  // namespace game

@@ -33,6 +33,9 @@ private:
     float progress(float x, float y, float z) const;
 
     std::vector<GhostSample> samples_;
+    // How far along the run each sample had got at most: never falling, so a place is found by
+    // a binary search.
+    std::vector<float> reached_;
     float direction_[3] = {0, 0, 1};
 };
 
