@@ -39,6 +39,7 @@ struct Options {
     std::string pingAddress;    // --ping-address: what the connectivity diagnostics ping
     std::string replayFile;     // --replay FILE: play a recorded race again instead
     bool ghost = false;         // --ghost: the bot races against the ghost of its best run too
+    bool verbose = false;       // --verbose: every log line on the console, not only warnings and errors
 };
 
 // Parses argv; returns an error message for bad input.

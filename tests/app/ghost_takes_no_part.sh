@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -f "$work/a/replays/best-level-01.brr" ] || fail "no best run kept"
 cp -r "$work/a" "$work/b"
 without=$("$game" --headless --autoplay=0.3 --level 1 --races 1 --ping-address 127.0.0.1 --data-dir "$work/a" 2>/dev/null)
-with=$("$game" --headless --autoplay=0.3 --ghost --level 1 --races 1 --ping-address 127.0.0.1 --data-dir "$work/b" \
+with=$("$game" --headless --verbose --autoplay=0.3 --ghost --level 1 --races 1 --ping-address 127.0.0.1 --data-dir "$work/b" \
   2>"$work/log")
 [ -n "$with" ] && [ "$with" = "$without" ] || fail "the ghost changed the race: '$without' became '$with'"
 echo "$with"
