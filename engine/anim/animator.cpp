@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/field_refusal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -137,6 +138,19 @@ bool Animator::fireEvents(const AnimatorState& state, double from, double to) {
         }
     }
     return true;
+}
+
+void Animator::checkNames() const {
+    for (size_t s = 0; s < states.size(); ++s)
+        for (size_t e = 0; e < states[s].events.size(); ++e) {
+            const std::string& name = states[s].events[e].operation;
+            bool found = false;
+            for (const Component* c : gameObject().getComponents<Component>())
+                if (c->typeInfo().findOperation(name)) found = true;
+            if (!found)
+                throw FieldRefusal("states/" + std::to_string(s) + "/events/" + std::to_string(e) + "/operation",
+                                   "no component on " + gameObject().name() + " has an operation \"" + name + "\"");
+        }
 }
 
 void Animator::fire(const AnimationEvent& event) {

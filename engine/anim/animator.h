@@ -56,6 +56,8 @@ public:
 
     void awake() override;
     void update() override;
+    // Every state's events name an operation of some component on this object.
+    void checkNames() const override;
 
     static void reflect(TypeBuilder<Animator>& type);
 

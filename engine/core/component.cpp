@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
@@ -27,11 +29,24 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
+namespace {
+// A type that declares its delayed calls has every call among them; one that is not was never
+// checked at load, so it is named now rather than only when it comes due.
+void warnUndeclared(const Component& c, std::string_view operation) {
+    const auto& declared = c.typeInfo().delayedCalls;
+    if (declared.empty() || std::find(declared.begin(), declared.end(), operation) != declared.end()) return;
+    Log::warning(c.typeName() + ".invoke: \"" + std::string(operation) + "\" is not among the delayed calls " +
+                 c.typeName() + " declares");
+}
+}  // namespace
+
 void Component::invoke(std::string_view operation, float delay) {
+    warnUndeclared(*this, operation);
     world().scheduleInvoke(*this, std::string(operation), delay, -1);
 }
 
 void Component::invokeRepeating(std::string_view operation, float delay, float interval) {
+    warnUndeclared(*this, operation);
     world().scheduleInvoke(*this, std::string(operation), delay, interval);
 }
 

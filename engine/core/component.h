@@ -53,7 +53,9 @@ public:
     bool isActiveAndEnabled() const { return activeEnabled_; }
 
     // Calls one of this component's registered operations by name after `delay` seconds of game
-    // time. Pending calls survive switching the object off; cancelInvoke() drops them.
+    // time. Pending calls survive switching the object off; cancelInvoke() drops them. A type
+    // declares the names its code calls later (TypeBuilder::delayedCalls), so that a load checks
+    // them against its operations; a name it does not declare is logged at the call.
     void invoke(std::string_view operation, float delay);
     void invokeRepeating(std::string_view operation, float delay, float interval);
     void cancelInvoke();
@@ -88,6 +90,11 @@ public:
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
 
+    // Called once the loader has resolved every reference of the file, before onFieldsLoaded: a
+    // component whose fields name operations (UI bindings, animation events) checks that each
+    // names one, and throws FieldRefusal (field_refusal.h) for the first that does not, so a
+    // misspelt name refuses the load instead of failing when it fires.
+    virtual void checkNames() const {}
     // Called after the loader set this component's designer fields (before awake).
     virtual void onFieldsLoaded() {}
 

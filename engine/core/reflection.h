@@ -61,6 +61,9 @@ struct TypeInfo {
     std::function<void*(Component*)> self;               // the component as its own type
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // The operations the type's own code calls later by name (Component::invoke): a scene
+    // holding the type is refused when one of them is not an operation.
+    std::vector<std::string> delayedCalls;
     uint32_t callbacks = 0;  // CallbackBits the type overrides
 
     const FieldInfo* findField(std::string_view fieldName) const;
@@ -157,6 +160,13 @@ template <class T>
 class TypeBuilder : public FieldList<T> {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // The names the type's code gives Component::invoke, checked against its operations when a
+    // scene holding it loads.
+    TypeBuilder& delayedCalls(std::initializer_list<const char*> names) {
+        for (const char* name : names) info_.delayedCalls.emplace_back(name);
+        return *this;
+    }
 
     template <class R, class... Args>
     TypeBuilder& operation(std::string name, R (T::*method)(Args...)) {

@@ -152,11 +152,29 @@ public:
         // References resolve once every object exists.
         for (size_t i = 0; i < context_.deferred.size(); ++i) context_.deferred[i]();
         context_.deferred.clear();
+        checkNames();
         for (size_t i = 0; i < loaded_.size(); ++i) try {
                 loaded_[i]->onFieldsLoaded();
             } catch (const FieldRefusal& e) {
                 throw DataError(loadedAt_[i] + "/fields/" + e.field(), e.what());
             }
+    }
+
+    // The names the file's components call by (their bindings, animation events, delayed calls),
+    // once the references they go through are resolved: a separate pass, before onFieldsLoaded.
+    void checkNames() {
+        for (size_t i = 0; i < loaded_.size(); ++i) {
+            const Component& c = *loaded_[i];
+            for (const std::string& name : c.typeInfo().delayedCalls)
+                if (!c.typeInfo().findOperation(name))
+                    throw DataError(loadedAt_[i] + "/type", c.typeName() + " calls \"" + name +
+                                                                "\" later, but it has no operation of that name");
+            try {
+                c.checkNames();
+            } catch (const FieldRefusal& e) {
+                throw DataError(loadedAt_[i] + "/fields/" + e.field(), e.what());
+            }
+        }
     }
 
     // The scope of the ids inside a template instance that has no id of its own.

@@ -27,6 +27,7 @@ public:
     Color tint() const { return interactable ? normalColor : disabledColor; }
 
     void SetInteractable(bool value) { interactable = value; }
+    void checkNames() const override { checkBindings(onClick, "onClick"); }
     static void reflect(TypeBuilder<Button>& type);
 };
 

@@ -29,6 +29,7 @@ public:
     std::vector<UiBinding> bindings;
 
     void press();
+    void checkNames() const override { checkBindings(bindings, "bindings"); }
     static void reflect(TypeBuilder<KeyBinding>& type);
 };
 

@@ -15,6 +15,7 @@ public:
     std::vector<UiBinding> onPointerDown;
 
     void press() { invokeAll(onPointerDown); }
+    void checkNames() const override { checkBindings(onPointerDown, "onPointerDown"); }
     static void reflect(TypeBuilder<PointerDownHandler>& type) {
         type.field("onPointerDown", &PointerDownHandler::onPointerDown);
     }

@@ -47,6 +47,7 @@ public:
 
     void SetValue(float v) { setValue(v); }
     void onFieldsLoaded() override { setValueWithoutNotify(value_); }
+    void checkNames() const override { checkBindings(onValueChanged, "onValueChanged"); }
     static void reflect(TypeBuilder<Slider>& type);
 
 private:

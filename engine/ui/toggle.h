@@ -25,6 +25,7 @@ public:
     bool press();
 
     void SetIsOn(bool on) { setIsOn(on); }
+    void checkNames() const override { checkBindings(onValueChanged, "onValueChanged"); }
     static void reflect(TypeBuilder<Toggle>& type);
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_binding.h"
 
+#include "engine/core/field_refusal.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -55,6 +56,24 @@ bool UiBinding::invoke(const std::optional<Value>& changed) const {
         arguments.push_back(*changed);
     found->callOperation(operation, arguments);
     return true;
+}
+
+void checkBindings(const std::vector<UiBinding>& bindings, const std::string& field) {
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const UiBinding& b = bindings[i];
+        const GameObject* object = b.target.get();
+        if (!object) continue;
+        const std::string at = field + "/" + std::to_string(i) + "/";
+        const Component* found = nullptr;
+        for (const Component* c : object->getComponents<Component>())
+            if (c->typeName() == b.component) {
+                found = c;
+                break;
+            }
+        if (!found) throw FieldRefusal(at + "component", object->name() + " has no component \"" + b.component + "\"");
+        if (!found->typeInfo().findOperation(b.operation))
+            throw FieldRefusal(at + "operation", b.component + " has no operation \"" + b.operation + "\"");
+    }
 }
 
 void invokeAll(const std::vector<UiBinding>& bindings, const std::optional<Value>& changed) {

@@ -47,6 +47,11 @@ struct UiBinding {
     bool invoke(const std::optional<Value>& changed = std::nullopt) const;
 };
 
+// Throws FieldRefusal (at "<field>/<index>/component" or ".../operation") for the first binding of
+// `bindings` whose target has no such component or whose component has no such operation. A
+// binding with no target is left to its click, which logs it.
+void checkBindings(const std::vector<UiBinding>& bindings, const std::string& field);
+
 // Calls every binding in order; one broken binding does not stop the rest.
 void invokeAll(const std::vector<UiBinding>& bindings, const std::optional<Value>& changed = std::nullopt);
 

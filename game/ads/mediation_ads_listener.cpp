@@ -35,6 +35,7 @@ void MediationAdsListener::reflect(engine::TypeBuilder<MediationAdsListener>& ty
         .operation("RequestRewardedAd", &MediationAdsListener::RequestRewardedAd)
         .operation("ShowRewardedAd", &MediationAdsListener::ShowRewardedAd)
         .operation("SetFalse", &MediationAdsListener::SetFalse);
+    type.delayedCalls({"SetFalse"});
 }
 
 void MediationAdsListener::awake() {

@@ -13,6 +13,7 @@ void AdjacantManager::reflect(engine::TypeBuilder<AdjacantManager>& type) {
         .operation("CheckUpper", &AdjacantManager::CheckUpper)
         .operation("FractureAllObject", &AdjacantManager::FractureAllObject)
         .operation("WaitToFracture", &AdjacantManager::WaitToFracture);
+    type.delayedCalls({"WaitToFracture"});
 }
 
 int AdjacantManager::fracturedPercent() const {

@@ -23,6 +23,7 @@ void FractureControoler::reflect(engine::TypeBuilder<FractureControoler>& type) 
         .field("added", &FractureControoler::added)
         .operation("OnFractureObject", &FractureControoler::OnFractureObject)
         .operation("DeActiveSelf", &FractureControoler::DeActiveSelf);
+    type.delayedCalls({"DeActiveSelf"});
 }
 
 engine::Rigidbody* FractureControoler::body() const { return gameObject().getComponent<engine::Rigidbody>(); }

@@ -28,6 +28,7 @@ void KingKongController::reflect(engine::TypeBuilder<KingKongController>& type) 
         .operation("ActiveRocke", &KingKongController::ActiveRocke)
         .operation("ResetCamera", &KingKongController::ResetCamera)
         .operation("DestroyBuilding", &KingKongController::DestroyBuilding);
+    type.delayedCalls({"ActiveRocke", "ResetCamera", "SetSecondCam"});
 }
 
 void KingKongController::awake() {

@@ -16,6 +16,7 @@ void LightBombController::reflect(engine::TypeBuilder<LightBombController>& type
     type.field("LightningStrike", &LightBombController::LightningStrike)
         .operation("StrikeLight", &LightBombController::StrikeLight)
         .operation("ResetCamera", &LightBombController::ResetCamera);
+    type.delayedCalls({"ResetCamera", "StrikeLight"});
 }
 
 void LightBombController::onEnable() {

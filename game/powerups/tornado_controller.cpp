@@ -12,6 +12,7 @@ void TornadoController::reflect(engine::TypeBuilder<TornadoController>& type) {
         .field("PosTransform", &TornadoController::PosTransform)
         .field("tornadoCamera", &TornadoController::tornadoCamera)
         .operation("ResetCamera", &TornadoController::ResetCamera);
+    type.delayedCalls({"ResetCamera"});
 }
 
 void TornadoController::onEnable() {

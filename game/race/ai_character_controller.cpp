@@ -31,6 +31,7 @@ void AiCharacterController::reflect(engine::TypeBuilder<AiCharacterController>& 
         .field("isLane2Ai", &AiCharacterController::isLane2Ai)
         .operation("changelayer", &AiCharacterController::changelayer)
         .operation("Disable", &AiCharacterController::Disable);
+    type.delayedCalls({"Disable", "changelayer"});
 }
 
 void AiCharacterController::awake() {

@@ -24,6 +24,7 @@ void BreakableObject::reflect(engine::TypeBuilder<BreakableObject>& type) {
         .field("IsFirehardles", &BreakableObject::IsFirehardles)
         .operation("changelayer", &BreakableObject::changelayer)
         .operation("Disable", &BreakableObject::Disable);
+    type.delayedCalls({"Disable", "changelayer"});
 }
 
 void BreakableObject::onFieldsLoaded() {

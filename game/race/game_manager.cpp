@@ -86,6 +86,7 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .operation("OnRemoveAds", &Self::OnRemoveAds);
     // Form changes.
     type.operation("Transformation", &Self::Transformation).operation("Freezvehile", &Self::Freezvehile);
+    type.delayedCalls({"RefreshData", "ReplayGame", "RestAiPosition"});
 }
 void GameManager::Transformation(int formIndex) {
     if (MConstants::isPlayerWin) return;

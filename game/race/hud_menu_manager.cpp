@@ -20,6 +20,7 @@ void HudMenuManager::reflect(engine::TypeBuilder<HudMenuManager>& type) {
         .operation("GameOverByLightning", &HudMenuManager::GameOverByLightning)
         .operation("WaitToFinishGame", &HudMenuManager::WaitToFinishGame)
         .operation("OnClickCloseNoVideoPopup", &HudMenuManager::OnClickCloseNoVideoPopup);
+    type.delayedCalls({"WaitToFinishGame"});
 }
 void setProgress(engine::Handle<engine::Slider> HudMenuManager::*slider, float value) {
     HudMenuManager* hud = HudMenuManager::Instance.get();

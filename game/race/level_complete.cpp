@@ -16,6 +16,7 @@ void levelcomplete::reflect(engine::TypeBuilder<levelcomplete>& type) {
         .field("FailEffect", &levelcomplete::FailEffect)
         .operation("waitFinshgame", &levelcomplete::waitFinshgame)
         .operation("waitFailgame", &levelcomplete::waitFailgame);
+    type.delayedCalls({"waitFailgame", "waitFinshgame"});
 }
 void levelcomplete::awake() { IsFail = false; }
 

@@ -9,6 +9,7 @@ void SelfDeactivator::reflect(engine::TypeBuilder<SelfDeactivator>& type) {
     type.field("timeToDecative", &SelfDeactivator::timeToDecative)
         .field("isDeactiveByPooling", &SelfDeactivator::isDeactiveByPooling)
         .operation("DeactiveSelf", &SelfDeactivator::DeactiveSelf);
+    type.delayedCalls({"DeactiveSelf"});
 }
 
 void SelfDeactivator::onEnable() {

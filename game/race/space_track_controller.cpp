@@ -11,6 +11,7 @@ namespace game {
 
 void SpaceTrackController::reflect(engine::TypeBuilder<SpaceTrackController>& type) {
     type.operation("LevelFail", &SpaceTrackController::LevelFail);
+    type.delayedCalls({"LevelFail"});
 }
 void SpaceTrackController::onTriggerEnter(engine::Collider& other) {
     auto* player = other.gameObject().getComponent<PlayerController>();

@@ -18,6 +18,7 @@ void TutorialTrigger::reflect(engine::TypeBuilder<TutorialTrigger>& type) {
         .field("tutorial", &TutorialTrigger::tutorial)
         .field("Hint", &TutorialTrigger::Hint)
         .operation("ActiveTutorialBtn", &TutorialTrigger::ActiveTutorialBtn);
+    type.delayedCalls({"ActiveTutorialBtn"});
 }
 void TutorialTrigger::start() {
     PlayerDataController* store = PlayerDataController::Instance.get();

@@ -22,6 +22,7 @@ void GameOverMenuManager::reflect(engine::TypeBuilder<GameOverMenuManager>& type
         .field("FailUi", &GameOverMenuManager::FailUi)
         .field("CompleteUi", &GameOverMenuManager::CompleteUi)
         .operation("ShowAd", &GameOverMenuManager::ShowAd);
+    type.delayedCalls({"ShowAd"});
 }
 void GameOverMenuManager::onEnable() {
     bool won = MConstants::isPlayerWin;
