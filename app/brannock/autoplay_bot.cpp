@@ -27,8 +27,8 @@ namespace {
 // same), offered after a won and after a lost race; "ButtonClickedCallback" is the wheel's video
 // button.
 constexpr const char* kControlOperations[] = {
-    "CloseAdvert", "closeRateUs",           "HowToplayClose",          "StartGamePlay",
-    "OnNoThanks",  "ButtonClickedCallback", "OnClickCloseNoVideoPopup"};
+    "CloseAdvert", "closeRateUs",           "HowToplayClose",           "StartGamePlay",
+    "OnNoThanks",  "ButtonClickedCallback", "OnClickCloseNoVideoPopup", "CloseSubMenu"};
 // A video that has closed without paying is given up for "No thanks" after this much real time.
 constexpr double kVideoPatienceSeconds = 30;
 
@@ -90,19 +90,42 @@ engine::Button* AutoplayBot::controlCalling(engine::World& world, Control contro
     return nullptr;
 }
 
-void AutoplayBot::press(engine::Button& button) {
+bool AutoplayBot::press(engine::Button& button) {
     engine::Vector2 at = engine::layoutOf(button.gameObject(), settings_.screenSize).rect.center();
     auto& ui = engine::UiSystem::of(*world_);
+    if (ui.widgetAt(*world_, at, settings_.screenSize) != &button.gameObject()) {
+        // Covered: the pop-up on top goes first, by its own close control when that is on top.
+        engine::Button* close = controlCalling(*world_, Control::ClosePopUp);
+        if (close && close != &button) {
+            engine::Vector2 closeAt = engine::layoutOf(close->gameObject(), settings_.screenSize).rect.center();
+            if (ui.widgetAt(*world_, closeAt, settings_.screenSize) == &close->gameObject()) {
+                ui.pointerDown(closeAt, settings_.screenSize);
+                ui.pointerUp(closeAt, settings_.screenSize);
+            }
+        }
+        return false;
+    }
     ui.pointerDown(at, settings_.screenSize);
     ui.pointerUp(at, settings_.screenSize);
     seenFor_ = nullptr;
     seenAt_ = -1;
+    return true;
+}
+
+void AutoplayBot::resultTaken() {
+    phase_ = Phase::Continued;
+    current_.number = ++races_;
+    reportPending_ = true;
 }
 
 // Presses `button` once `reactionSeconds` of game time have passed since the bot first saw the
 // situation (this button wanting a press).
 void AutoplayBot::pressAfterReaction(engine::Button* button, double now) {
     if (!button) return;
+    if (settings_.replayPresses) {
+        seenFor_ = settings_.replayPresses(*button) ? nullptr : button;
+        return;
+    }
     if (seenFor_ != button) {
         seenFor_ = button;
         seenAt_ = now;
@@ -176,7 +199,8 @@ void AutoplayBot::input(engine::World& world) {
             }
             return;
         case Phase::Racing:
-            if (engine::Button* next = controlCalling(world, Control::NoThanks)) {
+            // The result screen is up (a person may have answered it in the frame it came).
+            if (hub->currentMenuName == game::MenuNames::GAME_OVER) {
                 current_.won = game::MConstants::isPlayerWin;
                 current_.hazards = game::HazardTally::totals().since(tallyAtStart_);
                 if (!stopped_) current_.raceSeconds = now - startPressedAt_;
@@ -188,21 +212,25 @@ void AutoplayBot::input(engine::World& world) {
                 videoPressed_ = false;
                 videoRefused_ = false;
                 balanceAtResult_ = save->TotalCoin;
-                if (!settings_.watchVideo) pressAfterReaction(next, now);
+                if (engine::Button* next = controlCalling(world, Control::NoThanks); next && !settings_.watchVideo)
+                    pressAfterReaction(next, now);
                 return;
             }
-            if (settings_.powerUps != PowerUps::None && current_.powerUpPressed.empty()) usePowerUp(world, now);
+            if (settings_.replayPresses && current_.powerUpPressed.empty())
+                notePowerUp(world);
+            else if (settings_.powerUps != PowerUps::None && current_.powerUpPressed.empty())
+                usePowerUp(world, now);
             drive(world);
             return;
         case Phase::Result:
             if (settings_.watchVideo && answerWithVideo(world, *save)) return;
+            if (hub->currentMenuName != game::MenuNames::GAME_OVER || controlCalling(world, Control::Start)) {
+                resultTaken();  // the result screen has gone without the bot's answer
+                return;
+            }
             if (engine::Button* next = controlCalling(world, Control::NoThanks)) {
                 pressAfterReaction(next, now);
-                if (!seenFor_) {
-                    phase_ = Phase::Continued;
-                    current_.number = ++races_;
-                    reportPending_ = true;
-                }
+                if (!seenFor_) resultTaken();
             }
             return;
     }
@@ -280,6 +308,23 @@ void AutoplayBot::usePowerUp(engine::World& world, double now) {
     }
 }
 
+// A passenger's power-up: the one whose control the replay presses.
+void AutoplayBot::notePowerUp(engine::World& world) {
+    static const char* const kScenes[] = {"Tornado", "Lightning", "Gorilla"};
+    for (engine::Button* button : world.findObjectsOfType<engine::Button>()) {
+        if (!button->interactable || !button->isActiveAndEnabled()) continue;
+        for (const auto& binding : button->onClick) {
+            engine::GameObject* target = binding.target.get();
+            if (binding.operation != "Show" || !target) continue;
+            for (const char* scene : kScenes)
+                if (target->name() == scene && settings_.replayPresses(*button)) {
+                    current_.powerUpPressed = scene;
+                    return;
+                }
+        }
+    }
+}
+
 void AutoplayBot::drive(engine::World& world) {
     game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
     game::FormButtons* buttons = game::FormButtons::Instance.get();
@@ -289,6 +334,7 @@ void AutoplayBot::drive(engine::World& world) {
         stopped_ = true;
         current_.raceSeconds = now - startPressedAt_;
     }
+    if (settings_.replayPresses) return;  // the replay changes forms
     auto* catalogue = game::LevelsManager::instance.get();
     game::TrackLayout* layout = catalogue ? catalogue->currentTrackLayout() : nullptr;
     if (!layout) return;

@@ -4,13 +4,18 @@
 // section wants. It closes the how-to-play dialog and the rate-us prompt when the game opens
 // them, answers tutorial stops by pressing the highlighted button and the result
 // screen by pressing "No thanks" on its reward wheel, or, told to watch videos, WATCH VIDEO. It
-// waits while a full-screen advert covers the game. It never changes ahead of time and reads nothing the
+// waits while a full-screen advert covers the game. A person may act first: a result answered
+// without the bot counts as answered, and a pop-up left open over a control the bot wants is
+// closed before the press. It never changes ahead of time and reads nothing the
 // player could not see on screen, apart from where its own racer is.
 //
 // With power-ups on, it presses one power-up control per race once the level's building has
 // been in the camera's view for its reaction time, either the one it is told or each in turn.
 //
 // It makes no random choices, so a run is determined by the game's seed.
+//
+// As a passenger (Settings::replayPresses) it rides along a replay: it presses nothing, takes
+// the replay's presses for its own and reports the race as it would have.
 #pragma once
 
 #include <array>
@@ -61,6 +66,10 @@ public:
         engine::Vector2 screenSize{540, 960};
         // Press WATCH VIDEO on the reward wheel instead of "No thanks" (when there is one).
         bool watchVideo = false;
+        // A passenger: it presses nothing and follows a replay instead, which tells whether it
+        // presses a control in the next frame; the bot's race line comes out as it did when the
+        // bot raced the recording.
+        std::function<bool(engine::Button&)> replayPresses;
     };
 
     explicit AutoplayBot(Settings settings) : settings_(settings) {}
@@ -75,14 +84,29 @@ public:
 private:
     enum class Phase { WaitingForStart, Racing, Result, Continued };
     // The controls the bot answers, each known by the operation its click calls.
-    enum class Control { CloseAdvert, CloseRateUs, CloseHowToPlay, Start, NoThanks, WatchVideo, CloseNoVideo, Count };
+    enum class Control {
+        CloseAdvert,
+        CloseRateUs,
+        CloseHowToPlay,
+        Start,
+        NoThanks,
+        WatchVideo,
+        CloseNoVideo,
+        ClosePopUp,
+        Count
+    };
 
     void pressAfterReaction(engine::Button* button, double now);
-    void press(engine::Button& button);
+    // Presses `button` when nothing covers it; false when something did (a pop-up a person left
+    // open is closed instead, so the next try reaches the button).
+    bool press(engine::Button& button);
+    // The result was answered without the bot (a person claimed it): the race counts as answered.
+    void resultTaken();
     engine::Button* controlCalling(engine::World& world, Control control);
     void drive(engine::World& world);
     bool answerWithVideo(engine::World& world, game::PlayerDataSerializeable& save);
     void usePowerUp(engine::World& world, double now);
+    void notePowerUp(engine::World& world);
     bool buildingInView(engine::World& world) const;
 
     Settings settings_;

@@ -1,10 +1,12 @@
 #include "app/brannock/game_host.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <variant>
 
 #include "app/brannock/autoplay_bot.h"
 #include "app/brannock/component_libraries.h"
@@ -23,8 +25,13 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/advert_event_pump.h"
 #include "game/ads/internet_check.h"
+#include "game/data/save_file.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/device/device_settings.h"
+#include "game/replay/race_recorder.h"
+#include "game/replay/replay_fingerprints.h"
+#include "game/replay/replay_folder.h"
+#include "game/replay/replay_player.h"
 #include "game/shared/share_channel.h"
 #include "services/ads/ad_sdk.h"
 #ifdef BRANNOCK_HAS_WINDOW
@@ -34,6 +41,8 @@
 namespace app {
 namespace {
 constexpr int kDefaultHeadlessFrames = 60 * 60 * 10;  // ten minutes of virtual time at most
+// A played-back race reports its line in the frames after its recording ends.
+constexpr int kReplayGraceFrames = 600;
 
 // The window owns its sound output for as long as it is open; the audio engine borrows it.
 class BorrowedAudioOutput final : public engine::AudioOutput {
@@ -47,11 +56,17 @@ private:
 };
 
 #ifdef BRANNOCK_HAS_WINDOW
-// `message`: shown instead of the game (the data was refused).
-int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk* adverts, const std::string& message = {}) {
+// `message`: shown instead of the game (the data was refused). With a replay the window shows
+// the recorded race: the replay's frame durations and inputs, none of the person watching.
+int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk* adverts, const std::string& message = {},
+                game::ReplayPlayer* replay = nullptr) {
     using namespace engine;
     if (adverts) adverts->setPlayerControlled(true);  // the player closes the interstitial and may skip a video
     WindowOptions window;
+    if (replay) {
+        window.watchOnly = true;
+        window.frameSeconds = [replay](float seconds) { return replay->beforeFrame(seconds); };
+    }
     window.message = message;
     window.frames = options.frames;
     window.screenshotPath = options.screenshotPath;
@@ -94,6 +109,37 @@ std::string sceneFileFor(const std::string& given) {
     return std::filesystem::absolute(given, error).lexically_normal().string();
 }
 
+// A replay plays in a data directory of its own, holding the save record the race started from,
+// so that nothing of it reaches the player's own save. Empty with `error` set when it cannot be.
+std::string replayDataDirectory(const game::RaceReplay& replay, std::string& error) {
+    std::error_code code;
+    std::string folder = (std::filesystem::temp_directory_path(code) / "brannock-replay-XXXXXX").string();
+    if (code || !mkdtemp(folder.data())) {
+        error = "a folder to play it in cannot be made";
+        return {};
+    }
+    if (auto failed = game::writeFileAtomically(folder + std::string(game::saveFileName), replay.record)) {
+        error = failed->message;
+        return {};
+    }
+    return folder;
+}
+
+// Why a played-back race is not the recorded one, or empty when it is.
+std::string replayMismatch(const game::ReplayPlayer& player, const AutoplayBot& bot, const std::string& line) {
+    const game::RaceReplay& replay = player.replay();
+    std::string why;
+    if (player.divergence())
+        why = *player.divergence();
+    else if (!replay.raceLine.empty() && bot.racesReported() > 0 && line != replay.raceLine)
+        why = "the race line differs; recorded: " + replay.raceLine;
+    else if (replay.finished && bot.racesReported() == 0)
+        why = "the race did not reach its result";
+    if (!why.empty() && replay.floatResults != game::floatResultsFingerprint())
+        why += " (recorded by the " + replay.build + " build, whose floating-point results differ from this one's)";
+    return why;
+}
+
 // Everything a run uses lives here, on the heap: in the browser the page's animation frames
 // run the world after runGame's stack is gone.
 struct GameSession {
@@ -103,6 +149,9 @@ struct GameSession {
     std::unique_ptr<adsdk::AdSdk> adverts;  // outlives the world, whose ads object holds its views
     std::unique_ptr<game::AdvertEventPump> advertEvents;  // in the browser; outlives the world too
     std::unique_ptr<AutoplayBot> bot;       // outlives the world, which holds it as a system
+    std::unique_ptr<game::RaceRecorder> recorder;  // the same
+    std::unique_ptr<game::ReplayPlayer> replay;    // the same
+    std::string replayDataDirectory;               // a playback's own, removed at the end
     engine::World world;
     engine::PhysicsSystem physics{world};
     std::unique_ptr<engine::BuildIndex> scenes;
@@ -125,21 +174,52 @@ int runGame(const Options& options) {
         return 2;
     }
     setAssetDirectory(assets.found);
-    if (!options.dataDirectory.empty()) {
-        // A folder that cannot be made would lose every save of the run: refused before it starts.
-        std::string error;
-        if (!createDirectories(options.dataDirectory, error)) {
-            std::cerr << "brannock: the data directory " << options.dataDirectory << " cannot be created: " << error
-                      << "\n";
+    std::optional<game::RaceReplay> replay;
+    std::string dataFolder = options.dataDirectory;
+    uint64_t seed = options.seed;
+    if (!options.replayFile.empty()) {
+        // A replay that cannot play its race is refused before anything starts.
+        auto read = game::readReplayFile(options.replayFile);
+        if (auto* refused = std::get_if<game::ReplayRefusal>(&read)) {
+            std::cerr << "brannock: " << options.replayFile << ": " << refused->message << "\n";
             return 2;
         }
-        overrideDataDirectory(options.dataDirectory);
+        replay = std::move(std::get<game::RaceReplay>(read));
+        if (replay->designerData != game::designerDataFingerprint(assets.found)) {
+            std::cerr << "brannock: " << options.replayFile
+                      << ": the replay was recorded with other designer data than " << assets.found
+                      << " holds, so it would play another race\n";
+            return 2;
+        }
+        std::string error;
+        dataFolder = replayDataDirectory(*replay, error);
+        if (dataFolder.empty()) {
+            std::cerr << "brannock: " << options.replayFile << ": " << error << "\n";
+            return 2;
+        }
+        seed = replay->runSeed;
     }
-    Random::global().setSeed(options.seed);
+    struct RemovedAtEnd {
+        std::string folder;
+        ~RemovedAtEnd() {
+            std::error_code ignored;
+            if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+        }
+    } playbackFolder{replay ? dataFolder : std::string()};
+    if (!dataFolder.empty()) {
+        // A folder that cannot be made would lose every save of the run: refused before it starts.
+        std::string error;
+        if (!createDirectories(dataFolder, error)) {
+            std::cerr << "brannock: the data directory " << dataFolder << " cannot be created: " << error << "\n";
+            return 2;
+        }
+        overrideDataDirectory(dataFolder);
+    }
+    Random::global().setSeed(seed);
 
-    // The game's log lines are what a headless run prints; with the bot playing, its race lines
-    // are, and the log goes to standard error.
-    std::ostream* logStream = options.autoplay ? &std::cerr : &std::cout;
+    // The game's log lines are what a headless run prints; with the bot playing (or a replay),
+    // its race lines are, and the log goes to standard error.
+    std::ostream* logStream = options.autoplay || !options.replayFile.empty() ? &std::cerr : &std::cout;
     Log::setSink([logStream](std::string_view line) { *logStream << line << '\n' << std::flush; });
     // The share action reaches the system's share sheet where the build has one.
     game::ShareChannel::setRoute([](const game::ShareOffer& offer) { offerShare(offer.subject, offer.body); });
@@ -180,7 +260,17 @@ int runGame(const Options& options) {
     World& world = session->world;
     PhysicsSystem& physics = session->physics;
     UiSystem::of(world);
-    if (options.autoplay) {
+    if (replay) {
+        session->replay = std::make_unique<game::ReplayPlayer>(world, std::move(*replay));
+        world.addSystem(session->replay.get());
+    } else {
+        session->recorder = std::make_unique<game::RaceRecorder>(
+            world, game::RaceRecorder::Settings{seed, dataDirectory(), assets.found, options.autoplay});
+        session->recorder->onProblem = [](const std::string& problem) { std::cerr << "brannock: " << problem << "\n"; };
+        world.addSystem(session->recorder.get());
+    }
+    std::string lastRaceLine;
+    if (options.autoplay || session->replay) {
         AutoplayBot::Settings settings;
         settings.reactionSeconds = options.reactionSeconds;
         settings.watchVideo = options.watchVideo;
@@ -189,9 +279,14 @@ int runGame(const Options& options) {
                             : options.powerUps == "lightning" ? AutoplayBot::PowerUps::Lightning
                             : options.powerUps == "gorilla"   ? AutoplayBot::PowerUps::Gorilla
                                                               : AutoplayBot::PowerUps::InTurn;
+        if (game::ReplayPlayer* player = session->replay.get())
+            settings.replayPresses = [player](engine::Button& button) { return player->pressesNext(button); };
         session->bot = std::make_unique<AutoplayBot>(settings);
-        session->bot->onRace = [world = &world, races = options.races](const RaceReport& report) {
-            std::cout << describe(report) << '\n' << std::flush;
+        session->bot->onRace = [world = &world, races = session->replay ? 1 : options.races,
+                                recorder = session->recorder.get(), &lastRaceLine](const RaceReport& report) {
+            lastRaceLine = describe(report);
+            std::cout << lastRaceLine << '\n' << std::flush;
+            if (recorder) recorder->raceLine(lastRaceLine);
             if (report.number >= races) world->quit();
         };
         world.addSystem(session->bot.get());
@@ -218,7 +313,8 @@ int runGame(const Options& options) {
 
 #ifdef BRANNOCK_HAS_WINDOW
     if (!options.headless && windowAvailable()) {
-        int code = runInWindow(world, options, session->adverts.get());
+        int code = runInWindow(world, options, session->adverts.get(), {}, session->replay.get());
+        if (session->recorder) session->recorder->finish(false);
         if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return withSaveFailures(code);
     }
@@ -228,8 +324,14 @@ int runGame(const Options& options) {
         return 2;
     }
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
-    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
-        world.runFrame();
+    if (session->replay && options.frames < 0)
+        frames = static_cast<int>(session->replay->replay().frameCount()) + kReplayGraceFrames;
+    int frame = 0;
+    for (; frame < frames && !world.quitRequested(); ++frame) {
+        if (session->replay)
+            world.runFrame(session->replay->beforeFrame(world.frameDuration()));
+        else
+            world.runFrame();
         // The advert network and the start-up probe answer in wall-clock time: while either
         // owes an answer, frames keep to the clock instead of racing ahead of it (a race that
         // ended before the probe's time-out would never report the probe's result).
@@ -237,9 +339,25 @@ int runGame(const Options& options) {
         if ((session->adverts && session->adverts->busy()) || (probe && probe->awaitingAnswer()))
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    const bool frameLimit = frame >= frames && !world.quitRequested();
+    if (session->recorder)
+        if (auto kept = session->recorder->finish(frameLimit); kept && frameLimit)
+            std::cerr << "brannock: the race under way at the frame limit is kept as the replay " << *kept
+                      << "; watch it with: brannock --replay " << *kept << "\n";
     if (!world.stopReason().empty()) {
         std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return 1;
+    }
+    if (session->replay) {
+        std::string why = replayMismatch(*session->replay, *session->bot, lastRaceLine);
+        if (!why.empty()) {
+            std::cerr << "brannock: " << options.replayFile << ": the replay did not play the recorded race: " << why
+                      << "\n";
+            return 1;
+        }
+        if (!session->replay->replay().finished)
+            std::cerr << "brannock: " << options.replayFile << ": the replay ends before its race was decided\n";
+        return 0;
     }
     if (session->bot && session->bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << session->bot->racesReported() << " of " << options.races

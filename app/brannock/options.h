@@ -35,6 +35,7 @@ struct Options {
     std::string analyticsUrl;   // --analytics-url: the collector, instead of the setting's
     bool analyticsLog = false;  // --analytics-log: every analytics event in the log (debug build)
     std::string pingAddress;    // --ping-address: what the connectivity diagnostics ping
+    std::string replayFile;     // --replay FILE: play a recorded race again instead
 };
 
 // Parses argv; returns an error message for bad input.

@@ -14,9 +14,6 @@
 namespace engine {
 namespace {
 
-SoundReadResult fail(std::string_view source, const std::string& what) {
-    return {nullptr, std::string(source) + ": " + what};
-}
 
 // The decoder allocates everything from one block of this size (its own figure for the largest
 // files is about 150 KB), so a damaged header cannot ask for an absurd allocation.
@@ -102,25 +99,25 @@ struct CloseVorbis {
 
 SoundReadResult decodeOgg(std::span<const std::uint8_t> bytes, std::string_view sourceName, SoundContent content) {
     if (bytes.size() < 4 || bytes[0] != 'O' || bytes[1] != 'g' || bytes[2] != 'g' || bytes[3] != 'S')
-        return fail(sourceName, "not an Ogg Vorbis file");
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail(sourceName, "too large");
-    if (auto wrong = checkPages(bytes)) return fail(sourceName, *wrong);
+        return soundReadFailure(sourceName, "not an Ogg Vorbis file");
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return soundReadFailure(sourceName, "too large");
+    if (auto wrong = checkPages(bytes)) return soundReadFailure(sourceName, *wrong);
     std::vector<char> memory(kDecoderMemory);
     const stb_vorbis_alloc arena{memory.data(), static_cast<int>(memory.size())};
     int error = 0;
     std::unique_ptr<stb_vorbis, CloseVorbis> vorbis(
         stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &arena));
-    if (!vorbis) return fail(sourceName, describe(error));
+    if (!vorbis) return soundReadFailure(sourceName, describe(error));
 
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     if (info.channels != 1 && info.channels != 2)
-        return fail(sourceName, "unsupported channel count " + std::to_string(info.channels) +
+        return soundReadFailure(sourceName, "unsupported channel count " + std::to_string(info.channels) +
                                     " (only mono and stereo are supported)");
     if (info.sample_rate == 0 || info.sample_rate > 384000)
-        return fail(sourceName, "implausible sample rate " + std::to_string(info.sample_rate));
+        return soundReadFailure(sourceName, "implausible sample rate " + std::to_string(info.sample_rate));
     // The length is the last page's sample position; 0 when no last page is found (cut short).
     const std::size_t frames = stb_vorbis_stream_length_in_samples(vorbis.get());
-    if (frames == 0) return fail(sourceName, "truncated: no last page gives the stream's length");
+    if (frames == 0) return soundReadFailure(sourceName, "truncated: no last page gives the stream's length");
     const int channels = info.channels;
     const int rate = static_cast<int>(info.sample_rate);
 
@@ -140,7 +137,7 @@ SoundReadResult decodeOgg(std::span<const std::uint8_t> bytes, std::string_view 
     }
     const std::size_t decoded = samples.size() / static_cast<std::size_t>(channels);
     if (decoded != frames)
-        return fail(sourceName, "damaged: the stream decodes to " + std::to_string(decoded) +
+        return soundReadFailure(sourceName, "damaged: the stream decodes to " + std::to_string(decoded) +
                                     " frames but its last page says " + std::to_string(frames));
     return {std::make_shared<const AudioClip>(std::string(sourceName), channels, rate, std::move(samples)), {}};
 }

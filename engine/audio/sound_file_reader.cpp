@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 
-SoundReadResult fail(const std::string& path, const std::string& what) { return {nullptr, path + ": " + what}; }
 
 SoundReadResult decode(std::span<const std::uint8_t> bytes, const std::string& path, SoundContent content) {
     const auto startsWith = [&](const char(&tag)[5]) {
@@ -21,14 +20,14 @@ SoundReadResult decode(std::span<const std::uint8_t> bytes, const std::string& p
     };
     if (startsWith("OggS")) return decodeOgg(bytes, path, content);
     if (startsWith("RIFF")) return decodeWav(bytes, path, content);
-    return fail(path, "not an Ogg Vorbis or WAV file");
+    return soundReadFailure(path, "not an Ogg Vorbis or WAV file");
 }
 
 }  // namespace
 
 SoundReadResult loadSoundFile(const std::string& path, SoundContent content) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return fail(path, "cannot open file");
+    if (!file) return soundReadFailure(path, "cannot open file");
     // A file of known size is read in one go, straight into place; a stream without one (a pipe)
     // in large blocks. A byte-by-byte stream costs more than decoding the file.
     file.seekg(0, std::ios::end);
@@ -37,7 +36,7 @@ SoundReadResult loadSoundFile(const std::string& path, SoundContent content) {
     if (size >= 0 && file) {
         std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
         file.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size));
-        if (file.bad()) return fail(path, "read error");
+        if (file.bad()) return soundReadFailure(path, "read error");
         return decode({bytes.get(), static_cast<std::size_t>(file.gcount())}, path, content);
     }
     file.clear();
@@ -45,7 +44,7 @@ SoundReadResult loadSoundFile(const std::string& path, SoundContent content) {
     std::vector<char> block(64 * 1024);
     while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
         bytes.insert(bytes.end(), block.begin(), block.begin() + file.gcount());
-    if (file.bad()) return fail(path, "read error");
+    if (file.bad()) return soundReadFailure(path, "read error");
     return decode(bytes, path, content);
 }
 

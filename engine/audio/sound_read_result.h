@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio_clip.h"
 
@@ -13,6 +14,11 @@ struct SoundReadResult {
     std::string error;  // set on failure: "<source>: <what is wrong>"
     bool ok() const { return clip != nullptr; }
 };
+
+// The refusal every decoder gives: "<source>: <what is wrong>".
+inline SoundReadResult soundReadFailure(std::string_view source, const std::string& what) {
+    return {nullptr, std::string(source) + ": " + what};
+}
 
 // What a read keeps: the samples, or only the length (for an output nobody hears). Both check
 // the file alike and refuse it with the same message.

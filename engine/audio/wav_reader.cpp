@@ -27,15 +27,12 @@ struct Format {
     std::uint16_t bitsPerSample = 0;
 };
 
-SoundReadResult fail(std::string_view source, const std::string& what) {
-    return {nullptr, std::string(source) + ": " + what};
-}
 
 }  // namespace
 
 SoundReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName, SoundContent content) {
     if (bytes.size() < 12 || !hasTag(bytes.data(), "RIFF") || !hasTag(bytes.data() + 8, "WAVE"))
-        return fail(sourceName, "not a RIFF/WAVE file");
+        return soundReadFailure(sourceName, "not a RIFF/WAVE file");
 
     std::optional<Format> format;
     std::span<const std::uint8_t> data;
@@ -49,7 +46,7 @@ SoundReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view 
         const std::size_t bodyStart = offset + 8;
         const std::size_t available = bytes.size() - bodyStart;
         if (hasTag(header, "fmt ")) {
-            if (size < 16 || available < 16) return fail(sourceName, "fmt chunk is too short");
+            if (size < 16 || available < 16) return soundReadFailure(sourceName, "fmt chunk is too short");
             const std::uint8_t* f = header + 8;
             format = Format{readU16(f), readU16(f + 2), readU32(f + 4), readU16(f + 12), readU16(f + 14)};
             if (format->tag == kFormatExtensible && size >= 40 && available >= 40) {
@@ -58,7 +55,7 @@ SoundReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view 
             }
         } else if (hasTag(header, "data")) {
             if (size > available)
-                return fail(sourceName, "truncated: data chunk holds " + std::to_string(size) + " bytes but only " +
+                return soundReadFailure(sourceName, "truncated: data chunk holds " + std::to_string(size) + " bytes but only " +
                                             std::to_string(available) + " remain");
             data = bytes.subspan(bodyStart, size);
             haveData = true;
@@ -67,24 +64,24 @@ SoundReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view 
         offset = bodyStart + size + (size & 1u);  // chunks are padded to an even length
     }
 
-    if (!format) return fail(sourceName, "no fmt chunk");
+    if (!format) return soundReadFailure(sourceName, "no fmt chunk");
     if (format->tag != kFormatPcm)
-        return fail(sourceName,
+        return soundReadFailure(sourceName,
                     "unsupported sample format " + std::to_string(format->tag) + " (only 16-bit PCM is supported)");
     if (format->bitsPerSample != 16)
-        return fail(sourceName, "unsupported sample size of " + std::to_string(format->bitsPerSample) +
+        return soundReadFailure(sourceName, "unsupported sample size of " + std::to_string(format->bitsPerSample) +
                                     " bits (only 16-bit PCM is supported)");
     if (format->channels != 1 && format->channels != 2)
-        return fail(sourceName, "unsupported channel count " + std::to_string(format->channels) +
+        return soundReadFailure(sourceName, "unsupported channel count " + std::to_string(format->channels) +
                                     " (only mono and stereo are supported)");
     if (format->sampleRate == 0 || format->sampleRate > 384000)
-        return fail(sourceName, "implausible sample rate " + std::to_string(format->sampleRate));
+        return soundReadFailure(sourceName, "implausible sample rate " + std::to_string(format->sampleRate));
     if (format->blockAlign != format->channels * 2)
-        return fail(sourceName, "block alignment " + std::to_string(format->blockAlign) + " does not match " +
+        return soundReadFailure(sourceName, "block alignment " + std::to_string(format->blockAlign) + " does not match " +
                                     std::to_string(format->channels) + " channels of 16 bits");
-    if (!haveData) return fail(sourceName, "no data chunk");
+    if (!haveData) return soundReadFailure(sourceName, "no data chunk");
     if (data.size() % format->blockAlign != 0)
-        return fail(sourceName, "truncated: data chunk ends inside a sample frame");
+        return soundReadFailure(sourceName, "truncated: data chunk ends inside a sample frame");
 
     if (content == SoundContent::LengthOnly)
         return {

@@ -3,6 +3,8 @@
 // the same race on every standard library.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -13,6 +15,13 @@ public:
 
     void setSeed(uint64_t seed);
     uint64_t next();
+
+    // The whole generator, so a replay can start a race from where its recording did.
+    using State = std::array<uint64_t, 4>;
+    State state() const { return {state_[0], state_[1], state_[2], state_[3]}; }
+    void setState(const State& state) {
+        for (int i = 0; i < 4; ++i) state_[i] = state[static_cast<std::size_t>(i)];
+    }
 
     // [low, high); returns low when the range is empty.
     int range(int low, int high);

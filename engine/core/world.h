@@ -96,6 +96,10 @@ public:
     void runFrame() { runFrame(frameDuration_); }
     void runFrame(float realSeconds);
     void runFrames(int count);
+    // Game time waiting for the next physics step: a replay starts its race at the phase of the
+    // physics clock its recording had.
+    double physicsPhase() const { return physicsAccumulator_; }
+    void setPhysicsPhase(double seconds) { physicsAccumulator_ = seconds; }
     // Runs frames of the fixed duration until `realSeconds` of real time have passed.
     void runSeconds(double realSeconds);
     // Runs frames until the condition holds or `maxRealSeconds` pass; returns whether it held.

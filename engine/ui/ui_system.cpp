@@ -75,6 +75,7 @@ void UiSystem::input(World& world) {
     std::vector<Event> events;
     events.swap(queue_);  // presses made by the handlers wait for the next frame
     for (const Event& e : events) {
+        if (onDelivery) onDelivery(e);
         switch (e.type) {
             case EventType::Down: deliverPress(world, e); break;
             case EventType::Move: deliverDrag(e); break;

@@ -20,6 +20,7 @@
 // it lives in a process-wide table until UiSystem::release(world) or the world's end.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/frame_system.h"
@@ -31,6 +32,15 @@ namespace engine {
 class World;
 class GameObject;
 class Slider;
+
+// One queued input: a pointer press, move or release at a pixel of a screen of a size, or a key.
+struct UiEvent {
+    enum class Type { Down, Move, Up, Key };
+    Type type;
+    Vector2 pixel;
+    Vector2 screenSize;
+    int key = 0;
+};
 
 class UiSystem final : public FrameSystem {
 public:
@@ -45,6 +55,9 @@ public:
     // The widget a press at `pixel` would go to now, or nullptr.
     GameObject* widgetAt(World& world, Vector2 pixel, Vector2 screenSize) const;
 
+    // Told of every event as it is delivered (a replay records them); empty: nobody listens.
+    std::function<void(const UiEvent&)> onDelivery;
+
     void input(World& world) override;
     // A world's system goes with its world.
     void worldEnding(World& world) override { release(world); }
@@ -52,13 +65,8 @@ public:
     UiSystem() = default;
 
 private:
-    enum class EventType { Down, Move, Up, Key };
-    struct Event {
-        EventType type;
-        Vector2 pixel;
-        Vector2 screenSize;
-        int key = 0;
-    };
+    using EventType = UiEvent::Type;
+    using Event = UiEvent;
 
     void deliverPress(World& world, const Event& event);
     void deliverDrag(const Event& event);

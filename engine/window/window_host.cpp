@@ -137,7 +137,7 @@ public:
         for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             Input::beginFrame();
             bool screenshotRequested = false;
-            if (!pollEvents(world, inspectorOpen, screenshotRequested)) break;
+            if (!pollEvents(world, inspectorOpen, screenshotRequested, options.watchOnly)) break;
 
             Uint64 now = SDL_GetPerformanceCounter();
             // The first frame and long stalls (a dragged window) count as one normal frame.
@@ -150,7 +150,8 @@ public:
             SDL_GL_GetDrawableSize(window_, &width, &height);
             renderer_->setDrawableSize(width, height);
             if (message.empty()) {
-                world.runFrame(static_cast<float>(elapsed));
+                auto seconds = static_cast<float>(elapsed);
+                world.runFrame(options.frameSeconds ? options.frameSeconds(seconds) : seconds);
                 audio.update(world.time().deltaTime());
             }
             drawOverlay(world, width, height, inspectorOpen, framesPerSecond, message);
@@ -181,7 +182,7 @@ private:
     }
 
     // False when the window was closed.
-    bool pollEvents(World& world, bool& inspectorOpen, bool& screenshotRequested) {
+    bool pollEvents(World& world, bool& inspectorOpen, bool& screenshotRequested, bool watchOnly) {
         SDL_Event event;
         int width = 1, height = 1;
         SDL_GetWindowSize(window_, &width, &height);
@@ -191,8 +192,15 @@ private:
         while (SDL_PollEvent(&event)) {
             ImGui_ImplSDL2_ProcessEvent(&event);
             bool imguiWantsPointer = inspectorOpen && ImGui::GetIO().WantCaptureMouse;
+            if (event.type == SDL_QUIT) return false;
+            if (watchOnly) {
+                if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+                    if (event.key.keysym.sym == SDLK_F1) inspectorOpen = !inspectorOpen;
+                    if (event.key.keysym.sym == SDLK_F12) screenshotRequested = true;
+                }
+                continue;
+            }
             switch (event.type) {
-                case SDL_QUIT: return false;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     bool down = event.type == SDL_KEYDOWN;

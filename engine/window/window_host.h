@@ -31,6 +31,12 @@ struct WindowOptions {
     // When set, the window shows this text instead of the game (refused game data) until it is
     // closed. A world that stops with a reason (World::stop) shows its reason the same way.
     std::string message;
+    // When set, each frame runs for what this returns, given the wall-clock seconds it took
+    // (a replay hands over its recorded durations).
+    std::function<float(float)> frameSeconds;
+    // The person at the window only watches: presses and game keys do not reach the world
+    // (F1, F12 and closing the window still work).
+    bool watchOnly = false;
 };
 
 // True when SDL's video can start here (a display is set and reachable).

@@ -8,7 +8,6 @@
 #include "game/levels/track_layout.h"
 #include "game/race/form_buttons.h"
 #include "game/race/hud_menu_manager.h"
-#include "game/race/m_constants.h"
 #include "game/race/race_hub.h"
 
 namespace game {
@@ -43,10 +42,7 @@ const T* pick(const std::vector<T>& list) {
 }
 }  // namespace
 
-void Level::awake() {
-    beenOn_ = true;
-    MConstants::isPlayerWin = false;
-}
+void Level::awake() { beenOn_ = true; }
 
 void Level::onEnable() {
     if (RaceHub* hub = RaceHub::current()) hub->OnLevelEnabled();

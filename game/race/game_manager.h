@@ -124,6 +124,7 @@ public:
     void OnPointerDown();
     // Marks the race decided (the player at the finish, a fall into a gap, the destruction goal);
     // false when it already was, so a race has one result and advances the level numbers once.
+    // Every racer's engine hum stops with the decision.
     bool decideRace();
     // Clears collapse debris after `time` seconds.
     engine::Routine ClearSceneAndReloadDataOnGameOver(float time);
@@ -188,7 +189,12 @@ public:
     static void reflect(engine::TypeBuilder<GameManager>& type);
 
 private:
+    // Every racer's engine hum falls silent when the race is decided, until the next set-up.
+    void silenceRacers();
+    void unsilenceRacers();
+
     bool raceStarted_ = false;
+    std::vector<engine::Handle<engine::AudioSource>> hushedRacers_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/audio/source/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -17,6 +18,7 @@
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
 #include "game/race/race_level.h"
+#include "game/race/race_set_up.h"
 #include "game/shared/menu_adverts.h"
 #include "game/shared/rolling_counter.h"
 #include "game/shared/shown.h"
@@ -97,6 +99,10 @@ void GameManager::awake() {
         else
             engine::Log::write("GameManager: there is no save store and no playerDataTemplate to make one");
     }
+    // The racers' hums start as the scene comes to life, before the first frame applies the
+    // saved settings: sound off must hold from the first sample.
+    if (PlayerDataSerializeable* record = saveRecord())
+        engine::AudioEngine::instance().setMasterVolume(record->isSoundOn ? 1.0f : 0.0f);
 }
 
 void GameManager::onEnable() {
@@ -129,6 +135,7 @@ void GameManager::ReadyToGo() {
         engine::Log::write("ReadyToGo: there is no save record; the race is not set up");
         return;
     }
+    if (RaceSetUp::onSettingUp) RaceSetUp::onSettingUp();
     const int n = record->UnlimitedLevel;
     raceStarted_ = false;
     show(gameplayInstruction, true);
@@ -142,6 +149,7 @@ void GameManager::ReadyToGo() {
     if (engine::Label* label = nextLevel.get()) label->setText(std::to_string(saturatingSum(n, 1)));
     if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->Reset();
     isGameOver = false;
+    unsilenceRacers();
     isPowerUpInProcess = false;
     if (LevelCatalogue* catalogue = LevelCatalogue::current()) catalogue->LoadLevel();
     RaceLevel* level = game::currentLevel();
@@ -150,6 +158,8 @@ void GameManager::ReadyToGo() {
         engine::Log::write("ReadyToGo: there is no level to race; the racers are not placed");
         return;
     }
+    // Nothing of the last race (its win, its racers, its hits) reaches this one.
+    MConstants::race = RaceState{};
 
     for (auto& form : Playerlist) {
         if (!form) continue;
@@ -187,8 +197,8 @@ void GameManager::ReadyToGo() {
                            " names no rival form of both lanes");
     for (AiController* rival : {first, second})
         if (rival) rival->gameObject().setActive(true);
-    if (first) MConstants::Ai1 = first;
-    if (second) MConstants::Ai2 = second;
+    MConstants::Ai1 = first;
+    MConstants::Ai2 = second;
     for (AiController* rival : {first, second})
         if (rival) {
             rival->Ismove = false;
@@ -276,7 +286,29 @@ engine::Routine GameManager::ClearSceneAndReloadDataOnGameOver(float time) {
 bool GameManager::decideRace() {
     if (isGameOver) return false;
     isGameOver = true;
+    silenceRacers();
     return true;
+}
+
+// Muted rather than switched off: a rival that changes form after the decision switches on
+// another form whose hum starts by itself, and a muted source plays silently.
+void GameManager::silenceRacers() {
+    auto hush = [this](engine::GameObject* form) {
+        engine::AudioSource* hum = form ? form->getComponent<engine::AudioSource>() : nullptr;
+        if (!hum || hum->mute) return;
+        hum->mute = true;
+        hum->Stop();
+        hushedRacers_.emplace_back(hum);
+    };
+    for (auto& form : Playerlist) hush(form.get());
+    for (auto* list : {&Lane1Ailist, &Lane2Ailist})
+        for (auto& rival : *list) hush(rival ? &rival->gameObject() : nullptr);
+}
+
+void GameManager::unsilenceRacers() {
+    for (auto& handle : hushedRacers_)
+        if (engine::AudioSource* hum = handle.get()) hum->mute = false;
+    hushedRacers_.clear();
 }
 
 void GameManager::ExplodeLightingByWait() {

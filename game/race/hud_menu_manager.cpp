@@ -40,7 +40,6 @@ void HudMenuManager::Reset() {
         if (engine::Slider* bar = rival->get()) bar->setValue(0);
     TotalObjectToFractre = 1;
     CurrentObjectsFractured = 0;
-    MConstants::TOTAL_HITS = 0;
     goalReached_ = false;
 }
 

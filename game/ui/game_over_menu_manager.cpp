@@ -45,6 +45,8 @@ void GameOverMenuManager::playLosingSound() {
     MenuHub* hub = MenuHub::current();
     engine::AudioSource* effects = hub ? hub->effectsSource() : nullptr;
     if (!effects) return;
+    // The level's tune loops on this source; clearing the clip alone leaves it playing.
+    effects->Stop();
     effects->clip = nullptr;
     if (auto losing = hub->losingSound()) effects->PlayOneShot(losing);
 }

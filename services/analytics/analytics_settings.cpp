@@ -45,6 +45,8 @@ AnalyticsSettings readAnalyticsSettings(const nlohmann::ordered_json& settings) 
          [&](const nlohmann::ordered_json& v, const std::string& key) { out.batchBytes = count(v, key, 1024); }},
         {"requestTimeoutSeconds",
          [&](const nlohmann::ordered_json& v, const std::string& key) { out.requestTimeout = seconds(v, key); }},
+        {"longestRequestTimeoutSeconds",
+         [&](const nlohmann::ordered_json& v, const std::string& key) { out.longestRequestTimeout = seconds(v, key); }},
         {"firstRetryDelaySeconds",
          [&](const nlohmann::ordered_json& v, const std::string& key) { out.firstRetryDelay = seconds(v, key); }},
         {"longestRetryDelaySeconds",
@@ -59,6 +61,8 @@ AnalyticsSettings readAnalyticsSettings(const nlohmann::ordered_json& settings) 
         if (reader == readers.end()) throw std::invalid_argument(key + ": unknown setting");
         reader->second(value, key);
     }
+    if (out.longestRequestTimeout < out.requestTimeout)
+        throw std::invalid_argument("longestRequestTimeoutSeconds: must not be shorter than requestTimeoutSeconds");
     if (out.longestRetryDelay < out.firstRetryDelay)
         throw std::invalid_argument("longestRetryDelaySeconds: must not be shorter than firstRetryDelaySeconds");
     return out;

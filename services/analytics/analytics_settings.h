@@ -19,8 +19,10 @@ struct AnalyticsSettings {
     // Events per post, and about how many bytes of them at most.
     std::size_t batchEvents = 200;
     std::size_t batchBytes = 256 * 1024;
-    // A post that has no complete answer within this counts as failed.
+    // A post that has no complete answer within this counts as failed. After each failure in a
+    // row the next post waits twice as long, up to the longest, so a slow collector gets through.
     std::chrono::milliseconds requestTimeout{5000};
+    std::chrono::milliseconds longestRequestTimeout{60000};
     // After a failure the worker waits the first delay, doubling after each further failure up
     // to the longest; a success brings it back to the first.
     std::chrono::milliseconds firstRetryDelay{1000};

@@ -20,6 +20,8 @@ namespace analytics {
 namespace {
 
 constexpr const char* kCursorFile = "delivered";
+constexpr const char* kDropCountFile = "dropped";
+constexpr const char* kRejectedFile = "rejected.jsonl";
 // Read beyond a batch's byte budget, so the line that crosses it is read whole.
 constexpr std::uint64_t kReadSlack = 64 * 1024;
 
@@ -212,8 +214,9 @@ std::size_t EventQueue::pendingCount() const {
 }
 
 QueuePosition EventQueue::walk(QueuePosition at, std::size_t maxEvents, std::size_t maxBytes, std::string* events,
-                               std::size_t* taken) const {
+                               std::size_t* taken, std::size_t* walked) const {
     *taken = 0;
+    if (walked != nullptr) *walked = 0;
     while (*taken < maxEvents && (events == nullptr || events->size() < maxBytes)) {
         const std::uint64_t limit = bytesOf(at.segment);
         if (at.offset >= limit) {
@@ -256,6 +259,7 @@ QueuePosition EventQueue::walk(QueuePosition at, std::size_t maxEvents, std::siz
             }
             at.offset += end - start + 1;
             ++at.lineIndex;
+            if (walked != nullptr) ++*walked;
             start = end + 1;
         }
         if (*taken >= maxEvents || (events != nullptr && events->size() >= maxBytes)) break;
@@ -266,11 +270,15 @@ QueuePosition EventQueue::walk(QueuePosition at, std::size_t maxEvents, std::siz
 
 QueueBatch EventQueue::readBatch(std::size_t maxEvents, std::size_t maxBytes) const {
     QueueBatch batch;
-    batch.end = walk(cursor_, maxEvents, maxBytes, &batch.events, &batch.count);
+    batch.end = walk(cursor_, maxEvents, maxBytes, &batch.events, &batch.count, &batch.lines);
     return batch;
 }
 
-void EventQueue::acknowledge(const QueueBatch& batch) { moveCursor(batch.end); }
+void EventQueue::acknowledge(const QueueBatch& batch) {
+    const bool ahead = batch.end.segment > cursor_.segment ||
+                       (batch.end.segment == cursor_.segment && batch.end.offset > cursor_.offset);
+    if (ahead) moveCursor(batch.end);
+}
 
 std::size_t EventQueue::dropOldest(std::size_t count) {
     std::size_t dropped = 0;
@@ -289,17 +297,62 @@ void EventQueue::moveCursor(QueuePosition to) {
     }
 }
 
-void EventQueue::writeCursor() const {
-    const std::string path = folder_ + "/" + kCursorFile;
+bool EventQueue::writeAtomically(const std::string& name, const std::string& text) {
+    const std::string path = folder_ + "/" + name;
     const std::string temporary = path + ".new";
-    char text[64];
-    int length = std::snprintf(text, sizeof text, "%llu %llu\n", static_cast<unsigned long long>(cursor_.segment),
-                               static_cast<unsigned long long>(cursor_.offset));
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool written = fd >= 0 && ::write(fd, text, static_cast<std::size_t>(length)) == length;
+    bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const int error = errno;
     if (fd >= 0) ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0)
+    if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());  // a full disk leaves no empty file behind
+    errno = error;
+    return false;
+}
+
+void EventQueue::writeCursor() {
+    char text[64];
+    std::snprintf(text, sizeof text, "%llu %llu\n", static_cast<unsigned long long>(cursor_.segment),
+                  static_cast<unsigned long long>(cursor_.offset));
+    const bool written = writeAtomically(kCursorFile, text);
+    if (!written && !cursorWriteFailed_)
         report(std::string("analytics: cannot record what was delivered: ") + std::strerror(errno));
+    cursorWriteFailed_ = !written;
+}
+
+DropCount EventQueue::readDropCount() const {
+    std::string text;
+    DropCount count;
+    if (!readWhole(folder_ + "/" + kDropCountFile, text)) return count;
+    unsigned long long total = 0;
+    char id[96] = {};
+    if (std::sscanf(text.c_str(), "%llu %95s", &total, id) == 2) count = {total, id};
+    return count;
+}
+
+bool EventQueue::writeDropCount(const DropCount& count) {
+    const bool written = writeAtomically(kDropCountFile, std::to_string(count.total) + " " + count.id + "\n");
+    if (!written && !dropCountWriteFailed_)
+        report(std::string("analytics: cannot record how many events were dropped: ") + std::strerror(errno));
+    dropCountWriteFailed_ = !written;
+    return written;
+}
+
+void EventQueue::setAside(std::string_view line) {
+    const std::string path = folder_ + "/" + kRejectedFile;
+    std::string kept;
+    readWhole(path, kept);
+    kept.append(line);
+    kept.push_back('\n');
+    // Only the newest are kept: a collector that refuses everything fills no disk.
+    std::size_t lines = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n'));
+    std::size_t from = 0;
+    while (lines > kRejectedKept) {
+        from = kept.find('\n', from) + 1;
+        --lines;
+    }
+    if (!writeAtomically(kRejectedFile, kept.substr(from)))
+        report(std::string("analytics: cannot keep a refused event: ") + std::strerror(errno));
 }
 
 void EventQueue::rollIfFull() {

@@ -4,14 +4,16 @@
 //
 // - append (any thread) writes the whole line with one system call before it returns, so the
 //   event is in the kernel's hands: a crash or kill of the game afterwards loses nothing.
-// - Everything else belongs to one thread, the delivery worker: it reads batches from the
-//   cursor, moves the cursor past what a collector acknowledged (a temporary file renamed over
+// - Everything else is called by one thread at a time (the service serialises it): reading
+//   batches from the cursor, moving the cursor past what a collector acknowledged (a temporary file renamed over
 //   the old one, so a crash leaves either cursor, never half of one) and deletes the segments
 //   left behind. Events after the cursor are only ever sent again after a crash between a post
 //   and the cursor's move.
 // - Each run appends to a fresh segment, and the worker starts a new one when the current one
 //   is full, so earlier segments never change. Opening the folder cuts a torn last line (a
 //   write cut short by a crash) off an earlier segment, with one log line.
+// - Beside the queue: the count of events dropped and not yet reported ("dropped"), and the
+//   events a collector refused for good ("rejected.jsonl", the newest kRejectedKept of them).
 #pragma once
 
 #include <atomic>
@@ -39,11 +41,21 @@ struct QueuePosition {
 struct QueueBatch {
     std::string events;  // the events' lines joined by commas: the elements of a JSON array
     std::size_t count = 0;
+    std::size_t lines = 0;  // lines walked over, damaged ones included
     QueuePosition end;  // just after the last line taken
+};
+
+// The running total of dropped events that no collector has heard of yet, with the id its
+// counter event goes out under (a new id whenever the total changes).
+struct DropCount {
+    std::uint64_t total = 0;
+    std::string id;
 };
 
 class EventQueue {
 public:
+    static constexpr std::size_t kRejectedKept = 1000;
+
     // `log` is called from whichever thread notices a problem; it must be safe from any thread.
     EventQueue(std::string folder, std::size_t eventsPerSegment, engine::ErrorSink log);
     ~EventQueue();
@@ -60,12 +72,20 @@ public:
     // Up to maxEvents events (and about maxBytes of text) from the cursor on. A line that is not
     // a JSON object (a damaged file) is skipped and reported once.
     QueueBatch readBatch(std::size_t maxEvents, std::size_t maxBytes) const;
-    // The collector has the batch: the cursor moves past it.
+    // The collector has the batch: the cursor moves past it (never back: events dropped while
+    // it was posted stay dropped).
     void acknowledge(const QueueBatch& batch);
     // Moves the cursor past the oldest `count` events without sending them; returns how many.
     std::size_t dropOldest(std::size_t count);
     // Starts a new segment once the current one holds eventsPerSegment events.
     void rollIfFull();
+
+    // The drop count as last written ({0, ""} when none was).
+    DropCount readDropCount() const;
+    // Written atomically; false (reported once until it works again) when the disk refused.
+    bool writeDropCount(const DropCount& count);
+    // Keeps an event the collector refused in rejected.jsonl, with the newest ones before it.
+    void setAside(std::string_view line);
 
     const std::string& folder() const { return folder_; }
     QueuePosition cursor() const { return cursor_; }
@@ -85,9 +105,11 @@ private:
     std::uint64_t nextSegment(std::uint64_t number) const;
     // Walks from `from` over up to maxEvents lines; appends readable ones to `events` if given.
     QueuePosition walk(QueuePosition from, std::size_t maxEvents, std::size_t maxBytes, std::string* events,
-                       std::size_t* taken) const;
+                       std::size_t* taken, std::size_t* walked = nullptr) const;
     void moveCursor(QueuePosition to);
-    void writeCursor() const;
+    void writeCursor();
+    // Writes `text` to `name` in the folder through a temporary file renamed over it.
+    bool writeAtomically(const std::string& name, const std::string& text);
     void report(const std::string& line) const;
 
     std::string folder_;
@@ -97,6 +119,8 @@ private:
     std::deque<Segment> closed_;  // oldest first; no longer written
     QueuePosition cursor_;
     mutable std::set<std::pair<std::uint64_t, std::uint64_t>> reportedDamage_;
+    bool cursorWriteFailed_ = false;
+    bool dropCountWriteFailed_ = false;
 
     // The segment being written. The worker reads its committed size; append advances it.
     std::mutex writeMutex_;

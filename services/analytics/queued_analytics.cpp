@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/platform/http_client.h"
-
 namespace analytics {
 namespace {
 
@@ -29,22 +27,6 @@ void QueuedAnalytics::report(const std::string& line) {
     engine::reportError(log_, line);
 }
 
-std::optional<std::string> QueuedAnalytics::deliverBatch(milliseconds timeout) {
-    QueueBatch batch = queue_.readBatch(settings_.batchEvents, settings_.batchBytes);
-    if (batch.count == 0) {  // only damaged lines, already reported
-        queue_.acknowledge(batch);
-        return std::nullopt;
-    }
-    engine::HttpResponse response = engine::httpPost(settings_.collectorUrl, "{\"events\":[" + batch.events + "]}",
-                                                     "application/json", timeout, &abort_);
-    if (response.succeeded()) {
-        queue_.acknowledge(batch);
-        return std::nullopt;
-    }
-    return "analytics: the collector did not take " + std::to_string(batch.count) + " events (" +
-           (response.error.empty() ? "HTTP " + std::to_string(response.statusCode) : response.error) + ")";
-}
-
 void QueuedAnalytics::run() {
     milliseconds retryDelay = settings_.firstRetryDelay;
     std::unique_lock lock(mutex_);
@@ -55,24 +37,32 @@ void QueuedAnalytics::run() {
         const auto deadline = deadline_;
         lock.unlock();
 
-        queue_.rollIfFull();
-        enforceCap();
+        {
+            std::lock_guard queueLock(queueMutex_);
+            queue_.rollIfFull();
+        }
         bool delivered = false, failed = false;
         std::optional<std::string> failure;
-        const bool sending = !settings_.collectorUrl.empty() && queue_.pendingCount() > 0;
+        Outgoing outgoing = settings_.collectorUrl.empty() ? Outgoing{} : takeNext();
+        const bool sending = outgoing.from != Outgoing::From::Nothing;
         if (sending) {
-            milliseconds timeout = settings_.requestTimeout;
+            milliseconds timeout = postTimeout();
             if (flushing)
                 timeout = std::min(timeout, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
             if (timeout.count() > 0) {
-                failure = deliverBatch(timeout);
-                delivered = !failure;
+                const engine::HttpResponse response =
+                    engine::httpPost(settings_.collectorUrl, outgoing.body, "application/json", timeout, &abort_);
+                Settled settled = settle(outgoing, response);
+                delivered = settled.verdict != Verdict::Failed;
                 failed = !delivered;
+                if (settled.verdict == Verdict::Refused) report(settled.line);
+                if (settled.verdict == Verdict::Failed) failure = settled.line;
             } else {
+                putBack();
                 failed = true;  // the exit deadline has passed
             }
         }
-        const bool empty = queue_.pendingCount() == 0;
+        const bool empty = nothingToDeliver();
 
         lock.lock();
         if (empty) lastIdleRound_ = round;
@@ -120,6 +110,9 @@ void QueuedAnalytics::shutdown() {
     if (!progress_.wait_until(lock, deadline_, [&] { return finished_; })) abort_ = true;
     lock.unlock();
     worker_.join();
+    if (const std::size_t lost = lostEvents(); lost > 0)
+        report("analytics: " + std::to_string(lost) +
+               " events were lost: the disk did not take them and the collector did not have them by the exit");
 }
 
 }  // namespace analytics

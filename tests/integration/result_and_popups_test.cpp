@@ -104,6 +104,41 @@ TEST_F(RaceSceneWorld, AfterALostRaceTheSceneReloadsWithTheLevelUnchanged) {
     EXPECT_EQ(savedRecord().TotalCoin, balanceBefore + 100);
 }
 
+// A person may answer first while the bot plays: claiming the result the moment it shows, or
+// leaving the store open over it. The bot notices and goes on to the next race.
+TEST_F(RaceSceneWorld, TheBotGoesOnWhenAPersonActsOnTheResultFirst) {
+    struct Case {
+        const char* name;
+        bool claim;  // otherwise the store is opened over the result
+        int paid;
+    };
+    const Case cases[] = {{"a person claims", true, 200}, {"the store is left open", false, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int balanceBefore = record().TotalCoin;
+        app::AutoplayBot bot({.reactionSeconds = 0.4f});
+        std::vector<app::RaceReport> reports;
+        bot.onRace = [&](const app::RaceReport& report) { reports.push_back(report); };
+        world_.addSystem(&bot);
+        bool acted = false;
+        for (int i = 0; i < 60 * 60 * 4 && reports.empty(); ++i) {
+            world_.runFrame();
+            if (acted || hub().currentMenuName != game::MenuNames::GAME_OVER) continue;
+            acted = true;
+            if (c.claim)
+                EXPECT_TRUE(tap(world_, child(hub().menusList[1].get(), {"PayoutRow", "Claim"})));
+            else
+                hub().showSubMenu(game::SubMenuNames::STORE);
+        }
+        world_.removeSystem(&bot);
+        ASSERT_TRUE(acted);
+        ASSERT_EQ(reports.size(), 1u) << "the bot did not go on after the result";
+        EXPECT_TRUE(reports[0].won) << app::describe(reports[0]);
+        EXPECT_EQ(reports[0].balance, balanceBefore + c.paid);
+        EXPECT_FALSE(hub().subMenuVisible());
+    }
+}
+
 // Without a video to show, WATCH VIDEO opens the notice; its OK closes it, and it opens again.
 TEST_F(RaceSceneWorld, TheNoVideoNoticeClosesAndOpensAgainEveryTime) {
     hub().showMenu(game::MenuNames::GAME_OVER);

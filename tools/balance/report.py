@@ -7,14 +7,18 @@ race a fresh headless game in its own data folder, a few processes at a time. Wr
   balance.svg  wins per level and reaction time as a coloured grid, and median race time per
                level, one line per reaction time
 
-and prints the wins per reaction over all levels and over levels 11-20.
+and prints the wins per reaction over all levels and over the later levels (11 to the last, the
+ones a win past the last level draws from).
 
   tools/balance/report.py --game build/release/app/brannock/brannock [--out DIR]
-      [--reactions 0.2,0.3,...] [--seeds 1,2,3] [--levels 1-20] [--jobs 4]
+      [--reactions 0.2,0.3,...] [--seeds 1,2,3] [--levels 1-N] [--jobs 4]
+
+The levels default to every level of the catalogue, assets/levels/catalogue.json.
   tools/balance/report.py --chart-only --out DIR   (redraws DIR/balance.svg from DIR/levels.csv)
 """
 import argparse
 import csv
+import json
 import os
 import re
 import statistics
@@ -27,6 +31,13 @@ LINE = re.compile(
     r"race 1: level shown (\d+), level raced (\d+), (won|lost), race time ([0-9.]+) s, balance (-?\d+)"
     r"(?:.*?, obstacles broken (\d+), fire hurdles passed (\d+), bullet hits (\d+), shooters knocked over (\d+))?")
 HAZARDS = ["obstacles_broken", "fire_hurdles_passed", "bullet_hits", "shooters_knocked_over"]
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels", "catalogue.json")
+FIRST_LATER_LEVEL = 11  # a win past the last level draws one of the levels from here to the last
+
+
+def catalogue_size():
+    with open(CATALOGUE) as f:
+        return len(json.load(f)["levels"])
 
 
 def parse_levels(text):
@@ -167,7 +178,7 @@ def main():
     parser.add_argument("--out", default="balance-report")
     parser.add_argument("--reactions", default="0.2,0.3,0.5,0.8,1.2,1.6,2.0,2.5,3.0")
     parser.add_argument("--seeds", default="1,2,3")
-    parser.add_argument("--levels", default="1-20")
+    parser.add_argument("--levels", default=f"1-{catalogue_size()}")
     parser.add_argument("--jobs", type=int, default=4, help="races run at once (default 4)")
     parser.add_argument("--chart-only", action="store_true",
                         help="redraw OUT/balance.svg from OUT/levels.csv without racing (--game is then unused)")
@@ -194,10 +205,11 @@ def main():
     write_csv(os.path.join(args.out, "levels.csv"), summary)
     chart(summary, levels, reactions, os.path.join(args.out, "balance.svg"))
 
+    later = f"{FIRST_LATER_LEVEL}-{max(levels)}"
     for reaction in reactions:
         print(f"reaction {reaction} s:", ", ".join(
             f"seed {seed} won {sum(r['result'] == 'won' for r in rows if r['reaction'] == reaction and r['seed'] == seed)}"
-            f" of {len(levels)} levels ({sum(r['result'] == 'won' for r in rows if r['reaction'] == reaction and r['seed'] == seed and r['level'] >= 11)} of 11-20)"
+            f" of {len(levels)} levels ({sum(r['result'] == 'won' for r in rows if r['reaction'] == reaction and r['seed'] == seed and r['level'] >= FIRST_LATER_LEVEL)} of {later})"
             for seed in seeds))
     missing = [r for r in rows if r["result"] not in ("won", "lost")]
     for r in missing:

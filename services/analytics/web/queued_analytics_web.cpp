@@ -69,41 +69,35 @@ void QueuedAnalytics::run() {
     };
 
     queue_.rollIfFull();
-    enforceCap();
-    if (settings_.collectorUrl.empty() || queue_.pendingCount() == 0) {
+    Outgoing outgoing = settings_.collectorUrl.empty() ? Outgoing{} : takeNext();
+    if (outgoing.from == Outgoing::From::Nothing) {
         next(settings_.gatherInterval);
         return;
     }
-    QueueBatch batch = queue_.readBatch(settings_.batchEvents, settings_.batchBytes);
-    if (batch.count == 0) {  // only damaged lines, already reported
-        queue_.acknowledge(batch);
-        next(milliseconds(0));
-        return;
-    }
     rounds->posting = true;
-    rounds->client.post(
-        settings_.collectorUrl, "{\"events\":[" + batch.events + "]}", "application/json", settings_.requestTimeout,
-        [this, batch, next](engine::HttpResponse response) {
-            Rounds* state = roundsFor(this);
-            if (!state) return;
-            state->posting = false;
-            if (response.succeeded()) {
-                queue_.acknowledge(batch);
-                state->retryDelay = settings_.firstRetryDelay;
-                next(milliseconds(0));  // more may be waiting
-                return;
-            }
-            report("analytics: the collector did not take " + std::to_string(batch.count) + " events (" +
-                   (response.error.empty() ? "HTTP " + std::to_string(response.statusCode) : response.error) + ")");
-            next(state->retryDelay);
-            state->retryDelay = std::min(state->retryDelay * 2, settings_.longestRetryDelay);
-        });
+    const std::string body = outgoing.body;
+    rounds->client.post(settings_.collectorUrl, body, "application/json", postTimeout(),
+                        [this, outgoing = std::move(outgoing), next](engine::HttpResponse response) {
+                            Rounds* state = roundsFor(this);
+                            if (!state) return;
+                            state->posting = false;
+                            Settled settled = settle(outgoing, response);
+                            if (settled.verdict != Verdict::Failed) {
+                                if (settled.verdict == Verdict::Refused) report(settled.line);
+                                state->retryDelay = settings_.firstRetryDelay;
+                                next(milliseconds(0));  // more may be waiting
+                                return;
+                            }
+                            report(settled.line);
+                            next(state->retryDelay);
+                            state->retryDelay = std::min(state->retryDelay * 2, settings_.longestRetryDelay);
+                        });
 }
 
 // The page cannot wait: true when nothing is left to deliver and no post is under way.
 bool QueuedAnalytics::waitUntilDelivered(milliseconds) {
     Rounds* rounds = roundsFor(this);
-    return rounds && !rounds->posting && queue_.pendingCount() == 0;
+    return rounds && !rounds->posting && nothingToDeliver();
 }
 
 void QueuedAnalytics::shutdown() {

@@ -14,21 +14,21 @@
 namespace engine {
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kToneRate = 22050;
 
 // A 440 Hz tone, half a second, fading in and out.
 std::vector<std::int16_t> tone() {
-    std::vector<std::int16_t> samples(kRate / 2);
+    std::vector<std::int16_t> samples(kToneRate / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double fade = std::sin(3.14159265 * static_cast<double>(i) / static_cast<double>(samples.size()));
-        samples[i] = static_cast<std::int16_t>(12000.0 * fade * std::sin(2 * 3.14159265 * 440.0 * i / kRate));
+        samples[i] = static_cast<std::int16_t>(12000.0 * fade * std::sin(2 * 3.14159265 * 440.0 * i / kToneRate));
     }
     return samples;
 }
 
 TEST(OggReader, DecodesWhatTheEncoderWroteAndTimesItWithoutDecoding) {
     const auto pcm = tone();
-    const auto bytes = tools::audio::encodeVorbis(pcm, kRate, 0.1f);
+    const auto bytes = tools::audio::encodeVorbis(pcm, kToneRate, 0.1f);
     ASSERT_GT(bytes.size(), 100u);
     EXPECT_LT(bytes.size(), pcm.size() * 2 / 5) << "far smaller than the same sound as 16-bit PCM";
 
@@ -37,7 +37,7 @@ TEST(OggReader, DecodesWhatTheEncoderWroteAndTimesItWithoutDecoding) {
     const AudioClip& clip = *decoded.clip;
     EXPECT_EQ(clip.name(), "tone.ogg");
     EXPECT_EQ(clip.channels(), 1);
-    EXPECT_EQ(clip.sampleRate(), kRate);
+    EXPECT_EQ(clip.sampleRate(), kToneRate);
     ASSERT_EQ(clip.frames(), pcm.size()) << "the exact length, not rounded to a block";
     double error = 0, signal = 0;
     for (std::size_t i = 0; i < pcm.size(); ++i) {
@@ -51,11 +51,11 @@ TEST(OggReader, DecodesWhatTheEncoderWroteAndTimesItWithoutDecoding) {
     ASSERT_TRUE(timed.ok()) << timed.error;
     EXPECT_FALSE(timed.clip->hasSamples());
     EXPECT_EQ(timed.clip->frames(), clip.frames());
-    EXPECT_EQ(timed.clip->sampleRate(), kRate);
+    EXPECT_EQ(timed.clip->sampleRate(), kToneRate);
 }
 
 TEST(OggReader, RefusesWhatIsNotOggVorbisAndCutFilesWithAClearMessage) {
-    const auto good = tools::audio::encodeVorbis(tone(), kRate, 0.1f);
+    const auto good = tools::audio::encodeVorbis(tone(), kToneRate, 0.1f);
     const std::vector<std::uint8_t> riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0};
     auto flipped = good;
     flipped[flipped.size() - 20] ^= 0x01;
@@ -86,7 +86,7 @@ TEST(OggReader, RefusesWhatIsNotOggVorbisAndCutFilesWithAClearMessage) {
 // Every cut and many damaged bytes of a good file are refused before the decoder sees them; the
 // sanitizers catch any read outside the bytes.
 TEST(OggReader, DamagedFilesAreReadOrRefusedNeverReadOutOfBounds) {
-    const auto good = tools::audio::encodeVorbis(tone(), kRate, 0.1f);
+    const auto good = tools::audio::encodeVorbis(tone(), kToneRate, 0.1f);
     for (std::size_t length = 0; length < good.size(); length += 7) {
         const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
         const auto result = decodeOgg(cut, "cut.ogg");
@@ -110,7 +110,7 @@ TEST(SoundFileReader, PicksTheDecoderByContentAndNamesTheFileWhenItCannot) {
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return folder + name;
     };
-    const auto ogg = loadSoundFile(write("named_wrongly.wav", tools::audio::encodeVorbis(tone(), kRate, 0.1f)));
+    const auto ogg = loadSoundFile(write("named_wrongly.wav", tools::audio::encodeVorbis(tone(), kToneRate, 0.1f)));
     ASSERT_TRUE(ogg.ok()) << ogg.error;
     EXPECT_EQ(ogg.clip->frames(), tone().size());
 

@@ -127,6 +127,32 @@ TEST_F(TimingTest, ARoutineThatEndsAtOnceLeavesNothingBehind) {
     EXPECT_EQ(instant.runs, 1);
 }
 
+TEST_F(TimingTest, ARoutineStartedInAnUpdateWaitsAtLeastOneFrame) {
+    // Started from update, the frame's routine pass comes after it in the same frame: each wait
+    // must still last until a later frame.
+    struct Starter : Component {
+        std::vector<std::pair<std::string, uint64_t>> frames;
+        bool started = false;
+        Routine waits() {
+            frames.emplace_back("start", world().time().frameCount());
+            co_await NextFrame{};
+            frames.emplace_back("next frame", world().time().frameCount());
+            co_await WaitForSeconds{0};
+            frames.emplace_back("no time", world().time().frameCount());
+        }
+        void update() override {
+            if (!started) startRoutine(waits());
+            started = true;
+        }
+    };
+    auto& starter = world.createObject("Starter").addComponent<Starter>();
+    world.runFrames(4);
+    ASSERT_EQ(starter.frames.size(), 3u);
+    const uint64_t first = starter.frames[0].second;
+    EXPECT_EQ(starter.frames[1], std::make_pair(std::string("next frame"), first + 1));
+    EXPECT_EQ(starter.frames[2], std::make_pair(std::string("no time"), first + 2));
+}
+
 TEST_F(TimingTest, UnknownOperationIsLoggedNotCalled) {
     LogCapture log;
     clock.invoke("Tock", 0);

@@ -115,6 +115,31 @@ INSTANTIATE_TEST_SUITE_P(Bodies, TriggerPassage,
                                            TriggerCase{"StaticOnly", false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContactEvents, TurningSolidIntoTriggerWhileTouchingEndsTheContactAndEntersTheTrigger) {
+    GameObject& floor = ground();
+    GameObject& crate = box("Crate", {0, 0.5f, 0});
+    body(crate);  // once a trigger it sinks, but only a little in the few steps here
+    auto& onCrate = crate.addComponent<EventRecorder>();
+    auto& onFloor = floor.addComponent<EventRecorder>();
+    steps(10);
+    ASSERT_EQ(onCrate.count("collision enter Ground"), 1u);
+
+    onCrate.events.clear();
+    onFloor.events.clear();
+    crate.getComponent<BoxCollider>()->setTrigger(true);
+    steps(2);
+    EXPECT_EQ(onCrate.events,
+              (std::vector<std::string>{"collision exit Ground", "trigger enter Ground", "trigger stay Ground"}));
+    EXPECT_EQ(onFloor.count("collision exit Crate"), 1u);
+    EXPECT_EQ(onFloor.count("trigger enter Crate"), 1u);
+
+    // And back: the trigger ends and the contact starts again.
+    onCrate.events.clear();
+    crate.getComponent<BoxCollider>()->setTrigger(false);
+    steps(1);
+    EXPECT_EQ(onCrate.events, (std::vector<std::string>{"trigger exit Ground", "collision enter Ground"}));
+}
+
 TEST_F(ContactEvents, DisablingTriggerMidOverlapStopsEventsAndReenablingEntersAgain) {
     GameObject& zone = box("Zone", {0, 0, 0}, {4, 4, 4});
     auto* trigger = zone.getComponent<BoxCollider>();

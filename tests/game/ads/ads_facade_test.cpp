@@ -102,6 +102,28 @@ TEST_F(AdsWorld, TheRewardReachesOnlyTheLastCallerOnceOnTheMainThread) {
     EXPECT_FALSE(MConstants::adViewed) << "cleared half a second after the reward";
 }
 
+// A handler that asks for another video from inside its own outcome keeps the new request's
+// handler: clearing it after the call would leave the second video paying nobody.
+TEST_F(AdsWorld, AHandlerStoredDuringItsOwnOutcomeSurvivesIt) {
+    makeAdsObject();
+    ASSERT_TRUE(pump([&] { return everythingLoaded(); }));
+    AdsManager& facade = *AdsManager::instance;
+    Outcomes again;
+    std::vector<bool> first;
+    facade.ShowRewardBasedVideo([&](bool success) {
+        first.push_back(success);
+        if (success) facade.ShowRewardBasedVideo(again.handler());  // "watch another"
+    });
+    ASSERT_TRUE(pump([&] { return first.size() == 1; }));
+    EXPECT_EQ(first, std::vector<bool>{true});
+    // The next outcome, before any frame runs, reaches the handler stored during the first.
+    const std::size_t heardBefore = again.heard.size();
+    facade.MediationRewardedAdCallBack(true);
+    ASSERT_EQ(again.heard.size(), heardBefore + 1);
+    EXPECT_TRUE(again.heard.back());
+    EXPECT_EQ(first.size(), 1u) << "the first handler ran once";
+}
+
 TEST_F(AdsWorld, AVideoSkippedBeforeItsEndRewardsNobody) {
     adsdk::FillScript script = quickAdScript();
     script.of(AdKind::Rewarded).showSeconds = 30;

@@ -105,6 +105,16 @@ TEST_F(AdsWorld, AFailedNetworkStartIsLoggedAndNothingIsLoaded) {
     EXPECT_TRUE(
         log.contains("[HouseAds] OnSdkInitializedEvent, success:False, error: 2 The network could not be reached"));
     EXPECT_EQ(loadsOfAnyKind(*sdk), 0);
+    // The probe was answered, but a network that did not start is not asked for views either:
+    // it would refuse every load.
+    EXPECT_TRUE(InternetCheck::Instance->isInternetAvailable);
+    MediationAdsListener::instance->ShowBannerAd();
+    MediationAdsListener::instance->ShowNativeBannerAd();
+    AdsManager::instance->RequestBanner();
+    AdsManager::instance->ShowHideNativeAd(true);
+    pumpFor(0.3);
+    EXPECT_EQ(sdk->loadRequests(AdKind::Banner), 0);
+    EXPECT_EQ(sdk->loadRequests(AdKind::Native), 0);
 }
 
 }  // namespace

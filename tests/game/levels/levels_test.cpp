@@ -86,16 +86,14 @@ TEST_F(Levels, SmallOrEmptyCatalogueNeverReadsPastItsEnd) {
     EXPECT_EQ(switchedOn().size(), 1u);
 }
 
-TEST_F(Levels, FirstFrameMeasuresTheStraightLineAndClearsTheWinFlag) {
+TEST_F(Levels, FirstFrameMeasuresTheStraightLine) {
     Level& level = addLevel();
     level.spawnPoint = &world.createObject("spawn");
     level.FinshPoint = &world.createObject("finish");
     level.spawnPoint->transform().setPosition({10, 1, 20});
     level.FinshPoint->transform().setPosition({14, 4, 520});
-    MConstants::isPlayerWin = true;
     MConstants::CurrentLevelNumber = 1;
     catalogue->LoadLevel();
-    EXPECT_FALSE(MConstants::isPlayerWin);
     world.runFrame();
     EXPECT_NEAR(level.Totaldistance, 500.025f, 5e-4f);
 }

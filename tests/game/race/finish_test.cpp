@@ -131,12 +131,10 @@ TEST_F(Finish, LightningCountUpDrivesThePercentageToTheGoal) {
 TEST_F(Finish, ResetFillsTheProgressBarAndClearsTheCounters) {
     hud->CurrentObjectsFractured = 4;
     hud->TotalObjectToFractre = 9;
-    MConstants::TOTAL_HITS = 7;
     hud->Reset();
     EXPECT_FLOAT_EQ(hud->UserPosition->value(), 1);
     EXPECT_EQ(hud->TotalObjectToFractre, 1);
     EXPECT_EQ(hud->CurrentObjectsFractured, 0);
-    EXPECT_EQ(MConstants::TOTAL_HITS, 0);
     EXPECT_EQ(hud->destructionPercentage(), 0);
     hud->TotalObjectToFractre = 0;
     hud->CurrentObjectsFractured = 5;

@@ -120,6 +120,32 @@ TEST_F(HubRace, FreshRecordSetsUpLevelOneWithTheThreeRacersStandingOnTheirSpawnP
     EXPECT_EQ(stateOf(*s.lane2[kCarIndex]), "Run");
 }
 
+// Set-up starts the race state afresh in one step: the last race's win, hits, form and rivals
+// are gone before the new ones are filled in.
+TEST_F(HubRace, SetUpStartsTheRaceStateAfresh) {
+    world.runFrame();
+    RaceScene& s = scene();
+    race().StartGamePlay();
+    race().Transformation(static_cast<int>(VT::Boat) - 1);
+    MConstants::isPlayerWin = true;
+    MConstants::TOTAL_HITS = 7;
+    ASSERT_EQ(MConstants::CurrentSelectedPlayer.get(), s.players[static_cast<size_t>(VT::Boat) - 1]);
+
+    race().ReadyToGo();
+    EXPECT_FALSE(MConstants::isPlayerWin);
+    EXPECT_EQ(MConstants::TOTAL_HITS, 0);
+    EXPECT_EQ(MConstants::CurrentSelectedPlayer.get(), s.players[kCarIndex]);
+    EXPECT_EQ(MConstants::Ai1.get(), s.lane1[kCarIndex]);
+    EXPECT_EQ(MConstants::Ai2.get(), s.lane2[kCarIndex]);
+
+    // A start form no rival list holds leaves no rival of the last race in place.
+    race().DefultPlyer_index = 99;
+    race().ReadyToGo();
+    EXPECT_FALSE(MConstants::Ai1) << "not the last race's rival";
+    EXPECT_FALSE(MConstants::Ai2);
+    EXPECT_FALSE(MConstants::CurrentSelectedPlayer);
+}
+
 TEST_F(HubRace, DisplayedLevelNamesTheLabelsAndOpensHowToPlayOnlyAtFourAndTen) {
     world.runFrame();
     RaceScene& s = scene();

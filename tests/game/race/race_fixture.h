@@ -39,11 +39,8 @@ protected:
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory_);
         engine::overrideDataDirectory(directory_.string());
+        MConstants::race = RaceState{};
         MConstants::CurrentLevelNumber = 1;
-        MConstants::isPlayerWin = false;
-        MConstants::CurrentSelectedPlayer.reset();
-        MConstants::Ai1.reset();
-        MConstants::Ai2.reset();
         MConstants::PERCENTAGE_TO_WIN = 10;
         store = &world.createObject("store").addComponent<PlayerDataController>();
         std::vector<SCPlayerDataContainer> forms(8);

@@ -164,16 +164,24 @@ TEST_F(ShopTest, TwoTornadoPurchasesGiveTwentyAndCongratulateTwice) {
 }
 
 TEST_F(ShopTest, AnOfferOpensFromTenAndBuysOnePowerUpPerOpening) {
-    resetRecord(10);
+    // A balance that would pay for three: the opening, not the balance, refuses the second press.
+    resetRecord(30);
     shop->ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_TORNADO));
     EXPECT_EQ(hub->calls, (Calls{"showSubMenu 8"}));
     shop->ConvertStarsToTornado();
     shop->ConvertStarsToTornado();  // a second press of the same opening
+    EXPECT_EQ(record().TotalCoin, 20);
+    EXPECT_EQ(record().totalTornadoCount, 1);
+    EXPECT_EQ(counter->desiredNumber, 20);
+    advance(1.2);
+    EXPECT_EQ(counter->currentNumber, 20);
+
+    // Ten is enough for one.
+    resetRecord(10);
+    shop->ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_TORNADO));
+    shop->ConvertStarsToTornado();
     EXPECT_EQ(record().TotalCoin, 0);
     EXPECT_EQ(record().totalTornadoCount, 1);
-    EXPECT_EQ(counter->desiredNumber, 0);
-    advance(1.2);
-    EXPECT_EQ(counter->currentNumber, 0);
 
     resetRecord(9);
     shop->ShowConvertMenuMenu(toIndex(SubMenuNames::CONVERT_TO_TORNADO));

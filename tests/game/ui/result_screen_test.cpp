@@ -145,6 +145,9 @@ TEST_F(ResultScreenTest, ALossShowsTheFailLayoutAndPlaysTheLosingSoundAndAWinDoe
         SCOPED_TRACE(won ? "won" : "lost");
         MConstants::isPlayerWin = won;
         effects->clip = engine::AudioClipAsset::loadAsset("audio/engine_hum.ogg");
+        effects->loop = true;
+        // A lost race reaches the result with the level's tune still looping on the source.
+        if (!won) effects->Play();
         screen->setActive(true);
         advance(0.02);
         EXPECT_EQ(complete->activeSelf(), won);
@@ -157,6 +160,8 @@ TEST_F(ResultScreenTest, ALossShowsTheFailLayoutAndPlaysTheLosingSoundAndAWinDoe
             EXPECT_GT(loudness(4800), 0.0f);
         advance(2.0);
         EXPECT_EQ(shown(row), 3);  // the band's stars either way
+        // The losing sound has ended and the tune went with the result: nothing is left playing.
+        EXPECT_EQ(loudness(4800), 0.0f);
         screen->setActive(false);
     }
 }

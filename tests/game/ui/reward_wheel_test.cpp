@@ -326,5 +326,22 @@ TEST_F(WheelTest, APayoutOnAFullBalanceStopsAtTheTopOfTheRange) {
     EXPECT_EQ(savedRecord().TotalCoin, 2147483647);
 }
 
+TEST_F(WheelTest, AMultipliedRewardPastTheTopOfTheRangeStopsThere) {
+    FakeAdverts adverts;
+    adverts.videoReady = true;
+    wheel->earnedCoins = 1073741824;  // half the range: three times that is past its top
+    int told = 0;
+    wheel->onWatchVideoButtonClicked = [&](int coins) { told = coins; };
+    world.runFrame();
+    pointAt(100);  // segment 1, multiplier 3
+    world.runFrame();
+    EXPECT_EQ(videoText->text, "2147483647");
+    wheel->WatchVideoButtonClicked();
+    adverts.pendingVideo(true);
+    EXPECT_EQ(told, 2147483647);
+    advance(3.5);
+    EXPECT_EQ(balance(), 2147483647);
+}
+
 }  // namespace
 }  // namespace game::test

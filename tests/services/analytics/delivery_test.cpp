@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -153,25 +158,146 @@ TEST_F(Delivery, AtExitWhatTheDeadlineLeavesIsSentOnTheNextStart) {
     EXPECT_LE(slow.events().size() + quick.events().size(), 110u);
 }
 
-TEST_F(Delivery, PastTheCapTheOldestAreDroppedAndOneEventCountsThem) {
-    auto settings = fast("");  // the local event log only
-    settings.queueCapEvents = 50;
-    settings.gatherInterval = 10s;  // the cap is applied once, at exit
-    auto service = start(settings);
-    ASSERT_TRUE(service->waitUntilDelivered(5s));  // its first round is over: it now waits
-    sendNumbered(*service, 0, 80);
-    service.reset();
-    EXPECT_EQ(log(), (std::vector<std::string>{"analytics: the queue is full; dropped the 31 oldest events"}));
+// Three offline runs of six events against a cap of ten: the queue never holds more than ten,
+// even while the worker waits out a long back-off, and one counter carries every drop.
+TEST_F(Delivery, PastTheCapTheOldestAreDroppedOnSendAndOneCounterCountsThemAll) {
+    ClosedPort offline;
+    auto settings = fast(offline.url());
+    settings.queueCapEvents = 10;
+    settings.firstRetryDelay = 10s;  // the worker waits out its back-off while events come
+    settings.longestRetryDelay = 10s;
+    for (int run = 0; run < 3; ++run) {
+        auto service = start(settings);
+        for (int n = run * 6; n < run * 6 + 6; ++n) {
+            service->send("Race", {{"n", std::to_string(n)}});
+            EXPECT_LE(service->queuedEvents(), 10u) << "after event " << n;
+        }
+    }
+    EXPECT_EQ(logged("analytics: the queue is full (10 events); the oldest are dropped, and one event counts them"),
+              2u);
 
     TestCollector collector;
     auto next = start(fast(collector.url()));
     ASSERT_TRUE(next->waitUntilDelivered(20s));
     next.reset();
     const auto events = collector.events();
-    ASSERT_EQ(events.size(), 50u);
-    EXPECT_EQ(numbers(events), range(31, 80));
-    EXPECT_EQ(events.back()["name"], "Analytics_Events_Dropped");
-    EXPECT_EQ(events.back()["parameters"], (nlohmann::json{{"count", "31"}}));
+    ASSERT_EQ(events.size(), 11u);
+    EXPECT_EQ(events.front()["name"], "Analytics_Events_Dropped");
+    EXPECT_EQ(events.front()["parameters"], (nlohmann::json{{"count", "8"}}));
+    EXPECT_EQ(numbers(events), range(8, 18));
+
+    // The count went with its event: a later start reports nothing more.
+    TestCollector later;
+    auto again = start(fast(later.url()));
+    EXPECT_TRUE(again->waitUntilDelivered(20s));
+    again.reset();
+    EXPECT_TRUE(later.events().empty());
+}
+
+// A collector that refuses one event for good (400, a schema it rejects) gets the rest: the
+// batch is split until that event is found, which is kept aside; 408, 429 and 5xx are retried.
+TEST_F(Delivery, AnEventRefusedForGoodIsSetAsideAndTheRestFlow) {
+    TestCollector collector;
+    collector.script({429, 408, 503});  // temporary: the same batch again, after the back-off
+    collector.refuseEventsNamed("Bad_Event");
+    auto service = start(fast(collector.url()));
+    ASSERT_TRUE(service->waitUntilDelivered(5s));  // the first round is over: the events go together
+    sendNumbered(*service, 0, 37);
+    service->send("Bad_Event", {{"schema", "unknown"}});
+    sendNumbered(*service, 37, 100);
+    ASSERT_TRUE(collector.waitForEvents(100, 20s));
+    ASSERT_TRUE(service->waitUntilDelivered(20s));
+    service.reset();
+    EXPECT_EQ(numbers(collector.events()), range(0, 100));
+    EXPECT_EQ(logged("analytics: the collector refused an event for good (HTTP 400); it is kept in rejected.jsonl"),
+              1u);
+    // About two posts for each halving, not one for each event.
+    EXPECT_LT(collector.postTimes().size(), 25u);
+
+    std::ifstream rejected(folder / "rejected.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(rejected, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["name"], "Bad_Event");
+    EXPECT_FALSE(std::getline(rejected, line)) << "only the refused event is kept aside";
+
+    // Nothing comes again on the next start.
+    TestCollector later;
+    auto again = start(fast(later.url()));
+    EXPECT_TRUE(again->waitUntilDelivered(20s));
+    again.reset();
+    EXPECT_TRUE(later.events().empty());
+}
+
+// A collector that answers after 0.7 s against a first time-out of 0.3 s: each retry waits
+// twice as long, so the third post is answered and the copies stop.
+TEST_F(Delivery, ASlowCollectorGetsThroughAsTheTimeOutGrowsWithTheBackOff) {
+    TestCollector slow;
+    slow.delayAnswers(700ms);
+    auto settings = fast(slow.url());
+    settings.longestRequestTimeout = 5s;
+    auto service = start(settings);
+    ASSERT_TRUE(service->waitUntilDelivered(5s));
+    sendNumbered(*service, 0, 5);
+    ASSERT_TRUE(service->waitUntilDelivered(20s));
+    service.reset();
+    EXPECT_EQ(slow.postTimes().size(), 3u);
+    std::set<std::string> ids;
+    for (const auto& e : slow.events()) ids.insert(e["id"].get<std::string>());
+    EXPECT_EQ(ids.size(), 5u) << "every event arrived, each under its own id";
+    const std::vector<std::string> announced = {
+        "analytics: the collector did not take 5 events (no complete answer within 300 ms); trying again in 0 s",
+        "analytics: the collector did not take 5 events (no complete answer within 600 ms); trying again in 0 s"};
+    EXPECT_EQ(log(), announced);
+}
+
+// While the disk refuses events (full, or a file where the queue's folder goes) they wait in
+// memory and are delivered all the same; what is still there at exit is counted as lost.
+TEST_F(Delivery, EventsTheDiskRefusesAreDeliveredFromMemoryAndTheExitCountsTheLost) {
+    struct FullDisk {  // no file may grow: every write fails as on a full disk
+        rlimit before{};
+        FullDisk() {
+            std::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &before);
+            rlimit none = before;
+            none.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &before); }
+    };
+    struct Case {
+        const char* what;
+        bool fullDisk;
+    };
+    for (const Case c : {Case{"full disk", true}, Case{"a file where the folder goes", false}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        logLines.clear();
+        if (!c.fullDisk) std::ofstream(folder) << "not a folder";
+        {
+            std::optional<FullDisk> full;
+            if (c.fullDisk) full.emplace();
+            TestCollector collector;
+            auto service = start(fast(collector.url()));
+            sendNumbered(*service, 0, 5);
+            ASSERT_TRUE(collector.waitForEvents(5, 20s));
+            ASSERT_TRUE(service->waitUntilDelivered(20s));
+            service.reset();
+            EXPECT_EQ(numbers(collector.events()), range(0, 5));
+
+            ClosedPort offline;
+            auto stranded = start(fast(offline.url()));
+            sendNumbered(*stranded, 5, 8);
+            stranded.reset();
+        }
+        EXPECT_EQ(logged("analytics: the disk does not take events; they wait in memory"), 2u);
+        EXPECT_EQ(logged("analytics: 3 events were lost: the disk did not take them and the collector did not have "
+                         "them by the exit"),
+                  1u);
+        if (c.fullDisk) {
+            EXPECT_FALSE(std::filesystem::exists(folder / "delivered.new")) << "an empty file was left";
+        }
+        std::filesystem::remove_all(folder);
+    }
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ TEST(AnalyticsSettingsFile, RefusesUnknownKeysAndValuesOutOfRange) {
         {R"({"batchEvents": -1})", "batchEvents: expected a whole number from 1 to 100000000"},
         {R"({"requestTimeoutSeconds": 0})",
          "requestTimeoutSeconds: expected a number of seconds above 0, at most 3600"},
+        {R"({"requestTimeoutSeconds": 20, "longestRequestTimeoutSeconds": 10})",
+         "longestRequestTimeoutSeconds: must not be shorter than requestTimeoutSeconds"},
         {R"({"firstRetryDelaySeconds": 30, "longestRetryDelaySeconds": 10})",
          "longestRetryDelaySeconds: must not be shorter than firstRetryDelaySeconds"},
         {R"([])", "expected an object of analytics settings"},
@@ -98,7 +100,9 @@ TEST(AnalyticsSettingsFile, RefusesUnknownKeysAndValuesOutOfRange) {
         }
     }
     auto read = analytics::readAnalyticsSettings(nlohmann::ordered_json::parse(
-        R"({"collectorUrl": "http://127.0.0.1:9/c", "exitDeadlineSeconds": 1.5, "queueCapEvents": 500})"));
+        R"({"collectorUrl": "http://127.0.0.1:9/c", "exitDeadlineSeconds": 1.5, "queueCapEvents": 500,
+            "longestRequestTimeoutSeconds": 30})"));
+    EXPECT_EQ(read.longestRequestTimeout, 30s);
     EXPECT_EQ(read.collectorUrl, "http://127.0.0.1:9/c");
     EXPECT_EQ(read.exitDeadline, 1500ms);
     EXPECT_EQ(read.queueCapEvents, 500u);

@@ -27,6 +27,11 @@ void TestCollector::script(std::vector<int> statuses) {
     statuses_.assign(statuses.begin(), statuses.end());
 }
 
+void TestCollector::refuseEventsNamed(std::string name) {
+    std::lock_guard lock(mutex_);
+    refusedName_ = std::move(name);
+}
+
 void TestCollector::delayAnswers(std::chrono::milliseconds delay) {
     std::lock_guard lock(mutex_);
     delay_ = delay;
@@ -89,6 +94,14 @@ void TestCollector::answer(int connection) {
     changed_.notify_all();
     nlohmann::json body = nlohmann::json::parse(request.substr(request.find("\r\n\r\n") + 4), nullptr, false);
     if (body.is_discarded() || !body.contains("events") || !body["events"].is_array()) status = 400;
+    std::string refused;
+    {
+        std::lock_guard lock(mutex_);
+        refused = refusedName_;
+    }
+    if (!refused.empty() && status != 400)
+        for (const auto& event : body["events"])
+            if (event.value("name", "") == refused) status = 400;
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     if (status >= 200 && status < 300) {
         std::lock_guard lock(mutex_);

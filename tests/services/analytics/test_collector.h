@@ -32,6 +32,9 @@ public:
     void script(std::vector<int> statuses);
     // Holds each answer back this long (widens the window between a post and its answer).
     void delayAnswers(std::chrono::milliseconds delay);
+    // Answers 400 to any batch holding an event of this name, as a collector whose schema
+    // refuses it does.
+    void refuseEventsNamed(std::string name);
 
     // Events of the acknowledged batches, in arrival order.
     std::vector<nlohmann::json> events() const;
@@ -50,6 +53,7 @@ private:
     mutable std::condition_variable changed_;
     std::deque<int> statuses_;
     std::chrono::milliseconds delay_{0};
+    std::string refusedName_;
     std::vector<nlohmann::json> events_;
     std::vector<std::chrono::steady_clock::time_point> postTimes_;
     std::size_t connections_ = 0;
