@@ -1,6 +1,8 @@
 #include "engine/core/field_codec.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
@@ -8,6 +10,13 @@
 namespace engine {
 
 namespace {
+std::string writtenNumber(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 9e15) return std::to_string(static_cast<long long>(value));
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 void readNumbers(const Json& v, float* out, size_t minimum, size_t maximum, ReadContext& c, const char* what) {
     if (!v.is_array() || v.size() < minimum || v.size() > maximum)
         c.fail(std::string("expected ") + what + ", found " + describeJsonType(v));
@@ -17,6 +26,14 @@ void readNumbers(const Json& v, float* out, size_t minimum, size_t maximum, Read
     }
 }
 }  // namespace
+
+void checkNumberRange(const Json& v, NumberRange range, bool whole, ReadContext& c) {
+    if (!v.is_number()) return;
+    const double value = v.get<double>();
+    if (value >= range.min && value <= range.max) return;
+    c.fail(std::string(whole ? "expected a whole number from " : "expected a number from ") + writtenNumber(range.min) +
+           " to " + writtenNumber(range.max) + ", found " + v.dump());
+}
 
 void FieldCodec<Vector2>::read(const Json& v, Vector2& out, ReadContext& c) {
     float n[2] = {0, 0};

@@ -58,6 +58,17 @@ private:
     std::string saved_;
 };
 
+// The values a designer may give a number field, both ends included. Every number field has
+// one: a field that names none takes the default, which keeps a slip such as a pool of 10^8
+// objects from being built before anything is shown.
+struct NumberRange {
+    double min = -1e6;
+    double max = 1e6;
+};
+// Refuses a number `v` outside `range` ("expected a whole number from 0 to 1000, found 5000");
+// anything else is left for the field's codec to judge.
+void checkNumberRange(const Json& v, NumberRange range, bool whole, ReadContext& c);
+
 template <class T, class Enable = void>
 struct FieldCodec;
 
@@ -250,8 +261,14 @@ struct FieldCodec<std::shared_ptr<T>> {
         if (v.is_null()) return;
         if (!v.is_object() || !v.contains("asset") || !v["asset"].is_string())
             c.fail("expected an asset {\"asset\": path} or null, found " + describeJsonType(v));
+        const std::string& path = v["asset"].get_ref<const std::string&>();
         try {
-            out = T::loadAsset(v["asset"].get<std::string>());
+            out = T::loadAsset(path);
+        } catch (const DataError& e) {
+            // A fault inside the asset's file is named there, with its line or path; a file that
+            // cannot be had at all is named where it is asked for.
+            if (e.where() != path) throw;
+            c.fail(path + ": " + e.what());
         } catch (const std::exception& e) {
             c.fail(e.what());
         }

@@ -3,7 +3,7 @@
 // bindings, animation events and calls scheduled by name.
 //
 //   void Speedometer::reflect(TypeBuilder<Speedometer>& type) {
-//       type.field("speed", &Speedometer::speed)
+//       type.field("speed", &Speedometer::speed, {0, 300})  // the values a designer may write
 //           .field("needle", &Speedometer::needle)
 //           .operation("Reset", &Speedometer::Reset);
 //   }
@@ -14,6 +14,9 @@
 //   void registerDashboardComponents(TypeRegistry& types) {
 //       types.add<Speedometer>("Speedometer");
 //   }
+//
+// Every number field has a range (NumberRange, field_codec.h): the one its row names, or the
+// default one. A number outside it refuses the file, as the level files' key table does.
 //
 // Frame callbacks (update, fixedUpdate, lateUpdate) must be declared public in a component so
 // that registration can see which ones a type overrides.
@@ -68,13 +71,15 @@ struct TypeInfo {
 template <class Owner>
 class FieldList {
 public:
+    // A number field, or a list of numbers, takes `range` (the default one when not given).
     template <class F>
-    FieldList& field(std::string name, F Owner::*member) {
+    FieldList& field(std::string name, F Owner::*member, NumberRange range = {}) {
         FieldInfo info;
         info.name = std::move(name);
         info.kind = fieldKindOf<F>();
-        info.read = [member](void* owner, const Json& value, ReadContext& context) {
+        info.read = [member, range](void* owner, const Json& value, ReadContext& context) {
             FieldCodec<F>::read(value, static_cast<Owner*>(owner)->*member, context);
+            checkNumbers<F>(value, range, context);
         };
         info.write = [member](const void* owner, WriteContext& context) {
             return FieldCodec<F>::write(static_cast<const Owner*>(owner)->*member, context);
@@ -104,6 +109,23 @@ public:
     }
 
 protected:
+    template <class F>
+    static void checkNumbers(const Json& value, NumberRange range, ReadContext& context) {
+        if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+            checkNumberRange(value, range, std::is_integral_v<F>, context);
+        } else if constexpr (IsNumberList<F>::value) {
+            if (!value.is_array()) return;
+            for (size_t i = 0; i < value.size(); ++i) {
+                PathScope at(context, std::to_string(i));
+                checkNumberRange(value[i], range, std::is_integral_v<typename F::value_type>, context);
+            }
+        }
+    }
+    template <class F>
+    struct IsNumberList : std::false_type {};
+    template <class E>
+    struct IsNumberList<std::vector<E>> : std::bool_constant<std::is_arithmetic_v<E> && !std::is_same_v<E, bool>> {};
+
     std::vector<FieldInfo> fields_;
 };
 
@@ -151,8 +173,8 @@ public:
         return *this;
     }
     template <class F>
-    TypeBuilder& field(std::string name, F T::*member) {
-        FieldList<T>::field(std::move(name), member);
+    TypeBuilder& field(std::string name, F T::*member, NumberRange range = {}) {
+        FieldList<T>::field(std::move(name), member, range);
         return *this;
     }
     // Takes on the fields and operations of a registered base type.

@@ -18,8 +18,11 @@ struct PoolEntry {
     std::string name;  // the key game code asks for; the template's root name by default
     std::shared_ptr<Prefab> prefab;
     int count = 0;
+    static constexpr int kMaxCount = 1000;  // objects made ready at start, per template
     static void reflect(FieldList<PoolEntry>& f) {
-        f.field("name", &PoolEntry::name).field("prefab", &PoolEntry::prefab).field("count", &PoolEntry::count);
+        f.field("name", &PoolEntry::name)
+            .field("prefab", &PoolEntry::prefab)
+            .field("count", &PoolEntry::count, {0, kMaxCount});
     }
 };
 

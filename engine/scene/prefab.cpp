@@ -8,13 +8,18 @@
 namespace engine {
 
 std::shared_ptr<Prefab> Prefab::loadAsset(const std::string& relativePath) {
+    // Built once when the file naming it loads, so a bad template is refused at start rather than
+    // when a race first needs one.
+    SceneLoader::checkTemplate(relativePath);
     static std::map<std::string, std::shared_ptr<Prefab>> cache;
     if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
-    const Json& file = cachedDesignerFile(relativePath);  // checks that it exists and parses
-    if (!file.contains("root")) throw DataError(relativePath, "a template needs a \"root\" object");
+    const Json& file = cachedDesignerFile(relativePath);
     auto prefab = std::make_shared<Prefab>();
     prefab->path_ = relativePath;
-    prefab->name_ = file["root"].value("name", relativePath);
+    // The root was checked, unless the template is being checked now (its fields name itself).
+    auto root = file.find("root");
+    const bool named = root != file.end() && root->is_object() && root->contains("name") && (*root)["name"].is_string();
+    prefab->name_ = named ? (*root)["name"].get<std::string>() : relativePath;
     cache[relativePath] = prefab;
     return prefab;
 }

@@ -478,7 +478,17 @@ GameObject& SceneLoader::instantiateTemplate(const std::string& relativePath, Ga
 }
 
 void SceneLoader::checkTemplate(const std::string& relativePath) {
-    if (checkedTemplates().count(relativePath)) return;
+    // Counted as checked from the start, so a template whose fields name itself is built once.
+    if (!checkedTemplates().insert(relativePath).second) return;
+    try {
+        buildInScratchWorld(relativePath);
+    } catch (...) {
+        checkedTemplates().erase(relativePath);
+        throw;
+    }
+}
+
+void SceneLoader::buildInScratchWorld(const std::string& relativePath) {
     cachedDesignerFile(relativePath);  // a missing or malformed file is named as it is
     // The scratch world becomes the current one while it lives; the running one comes back after.
     struct Restore {
@@ -493,7 +503,6 @@ void SceneLoader::checkTemplate(const std::string& relativePath) {
         holder.setActive(false);  // nothing built comes to life
         SceneLoader(scratch).instantiateTemplate(relativePath, &holder);
     }
-    checkedTemplates().insert(relativePath);
 }
 
 }  // namespace engine

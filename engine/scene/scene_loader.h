@@ -51,6 +51,7 @@ public:
     static void checkTemplate(const std::string& relativePath);
 
 private:
+    static void buildInScratchWorld(const std::string& relativePath);
     std::vector<GameObject*> loadDocument(const Json& document, const std::string& label);
 
     World& world_;

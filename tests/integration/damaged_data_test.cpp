@@ -157,6 +157,55 @@ const Damage kDamages[] = {
     {"building with an unknown key", "levels/level_04.json",
      [](const std::string& t) { return replaced(t, "\"at\":", "\"floors\": 3, \"at\":"); },
      "levels/level_04.json:/building/floors: unknown key \"floors\""},
+    // Templates the scene's fields and pools name, built when the scene loads.
+    {"starting balance written as text", "templates/player_data.json",
+     [](const std::string& t) { return replaced(t, "\"PlayerGold\": 100", "\"PlayerGold\": \"abc\""); },
+     "templates/player_data.json:/root/children/0/components/0/fields/PlayerGold: expected a whole number, found "
+     "text"},
+    {"starting balance past a whole number", "templates/player_data.json",
+     [](const std::string& t) { return replaced(t, "\"PlayerGold\": 100", "\"PlayerGold\": 3000000000"); },
+     "templates/player_data.json:/root/children/0/components/0/fields/PlayerGold: expected a whole number from "
+     "-2147483648 to 2147483647, found 3000000000"},
+    {"starting balance below zero", "templates/player_data.json",
+     [](const std::string& t) { return replaced(t, "\"PlayerGold\": 100", "\"PlayerGold\": -5"); },
+     "templates/player_data.json:/root/children/0/components/0/fields/PlayerGold: expected a whole number from 0 "
+     "to 1000000000, found -5"},
+    {"starting balance with a fraction", "templates/player_data.json",
+     [](const std::string& t) { return replaced(t, "\"PlayerGold\": 100", "\"PlayerGold\": 1.5"); },
+     "templates/player_data.json:/root/children/0/components/0/fields/PlayerGold: expected a whole number, found a "
+     "number"},
+    {"starting balance too large for a double", "templates/player_data.json",
+     [](const std::string& t) { return replaced(t, "\"PlayerGold\": 100", "\"PlayerGold\": 1e400"); },
+     "templates/player_data.json:22:22: number out of range: 1e400"},
+    {"catalogue entry naming nothing", "templates/player_data.json",
+     [](const std::string& t) { return replaced(t, "\"ref\": \"entry2\"", "\"ref\": \"entry99\""); },
+     "templates/player_data.json:/root/children/0/components/0/fields/PlayersList/1: the reference \"entry99\" "
+     "resolves to nothing (expected an object)"},
+    {"advert timer written as text", "templates/ads/ads_manager.json",
+     [](const std::string& t) {
+         return replaced(t, "\"maxInternetCheckTimer\": 6", "\"maxInternetCheckTimer\": \"x\"");
+     },
+     "templates/ads/ads_manager.json:/root/components/1/fields/maxInternetCheckTimer: expected a whole number, found "
+     "text"},
+    {"pooled bullet's mass written as text", "templates/hazards/bullet.json",
+     [](const std::string& t) { return replaced(t, "\"mass\": 0.05", "\"mass\": \"x\""); },
+     "templates/hazards/bullet.json:/root/components/0/fields/mass: expected a number, found text"},
+    {"missile's radius written as text", "templates/hazards/missile.json",
+     [](const std::string& t) { return replaced(t, "\"radius\": 0.5", "\"radius\": \"x\""); },
+     "templates/hazards/missile.json:/root/components/1/fields/radius: expected a number, found text"},
+    // Every number has a range: the field's own, or the default one.
+    {"pool of a hundred million bullets", "scenes/race.json",
+     [](const std::string& t) { return replaced(t, "\"count\": 24", "\"count\": 100000000"); },
+     "scenes/race.json:/objects/4/components/0/fields/entries/0/count: expected a whole number from 0 to 1000, found "
+     "100000000"},
+    {"pool of fewer than no bullets", "scenes/race.json",
+     [](const std::string& t) { return replaced(t, "\"count\": 24", "\"count\": -5"); },
+     "scenes/race.json:/objects/4/components/0/fields/entries/0/count: expected a whole number from 0 to 1000, found "
+     "-5"},
+    {"missile as wide as a country", "templates/hazards/missile.json",
+     [](const std::string& t) { return replaced(t, "\"radius\": 0.5", "\"radius\": 1e7"); },
+     "templates/hazards/missile.json:/root/components/1/fields/radius: expected a number from -1000000 to 1000000, "
+     "found 10000000.0"},
     // The collision matrix.
     {"collision matrix without layers", "physics/collision_matrix.json",
      [](const std::string&) { return R"({"ignore": [[9, 9]]})"; }, "physics/collision_matrix.json: missing \"layers\""},

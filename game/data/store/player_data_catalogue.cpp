@@ -19,11 +19,13 @@ void DataContainerPlayer::reflect(engine::TypeBuilder<DataContainerPlayer>& type
         .field("Range", &DataContainerPlayer::Range);
 }
 void PlayerData::reflect(engine::TypeBuilder<PlayerData>& type) {
-    type.field("PlayerGold", &PlayerData::PlayerGold)
-        .field("PlayerCash", &PlayerData::PlayerCash)
+    // A fresh record starts with these balances: never below zero.
+    constexpr engine::NumberRange kBalance{0, 1e9};
+    type.field("PlayerGold", &PlayerData::PlayerGold, kBalance)
+        .field("PlayerCash", &PlayerData::PlayerCash, kBalance)
         .field("CurrentPlayerLevel", &PlayerData::CurrentPlayerLevel)
         .field("CurrentMode", &PlayerData::CurrentMode)
-        .field("NitrosCount", &PlayerData::NitrosCount)
+        .field("NitrosCount", &PlayerData::NitrosCount, kBalance)
         .field("PlayersList", &PlayerData::PlayersList);
 }
 void PlayerEnvironmentDefaultData::reflect(engine::TypeBuilder<PlayerEnvironmentDefaultData>& type) {

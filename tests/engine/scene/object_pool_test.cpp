@@ -66,3 +66,36 @@ TEST_F(PoolTest, ADelayedReturnAppliesToItsOwnFlightOnly) {
 }
 
 }  // namespace
+
+namespace {
+// A pooled template whose own pool names it (a bomb that could drop bombs) is checked
+// once when the scene loads, and a bad field in it is refused there, named by the template.
+TEST(PooledTemplates, AreCheckedWhenTheSceneLoadsEvenWhenTheyNameThemselves) {
+    registerSceneComponents(TypeRegistry::instance());
+    const auto dir = std::filesystem::temp_directory_path() / ("brannock-pool-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "templates");
+    const std::string saved = assetDirectory();
+    setAssetDirectory(dir.string());
+    auto bomb = [&](const std::string& count) {
+        std::ofstream(dir / "templates/bomb.json") << R"({"root": {"name": "Bomb", "components": [{"type": "ObjectPool",
+            "fields": {"entries": [{"prefab": {"asset": "templates/bomb.json"}, "count": )" +
+                                                          count + "}]}}]}}";
+        std::ofstream(dir / "scene.json") << R"({"objects": [{"name": "Pool", "components": [{"type": "ObjectPool",
+            "fields": {"entries": [{"prefab": {"asset": "templates/bomb.json"}, "count": 1}]}}]}]})";
+        clearDesignerFileCache();
+        World world;
+        try {
+            SceneLoader(world).loadFile("scene.json");
+            return std::string();
+        } catch (const DataError& e) {
+            return describeDataError(e);
+        }
+    };
+    EXPECT_EQ(bomb("0"), "");
+    EXPECT_EQ(bomb("\"many\""),
+              "templates/bomb.json:/root/components/0/fields/entries/0/count: expected a whole number, found text");
+    setAssetDirectory(saved);
+    clearDesignerFileCache();
+    std::filesystem::remove_all(dir);
+}
+}  // namespace
