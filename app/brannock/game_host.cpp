@@ -11,6 +11,7 @@
 
 #include "app/brannock/autoplay_bot.h"
 #include "app/brannock/component_libraries.h"
+#include "app/brannock/log_routing.h"
 #include "app/brannock/run_analytics.h"
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
@@ -144,6 +145,7 @@ std::string replayMismatch(const game::ReplayPlayer& player, const AutoplayBot& 
 // Everything a run uses lives here, on the heap: in the browser the page's animation frames
 // run the world after runGame's stack is gone.
 struct GameSession {
+    std::unique_ptr<LogRouting> log;  // first made, last gone: everything below may log
     // The analytics service outlives the world, so that nothing the world's objects send at
     // the end is lost, and delivers what it can after the world is gone.
     std::unique_ptr<RunAnalytics> analytics;
@@ -234,16 +236,24 @@ std::optional<int> settleRun(const Options& options, const RunStart& start) {
     }
     Random::global().setSeed(start.seed);
 
-    // The game's log lines are what a headless run prints; with the bot playing (or a replay),
-    // its race lines are, and the log goes to standard error.
-    std::ostream* logStream = options.autoplay || !options.replayFile.empty() ? &std::cerr : &std::cout;
-    Log::setSink([logStream](std::string_view line) { *logStream << line << '\n' << std::flush; });
     // The share action reaches the system's share sheet where the build has one.
     game::ShareChannel::setRoute([](const game::ShareOffer& offer) { offerShare(offer.subject, offer.body); });
     return std::nullopt;
 }
 
 // The outside services of the run: analytics, the device settings, the house-advert network.
+// Every log line goes to the data directory's log file; the console shows the warnings and
+// errors (standard error), and with --verbose every line: on standard output, or with the bot
+// playing (or a replay) on standard error, so that its race lines stand alone on standard output.
+void startLog(GameSession& session, const Options& options) {
+    std::string unmade;  // the log says so when its file cannot be opened
+    engine::createDirectories(engine::dataDirectory(), unmade);
+    const bool raceLinesOnOutput = options.autoplay || !options.replayFile.empty();
+    session.log = std::make_unique<LogRouting>(engine::dataDirectory() + "/" + LogRouting::kFileName, options.verbose,
+                                               raceLinesOnOutput ? std::cerr : std::cout, std::cerr);
+    session.log->install();
+}
+
 std::optional<int> startServices(GameSession& session, const Options& options) {
     using namespace engine;
     try {
@@ -417,6 +427,7 @@ int runGame(const Options& options) {
     if (auto refused = settleRun(options, start)) return *refused;
     // On the heap: in the browser the page's frames run the world after this stack is gone.
     auto session = std::make_unique<GameSession>();
+    startLog(*session, options);
     if (auto refused = startServices(*session, options)) return *refused;
     engine::UiSystem::of(session->world);
     addPlayers(*session, options, start);

@@ -113,6 +113,8 @@ std::string usage() {
            "  --replay FILE       play a recorded race again (a file of the data directory's\n"
            "                      replays/ folder): headless it prints the race's line, in\n"
            "                      the window it shows the race as it was raced\n"
+           "  --verbose           print every log line, not only warnings and errors (every line\n"
+           "                      goes to brannock.log in the data directory either way)\n"
            "  --help              this text\n";
 }
 
@@ -204,6 +206,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.analyticsUrl = *v;
         } else if (arg == "--analytics-log") {
             options.analyticsLog = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--ping-address") {
             auto v = value("--ping-address");
             if (!v || v->empty()) return "--ping-address needs a host name or address";

@@ -46,9 +46,9 @@ after(async () => {
 });
 
 // The page's address with the game's options; the connectivity check pings this machine, so
-// the tests reach nothing outside it.
+// the tests reach nothing outside it, and every log line reaches the console (verbose).
 function address(options = '') {
-  return `${server.url}/?ping-address=127.0.0.1${options ? `&${options}` : ''}`;
+  return `${server.url}/?ping-address=127.0.0.1&verbose${options ? `&${options}` : ''}`;
 }
 
 // A page whose console lines are kept; errors thrown on the page are kept too.
@@ -148,7 +148,7 @@ test('the first frame draws the race scene', async () => {
   await context.close();
 });
 
-test('left to itself the page asks only its own site', async () => {
+test('left to itself the page asks only its own site, and its console shows no diagnostics', async () => {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   const elsewhere = [];
@@ -160,15 +160,20 @@ test('left to itself the page asks only its own site', async () => {
   page.errors = [];
   page.on('console', (message) => page.lines.push(message.text()));
   page.on('pageerror', (error) => page.errors.push(String(error)));
-  await page.goto(`${server.url}/`);  // no ping address: the diagnostics choose their own
+  await page.goto(`${server.url}/`);  // no options: the diagnostics choose their own ping address
   await waitForFirstFrame(page);
-  // The diagnostics judge their ping within two seconds of the race scene's first frame.
+  // The diagnostics judge their ping within two seconds of the race scene's first frame; their
+  // lines go to the log file in the page's storage, not to the console.
+  const log = () => page.evaluate(() => {
+    try { return FS.readFile('/data/brannock/brannock.log', { encoding: 'utf8' }); } catch (e) { return ''; }
+  });
   const start = Date.now();
-  while (!page.lines.some((line) => line.startsWith('Ping Time: '))) {
-    assert.ok(Date.now() - start < 20_000, `no ping judged; the console said:\n${page.lines.join('\n')}`);
+  while (!(await log()).split('\n').some((line) => line.startsWith('Ping Time: '))) {
+    assert.ok(Date.now() - start < 20_000, `no ping judged; the log file held:\n${await log()}`);
     await page.waitForTimeout(100);
   }
-  assert.ok(page.lines.includes('Internet is available! ;)'), page.lines.join('\n'));
+  assert.ok((await log()).split('\n').includes('Internet is available! ;)'), await log());
+  assert.deepEqual(page.lines.filter((line) => line.startsWith('Difference: ') || line.startsWith('Ping Time: ')), []);
   assert.deepEqual(elsewhere, []);
   await context.close();
 });
