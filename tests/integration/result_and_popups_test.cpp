@@ -175,6 +175,19 @@ TEST_F(RaceSceneWorld, ThePlayersStoreHasNoTestGrantControl) {
     EXPECT_FALSE(grant->activeInHierarchy());
 }
 
+// The result screen's +100 coins (then the next race) is a tester's control: bound, and hidden in
+// the player's build.
+TEST_F(RaceSceneWorld, ThePlayersResultScreenHasNoDeveloperCoinsControl) {
+    hub().showMenu(game::MenuNames::GAME_OVER);
+    world_.runFrame();
+    engine::GameObject* control = child(hub().gameOverMenu.get(), {"DeveloperCoins"});
+    ASSERT_TRUE(control);
+    auto* button = control->getComponent<engine::Button>();
+    ASSERT_TRUE(button && button->onClick.size() == 1);
+    EXPECT_EQ(button->onClick[0].operation, "OnClickIncrementGold");
+    EXPECT_FALSE(control->activeInHierarchy());
+}
+
 TEST_F(RaceSceneWorld, EveryPopUpSlotIsFilledAndTheWheelNeedleRestsOnTheMiddleSegment) {
     ASSERT_EQ(hub().subMenusList.size(), static_cast<size_t>(game::kSubMenuCount));
     for (int i = 0; i < game::kSubMenuCount; ++i) {
@@ -206,20 +219,20 @@ TEST_F(RaceSceneWorld, EveryPopUpOpensThroughItsControlAndClosingReturnsToTheRac
     using S = game::SubMenuNames;
     const std::vector<std::string> x{"CloseButton"}, ok{"OkButton"};
     const std::vector<PopUpCase> cases{
-        {S::SETTING, {{"RaceScreen", "SettingsButton"}}, x},
-        {S::STORE, {{"RaceScreen", "StoreButton"}}, x},
-        {S::CONVERT_TO_TORNADO, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "TornadoItem"}}, x},
-        {S::CONVERT_TO_LIGHTBOMB, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "LightBombItem"}}, x},
-        {S::GORILLA_POWER, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "GorillaItem"}}, x},
-        {S::NOT_ENOUGH_STARS, {{"RaceScreen", "StoreButton"}, {"StorePopUp", "TornadoItem"}}, ok, 9},
+        {S::SETTING, {{"RaceScreen", "MenuControls", "MenuRow", "SettingsButton"}}, x},
+        {S::STORE, {{"RaceScreen", "MenuControls", "MenuRow", "StoreButton"}}, x},
+        {S::CONVERT_TO_TORNADO, {{"RaceScreen", "MenuControls", "MenuRow", "StoreButton"}, {"StorePopUp", "TornadoItem"}}, x},
+        {S::CONVERT_TO_LIGHTBOMB, {{"RaceScreen", "MenuControls", "MenuRow", "StoreButton"}, {"StorePopUp", "LightBombItem"}}, x},
+        {S::GORILLA_POWER, {{"RaceScreen", "MenuControls", "MenuRow", "StoreButton"}, {"StorePopUp", "GorillaItem"}}, x},
+        {S::NOT_ENOUGH_STARS, {{"RaceScreen", "MenuControls", "MenuRow", "StoreButton"}, {"StorePopUp", "TornadoItem"}}, ok, 9},
         {S::WATCHING_VIDEO_AD_TORNADO,
-         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "TornadoItem"}, {"Offer", "WatchVideoButton"}},
+         {{"RaceScreen", "MenuControls", "MenuRow", "StoreButton"}, {"StorePopUp", "TornadoItem"}, {"Offer", "WatchVideoButton"}},
          x},
         {S::WATCHING_VIDEO_AD,
-         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "LightBombItem"}, {"Offer", "WatchVideoButton"}},
+         {{"RaceScreen", "MenuControls", "MenuRow", "StoreButton"}, {"StorePopUp", "LightBombItem"}, {"Offer", "WatchVideoButton"}},
          x},
         {S::WATCHING_VIDEO_AD_GORILLA,
-         {{"RaceScreen", "StoreButton"}, {"StorePopUp", "GorillaItem"}, {"Offer", "WatchVideoButton"}},
+         {{"RaceScreen", "MenuControls", "MenuRow", "StoreButton"}, {"StorePopUp", "GorillaItem"}, {"Offer", "WatchVideoButton"}},
          x},
         {S::TORNADO_CONGRATS_POPUP, {}, ok},
         {S::LIGHTBOMB_CONGRATS_POPUP, {}, ok},
