@@ -206,14 +206,12 @@ int runGame(const Options& options) {
             if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
         }
     } playbackFolder{replay ? dataFolder : std::string()};
-    if (!dataFolder.empty()) {
-        // A folder that cannot be made would lose every save of the run: refused before it starts.
-        std::string error;
-        if (!createDirectories(dataFolder, error)) {
-            std::cerr << "brannock: the data directory " << dataFolder << " cannot be created: " << error << "\n";
-            return 2;
-        }
-        overrideDataDirectory(dataFolder);
+    // A folder that cannot be made would lose every save of the run: refused before it starts,
+    // whether --data-dir or the environment (XDG_DATA_HOME, HOME) names it.
+    if (!dataFolder.empty()) overrideDataDirectory(dataFolder);
+    if (std::string folder = dataDirectoryPath(), error; !createDirectories(folder, error)) {
+        std::cerr << "brannock: the data directory " << folder << " cannot be created: " << error << "\n";
+        return 2;
     }
     Random::global().setSeed(seed);
 
