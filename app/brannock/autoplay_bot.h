@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/brannock/bot_power_ups.h"
 #include "engine/core/frame_system.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -57,8 +58,7 @@ std::string describe(const RaceReport& report);
 
 class AutoplayBot final : public engine::FrameSystem {
 public:
-    // Which power-up control the bot presses when the building is in view.
-    enum class PowerUps { None, InTurn, Tornado, Lightning, Gorilla };
+    using PowerUps = BotPowerUps;
 
     struct Settings {
         float reactionSeconds = 0.4f;

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <variant>
 
 #include "app/brannock/autoplay_bot.h"
 #include "app/brannock/component_libraries.h"
+#include "app/brannock/log_routing.h"
 #include "app/brannock/run_analytics.h"
 #include "engine/audio/null_audio_output.h"
 #include "engine/audio/source/audio_engine.h"
@@ -143,6 +145,7 @@ std::string replayMismatch(const game::ReplayPlayer& player, const AutoplayBot& 
 // Everything a run uses lives here, on the heap: in the browser the page's animation frames
 // run the world after runGame's stack is gone.
 struct GameSession {
+    std::unique_ptr<LogRouting> log;  // first made, last gone: everything below may log
     // The analytics service outlives the world, so that nothing the world's objects send at
     // the end is lost, and delivers what it can after the world is gone.
     std::unique_ptr<RunAnalytics> analytics;
@@ -151,7 +154,7 @@ struct GameSession {
     std::unique_ptr<AutoplayBot> bot;       // outlives the world, which holds it as a system
     std::unique_ptr<game::RaceRecorder> recorder;  // the same
     std::unique_ptr<game::ReplayPlayer> replay;    // the same
-    std::string replayDataDirectory;               // a playback's own, removed at the end
+    std::string lastRaceLine;                      // the bot's, for checking a playback
     engine::World world;
     engine::PhysicsSystem physics{world};
     std::unique_ptr<engine::BuildIndex> scenes;
@@ -164,7 +167,43 @@ std::string executablePath(const std::string& argv0) {
     return error ? argv0 : self.string();
 }
 
-int runGame(const Options& options) {
+namespace {
+// What the run starts from: the assets folder, the data folder, the seed, and the replay when
+// one is played back.
+struct RunStart {
+    std::string assets;
+    std::string dataFolder;
+    uint64_t seed = 1;
+    std::optional<game::RaceReplay> replay;
+};
+
+// --replay FILE: the race it holds, its own data folder and its seed; the exit status when it
+// cannot play its race.
+std::optional<int> readReplay(const Options& options, RunStart& start) {
+    auto read = game::readReplayFile(options.replayFile);
+    if (auto* refused = std::get_if<game::ReplayRefusal>(&read)) {
+        std::cerr << "brannock: " << options.replayFile << ": " << refused->message << "\n";
+        return 2;
+    }
+    start.replay = std::move(std::get<game::RaceReplay>(read));
+    if (start.replay->designerData != game::designerDataFingerprint(start.assets)) {
+        std::cerr << "brannock: " << options.replayFile << ": the replay was recorded with other designer data than "
+                  << start.assets << " holds, so it would play another race\n";
+        return 2;
+    }
+    std::string error;
+    start.dataFolder = replayDataDirectory(*start.replay, error);
+    if (start.dataFolder.empty()) {
+        std::cerr << "brannock: " << options.replayFile << ": " << error << "\n";
+        return 2;
+    }
+    start.seed = start.replay->runSeed;
+    return std::nullopt;
+}
+
+// Components, the assets folder, a replay to play, the data folder, the seed and where the log
+// goes; the exit status when the run is refused before it starts.
+std::optional<int> prepareRun(const Options& options, RunStart& start) {
     using namespace engine;
     registerAllComponents();
     AssetSearch assets = findAssetDirectory(options.assetsDirectory, executablePath(options.executable));
@@ -174,56 +213,49 @@ int runGame(const Options& options) {
         return 2;
     }
     setAssetDirectory(assets.found);
-    std::optional<game::RaceReplay> replay;
-    std::string dataFolder = options.dataDirectory;
-    uint64_t seed = options.seed;
-    if (!options.replayFile.empty()) {
-        // A replay that cannot play its race is refused before anything starts.
-        auto read = game::readReplayFile(options.replayFile);
-        if (auto* refused = std::get_if<game::ReplayRefusal>(&read)) {
-            std::cerr << "brannock: " << options.replayFile << ": " << refused->message << "\n";
-            return 2;
-        }
-        replay = std::move(std::get<game::RaceReplay>(read));
-        if (replay->designerData != game::designerDataFingerprint(assets.found)) {
-            std::cerr << "brannock: " << options.replayFile
-                      << ": the replay was recorded with other designer data than " << assets.found
-                      << " holds, so it would play another race\n";
-            return 2;
-        }
-        std::string error;
-        dataFolder = replayDataDirectory(*replay, error);
-        if (dataFolder.empty()) {
-            std::cerr << "brannock: " << options.replayFile << ": " << error << "\n";
-            return 2;
-        }
-        seed = replay->runSeed;
-    }
-    struct RemovedAtEnd {
-        std::string folder;
-        ~RemovedAtEnd() {
-            std::error_code ignored;
-            if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-        }
-    } playbackFolder{replay ? dataFolder : std::string()};
+    start.assets = assets.found;
+    start.dataFolder = options.dataDirectory;
+    start.seed = options.seed;
+    // A replay that cannot play its race is refused before anything starts.
+    if (!options.replayFile.empty())
+        if (auto refused = readReplay(options, start)) return refused;
+    return std::nullopt;
+}
+
+// The data folder and the seed of the run, and where the log goes.
+std::optional<int> settleRun(const Options& options, const RunStart& start) {
+    using namespace engine;
     // A folder that cannot be made would lose every save of the run: refused before it starts,
     // whether --data-dir or the environment (XDG_DATA_HOME, HOME) names it.
-    if (!dataFolder.empty()) overrideDataDirectory(dataFolder);
+    if (!start.dataFolder.empty()) overrideDataDirectory(start.dataFolder);
     if (std::string folder = dataDirectoryPath(), error; !createDirectories(folder, error)) {
         std::cerr << "brannock: the data directory " << folder << " cannot be created: " << error << "\n";
         return 2;
     }
-    Random::global().setSeed(seed);
+    Random::global().setSeed(start.seed);
 
-    // The game's log lines are what a headless run prints; with the bot playing (or a replay),
-    // its race lines are, and the log goes to standard error.
-    std::ostream* logStream = options.autoplay || !options.replayFile.empty() ? &std::cerr : &std::cout;
-    Log::setSink([logStream](std::string_view line) { *logStream << line << '\n' << std::flush; });
     // The share action reaches the system's share sheet where the build has one.
     game::ShareChannel::setRoute([](const game::ShareOffer& offer) { offerShare(offer.subject, offer.body); });
-    auto session = std::make_unique<GameSession>();
+    return std::nullopt;
+}
+
+// The outside services of the run: analytics, the device settings, the house-advert network.
+// Every log line goes to the data directory's log file; the console shows the warnings and
+// errors (standard error), and with --verbose every line: on standard output, or with the bot
+// playing (or a replay) on standard error, so that its race lines stand alone on standard output.
+void startLog(GameSession& session, const Options& options) {
+    std::string unmade;  // the log says so when its file cannot be opened
+    engine::createDirectories(engine::dataDirectory(), unmade);
+    const bool raceLinesOnOutput = options.autoplay || !options.replayFile.empty();
+    session.log = std::make_unique<LogRouting>(engine::dataDirectory() + "/" + LogRouting::kFileName, options.verbose,
+                                               raceLinesOnOutput ? std::cerr : std::cout, std::cerr);
+    session.log->install();
+}
+
+std::optional<int> startServices(GameSession& session, const Options& options) {
+    using namespace engine;
     try {
-        session->analytics = std::make_unique<RunAnalytics>(options);
+        session.analytics = std::make_unique<RunAnalytics>(options);
         game::DeviceSettings::read(parseDesignerJson(readAssetText("settings/device.json"), "settings/device.json"),
                                    "settings/device.json");
         if (!options.pingAddress.empty()) game::DeviceSettings::pingAddress = options.pingAddress;
@@ -240,7 +272,7 @@ int runGame(const Options& options) {
     constexpr auto delivery = adsdk::EventDelivery::OwnThread;
 #endif
     try {
-        session->adverts = std::make_unique<adsdk::AdSdk>(
+        session.adverts = std::make_unique<adsdk::AdSdk>(
             adsdk::FillScript::fromFile(options.adsScript.empty() ? assetPath("ads/house_adverts.json")
                                                                   : options.adsScript),
             delivery);
@@ -248,53 +280,55 @@ int runGame(const Options& options) {
         std::cerr << "brannock: the advert script was refused: " << e.what() << "\n";
         return 2;
     }
-    adsdk::AdSdk::install(session->adverts.get());
+    adsdk::AdSdk::install(session.adverts.get());
     if (delivery == adsdk::EventDelivery::HostLoop) {
-        session->advertEvents = std::make_unique<game::AdvertEventPump>(*session->adverts);
-        session->world.addSystem(session->advertEvents.get());
+        session.advertEvents = std::make_unique<game::AdvertEventPump>(*session.adverts);
+        session.world.addSystem(session.advertEvents.get());
     }
     if (!options.probeUrl.empty()) game::InternetCheck::overrideProbeUrl(options.probeUrl);
+    return std::nullopt;
+}
 
-    World& world = session->world;
-    PhysicsSystem& physics = session->physics;
-    UiSystem::of(world);
-    if (replay) {
-        session->replay = std::make_unique<game::ReplayPlayer>(world, std::move(*replay));
-        world.addSystem(session->replay.get());
+// Who plays: a replay's recorded presses, or the player with every race recorded; with
+// --autoplay (or a replay) the bot presses and prints a line per race.
+void addPlayers(GameSession& session, const Options& options, RunStart& start) {
+    engine::World& world = session.world;
+    if (start.replay) {
+        session.replay = std::make_unique<game::ReplayPlayer>(world, std::move(*start.replay));
+        world.addSystem(session.replay.get());
     } else {
-        session->recorder = std::make_unique<game::RaceRecorder>(
-            world, game::RaceRecorder::Settings{seed, dataDirectory(), assets.found, options.autoplay});
-        session->recorder->onProblem = [](const std::string& problem) { std::cerr << "brannock: " << problem << "\n"; };
-        world.addSystem(session->recorder.get());
+        session.recorder = std::make_unique<game::RaceRecorder>(
+            world, game::RaceRecorder::Settings{start.seed, engine::dataDirectory(), start.assets, options.autoplay});
+        session.recorder->onProblem = [](const std::string& problem) { std::cerr << "brannock: " << problem << "\n"; };
+        world.addSystem(session.recorder.get());
     }
-    std::string lastRaceLine;
-    if (options.autoplay || session->replay) {
-        AutoplayBot::Settings settings;
-        settings.reactionSeconds = options.reactionSeconds;
-        settings.watchVideo = options.watchVideo;
-        settings.powerUps = options.powerUps.empty()          ? AutoplayBot::PowerUps::None
-                            : options.powerUps == "tornado"   ? AutoplayBot::PowerUps::Tornado
-                            : options.powerUps == "lightning" ? AutoplayBot::PowerUps::Lightning
-                            : options.powerUps == "gorilla"   ? AutoplayBot::PowerUps::Gorilla
-                                                              : AutoplayBot::PowerUps::InTurn;
-        if (game::ReplayPlayer* player = session->replay.get())
-            settings.replayPresses = [player](engine::Button& button) { return player->pressesNext(button); };
-        session->bot = std::make_unique<AutoplayBot>(settings);
-        session->bot->onRace = [world = &world, races = session->replay ? 1 : options.races,
-                                recorder = session->recorder.get(), &lastRaceLine](const RaceReport& report) {
-            lastRaceLine = describe(report);
-            std::cout << lastRaceLine << '\n' << std::flush;
-            if (recorder) recorder->raceLine(lastRaceLine);
-            if (report.number >= races) world->quit();
-        };
-        world.addSystem(session->bot.get());
-    }
-    std::unique_ptr<BuildIndex>& scenes = session->scenes;
+    if (!options.autoplay && !session.replay) return;
+    AutoplayBot::Settings settings;
+    settings.reactionSeconds = options.reactionSeconds;
+    settings.watchVideo = options.watchVideo;
+    settings.powerUps = options.powerUps;
+    if (game::ReplayPlayer* player = session.replay.get())
+        settings.replayPresses = [player](engine::Button& button) { return player->pressesNext(button); };
+    session.bot = std::make_unique<AutoplayBot>(settings);
+    session.bot->onRace = [&session, races = session.replay ? 1 : options.races](const RaceReport& report) {
+        session.lastRaceLine = describe(report);
+        std::cout << session.lastRaceLine << '\n' << std::flush;
+        if (session.recorder) session.recorder->raceLine(session.lastRaceLine);
+        if (report.number >= races) session.world.quit();
+    };
+    world.addSystem(session.bot.get());
+}
+
+// The build index and the first scene; a refused one ends the run with status 2 (in the window
+// build after showing why).
+std::optional<int> loadFirstScene(GameSession& session, const Options& options) {
+    using namespace engine;
+    World& world = session.world;
     try {
-        scenes = std::make_unique<BuildIndex>(
+        session.scenes = std::make_unique<BuildIndex>(
             options.sceneFile.empty() ? BuildIndex::fromFile() : BuildIndex({sceneFileFor(options.sceneFile)}));
-        physics.setCollisionMatrix(CollisionMatrix::loadDefault());
-        world.setSceneSource(scenes.get());
+        session.physics.setCollisionMatrix(CollisionMatrix::loadDefault());
+        world.setSceneSource(session.scenes.get());
         world.loadSceneNow(0);
     } catch (const DataError& e) {
         const std::string message = "the game data was refused: " + describeDataError(e);
@@ -302,17 +336,51 @@ int runGame(const Options& options) {
 #ifdef BRANNOCK_HAS_WINDOW
         // The window build shows the same message instead of a race.
         if (!options.headless && windowAvailable())
-            runInWindow(world, options, session->adverts.get(), "The game data was refused:\n" + describeDataError(e));
+            runInWindow(world, options, session.adverts.get(), "The game data was refused:\n" + describeDataError(e));
 #endif
         return 2;
     }
-
     if (options.level > 0) raceLevelFirst(options.level);
+    return std::nullopt;
+}
 
+// The exit status of a headless run that ran `frames` frames (`frameLimit`: it ran out of them).
+int headlessResult(GameSession& session, const Options& options, int frames, bool frameLimit) {
+    engine::World& world = session.world;
+    if (session.recorder)
+        if (auto kept = session.recorder->finish(frameLimit); kept && frameLimit)
+            std::cerr << "brannock: the race under way at the frame limit is kept as the replay " << *kept
+                      << "; watch it with: brannock --replay " << *kept << "\n";
+    if (!world.stopReason().empty()) {
+        std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
+        return 1;
+    }
+    if (session.replay) {
+        std::string why = replayMismatch(*session.replay, *session.bot, session.lastRaceLine);
+        if (!why.empty()) {
+            std::cerr << "brannock: " << options.replayFile << ": the replay did not play the recorded race: " << why
+                      << "\n";
+            return 1;
+        }
+        if (!session.replay->replay().finished)
+            std::cerr << "brannock: " << options.replayFile << ": the replay ends before its race was decided\n";
+        return 0;
+    }
+    if (session.bot && session.bot->racesReported() < options.races) {
+        std::cerr << "brannock: the bot finished " << session.bot->racesReported() << " of " << options.races
+                  << " races in " << frames << " frames\n";
+        return withSaveFailures(1);
+    }
+    return withSaveFailures(0);
+}
+
+// The frame loop: the window's, or headless frames until the game quits or the frames run out.
+int runLoop(GameSession& session, const Options& options) {
+    engine::World& world = session.world;
 #ifdef BRANNOCK_HAS_WINDOW
-    if (!options.headless && windowAvailable()) {
-        int code = runInWindow(world, options, session->adverts.get(), {}, session->replay.get());
-        if (session->recorder) session->recorder->finish(false);
+    if (!options.headless && engine::windowAvailable()) {
+        int code = runInWindow(world, options, session.adverts.get(), {}, session.replay.get());
+        if (session.recorder) session.recorder->finish(false);
         if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return withSaveFailures(code);
     }
@@ -322,47 +390,47 @@ int runGame(const Options& options) {
         return 2;
     }
     int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames * (options.autoplay ? options.races : 1);
-    if (session->replay && options.frames < 0)
-        frames = static_cast<int>(session->replay->replay().frameCount()) + kReplayGraceFrames;
+    if (session.replay && options.frames < 0)
+        frames = static_cast<int>(session.replay->replay().frameCount()) + kReplayGraceFrames;
     int frame = 0;
     for (; frame < frames && !world.quitRequested(); ++frame) {
-        if (session->replay)
-            world.runFrame(session->replay->beforeFrame(world.frameDuration()));
+        if (session.replay)
+            world.runFrame(session.replay->beforeFrame(world.frameDuration()));
         else
             world.runFrame();
         // The advert network and the start-up probe answer in wall-clock time: while either
         // owes an answer, frames keep to the clock instead of racing ahead of it (a race that
         // ended before the probe's time-out would never report the probe's result).
         const game::InternetCheck* probe = game::InternetCheck::Instance.get();
-        if ((session->adverts && session->adverts->busy()) || (probe && probe->awaitingAnswer()))
+        if ((session.adverts && session.adverts->busy()) || (probe && probe->awaitingAnswer()))
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    const bool frameLimit = frame >= frames && !world.quitRequested();
-    if (session->recorder)
-        if (auto kept = session->recorder->finish(frameLimit); kept && frameLimit)
-            std::cerr << "brannock: the race under way at the frame limit is kept as the replay " << *kept
-                      << "; watch it with: brannock --replay " << *kept << "\n";
-    if (!world.stopReason().empty()) {
-        std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
-        return 1;
+    return headlessResult(session, options, frames, frame >= frames && !world.quitRequested());
+}
+
+// A playback's own data folder goes when the run ends.
+struct RemovedAtEnd {
+    std::string folder;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
-    if (session->replay) {
-        std::string why = replayMismatch(*session->replay, *session->bot, lastRaceLine);
-        if (!why.empty()) {
-            std::cerr << "brannock: " << options.replayFile << ": the replay did not play the recorded race: " << why
-                      << "\n";
-            return 1;
-        }
-        if (!session->replay->replay().finished)
-            std::cerr << "brannock: " << options.replayFile << ": the replay ends before its race was decided\n";
-        return 0;
-    }
-    if (session->bot && session->bot->racesReported() < options.races) {
-        std::cerr << "brannock: the bot finished " << session->bot->racesReported() << " of " << options.races
-                  << " races in " << frames << " frames\n";
-        return withSaveFailures(1);
-    }
-    return withSaveFailures(0);
+};
+}  // namespace
+
+int runGame(const Options& options) {
+    RunStart start;
+    if (auto refused = prepareRun(options, start)) return *refused;
+    RemovedAtEnd playbackFolder{start.replay ? start.dataFolder : std::string()};
+    if (auto refused = settleRun(options, start)) return *refused;
+    // On the heap: in the browser the page's frames run the world after this stack is gone.
+    auto session = std::make_unique<GameSession>();
+    startLog(*session, options);
+    if (auto refused = startServices(*session, options)) return *refused;
+    engine::UiSystem::of(session->world);
+    addPlayers(*session, options, start);
+    if (auto refused = loadFirstScene(*session, options)) return *refused;
+    return runLoop(*session, options);
 }
 
 }  // namespace app

@@ -113,6 +113,8 @@ std::string usage() {
            "  --replay FILE       play a recorded race again (a file of the data directory's\n"
            "                      replays/ folder): headless it prints the race's line, in\n"
            "                      the window it shows the race as it was raced\n"
+           "  --verbose           print every log line, not only warnings and errors (every line\n"
+           "                      goes to brannock.log in the data directory either way)\n"
            "  --help              this text\n";
 }
 
@@ -177,9 +179,16 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
                 return "--probe-url needs an http:// or https:// address";
             options.probeUrl = *v;
         } else if (arg == "--autoplay-powerups" || arg.rfind("--autoplay-powerups=", 0) == 0) {
-            options.powerUps = arg.size() > 19 ? std::string(arg.substr(20)) : "inTurn";
-            if (options.powerUps != "inTurn" && options.powerUps != "tornado" && options.powerUps != "lightning" &&
-                options.powerUps != "gorilla")
+            const std::string_view named = arg.size() > 19 ? arg.substr(20) : "";
+            if (arg.size() == 19)
+                options.powerUps = BotPowerUps::InTurn;
+            else if (named == "tornado")
+                options.powerUps = BotPowerUps::Tornado;
+            else if (named == "lightning")
+                options.powerUps = BotPowerUps::Lightning;
+            else if (named == "gorilla")
+                options.powerUps = BotPowerUps::Gorilla;
+            else
                 return "--autoplay-powerups=P takes tornado, lightning or gorilla";
         } else if (arg == "--races") {
             auto v = value("--races");
@@ -197,6 +206,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.analyticsUrl = *v;
         } else if (arg == "--analytics-log") {
             options.analyticsLog = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--ping-address") {
             auto v = value("--ping-address");
             if (!v || v->empty()) return "--ping-address needs a host name or address";
@@ -211,7 +222,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
     }
     // Without the bot nobody counts races: the game would ignore the number.
     if (options.racesGiven && !options.autoplay) return "--races counts the bot's races: give --autoplay with it";
-    if (!options.powerUps.empty() && !options.autoplay)
+    if (options.powerUps != BotPowerUps::None && !options.autoplay)
         return "--autoplay-powerups tells the bot what to press: give --autoplay with it";
     // A replay brings its own race: the bot or a level would make another one.
     if (!options.replayFile.empty() && (options.autoplay || options.level > 0))

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/brannock/bot_power_ups.h"
+
 namespace app {
 
 struct Options {
@@ -30,12 +32,13 @@ struct Options {
     bool racesGiven = false;
     // --autoplay-powerups[=tornado|lightning|gorilla]: the bot presses a power-up control when a
     // building is in view (each in turn when none is named).
-    std::string powerUps;
+    BotPowerUps powerUps = BotPowerUps::None;
     int level = 0;              // --level K: race level K first (sets the save record's level numbers)
     std::string analyticsUrl;   // --analytics-url: the collector, instead of the setting's
     bool analyticsLog = false;  // --analytics-log: every analytics event in the log (debug build)
     std::string pingAddress;    // --ping-address: what the connectivity diagnostics ping
     std::string replayFile;     // --replay FILE: play a recorded race again instead
+    bool verbose = false;       // --verbose: every log line on the console, not only warnings and errors
 };
 
 // Parses argv; returns an error message for bad input.

@@ -34,8 +34,10 @@ RunAnalytics::RunAnalytics(const Options& options) {
 #else
     if (options.analyticsLog) eventLog = [](std::string_view line) { engine::Log::write(line); };
 #endif
-    service_ = std::make_unique<analytics::QueuedAnalytics>(engine::dataDirectory() + "/analytics", settings,
-                                                            engine::writeErrorLine, std::move(eventLog));
+    // The service's own lines are warnings of the game's log (from any thread: the log is safe so).
+    service_ = std::make_unique<analytics::QueuedAnalytics>(
+        engine::dataDirectory() + "/analytics", settings, [](const std::string& line) { engine::Log::warning(line); },
+        std::move(eventLog));
     engine::installAnalyticsService(service_.get());
 }
 

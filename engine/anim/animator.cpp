@@ -44,7 +44,7 @@ void Animator::startDefault() {
 void Animator::Play(std::string stateName) {
     const AnimatorState* state = find(stateName);
     if (!state) {
-        Log::write("Animator on " + gameObject().name() + " has no state \"" + stateName + "\"");
+        Log::warning("Animator on " + gameObject().name() + " has no state \"" + stateName + "\"");
         return;
     }
     if (current_ == stateName) return;
@@ -63,7 +63,7 @@ void Animator::SetTrigger(std::string trigger) {
     bool known = std::any_of(transitions.begin(), transitions.end(),
                              [&](const AnimatorTransition& t) { return t.trigger == trigger; });
     if (!known) {
-        Log::write("Animator on " + gameObject().name() + " has no transition for trigger \"" + trigger + "\"");
+        Log::warning("Animator on " + gameObject().name() + " has no transition for trigger \"" + trigger + "\"");
         return;
     }
     triggers_.insert(std::move(trigger));
@@ -79,8 +79,8 @@ bool Animator::takeTriggers() {
         const AnimatorState* target = find(t.to);
         triggers_.erase(t.trigger);
         if (!target) {
-            Log::write("Animator on " + gameObject().name() + ": trigger \"" + t.trigger + "\" leads to no state \"" +
-                       t.to + "\"");
+            Log::warning("Animator on " + gameObject().name() + ": trigger \"" + t.trigger + "\" leads to no state \"" +
+                         t.to + "\"");
             return false;
         }
         enter(*target);
@@ -149,8 +149,8 @@ void Animator::fire(const AnimationEvent& event) {
         c->callOperation(event.operation, arguments);
     }
     if (!handled)
-        Log::write("Animation event " + event.operation + " of state \"" + current_ + "\": no component on " +
-                   gameObject().name() + " has it");
+        Log::warning("Animation event " + event.operation + " of state \"" + current_ + "\": no component on " +
+                     gameObject().name() + " has it");
 }
 
 void Animator::applyPose(const AnimatorState& state) {

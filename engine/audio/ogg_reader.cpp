@@ -14,7 +14,6 @@
 namespace engine {
 namespace {
 
-
 // The decoder allocates everything from one block of this size (its own figure for the largest
 // files is about 150 KB), so a damaged header cannot ask for an absurd allocation.
 constexpr std::size_t kDecoderMemory = 1024 * 1024;
@@ -112,7 +111,7 @@ SoundReadResult decodeOgg(std::span<const std::uint8_t> bytes, std::string_view 
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
     if (info.channels != 1 && info.channels != 2)
         return soundReadFailure(sourceName, "unsupported channel count " + std::to_string(info.channels) +
-                                    " (only mono and stereo are supported)");
+                                                " (only mono and stereo are supported)");
     if (info.sample_rate == 0 || info.sample_rate > 384000)
         return soundReadFailure(sourceName, "implausible sample rate " + std::to_string(info.sample_rate));
     // The length is the last page's sample position; 0 when no last page is found (cut short).
@@ -138,7 +137,7 @@ SoundReadResult decodeOgg(std::span<const std::uint8_t> bytes, std::string_view 
     const std::size_t decoded = samples.size() / static_cast<std::size_t>(channels);
     if (decoded != frames)
         return soundReadFailure(sourceName, "damaged: the stream decodes to " + std::to_string(decoded) +
-                                    " frames but its last page says " + std::to_string(frames));
+                                                " frames but its last page says " + std::to_string(frames));
     return {std::make_shared<const AudioClip>(std::string(sourceName), channels, rate, std::move(samples)), {}};
 }
 

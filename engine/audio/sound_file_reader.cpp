@@ -11,7 +11,6 @@
 namespace engine {
 namespace {
 
-
 SoundReadResult decode(std::span<const std::uint8_t> bytes, const std::string& path, SoundContent content) {
     const auto startsWith = [&](const char(&tag)[5]) {
         return bytes.size() >= 4 && bytes[0] == tag[0] && bytes[1] == tag[1] && bytes[2] == tag[2] &&

@@ -27,7 +27,6 @@ struct Format {
     std::uint16_t bitsPerSample = 0;
 };
 
-
 }  // namespace
 
 SoundReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view sourceName, SoundContent content) {
@@ -55,8 +54,8 @@ SoundReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view 
             }
         } else if (hasTag(header, "data")) {
             if (size > available)
-                return soundReadFailure(sourceName, "truncated: data chunk holds " + std::to_string(size) + " bytes but only " +
-                                            std::to_string(available) + " remain");
+                return soundReadFailure(sourceName, "truncated: data chunk holds " + std::to_string(size) +
+                                                        " bytes but only " + std::to_string(available) + " remain");
             data = bytes.subspan(bodyStart, size);
             haveData = true;
         }
@@ -66,19 +65,20 @@ SoundReadResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view 
 
     if (!format) return soundReadFailure(sourceName, "no fmt chunk");
     if (format->tag != kFormatPcm)
-        return soundReadFailure(sourceName,
-                    "unsupported sample format " + std::to_string(format->tag) + " (only 16-bit PCM is supported)");
+        return soundReadFailure(
+            sourceName, "unsupported sample format " + std::to_string(format->tag) + " (only 16-bit PCM is supported)");
     if (format->bitsPerSample != 16)
         return soundReadFailure(sourceName, "unsupported sample size of " + std::to_string(format->bitsPerSample) +
-                                    " bits (only 16-bit PCM is supported)");
+                                                " bits (only 16-bit PCM is supported)");
     if (format->channels != 1 && format->channels != 2)
         return soundReadFailure(sourceName, "unsupported channel count " + std::to_string(format->channels) +
-                                    " (only mono and stereo are supported)");
+                                                " (only mono and stereo are supported)");
     if (format->sampleRate == 0 || format->sampleRate > 384000)
         return soundReadFailure(sourceName, "implausible sample rate " + std::to_string(format->sampleRate));
     if (format->blockAlign != format->channels * 2)
-        return soundReadFailure(sourceName, "block alignment " + std::to_string(format->blockAlign) + " does not match " +
-                                    std::to_string(format->channels) + " channels of 16 bits");
+        return soundReadFailure(sourceName, "block alignment " + std::to_string(format->blockAlign) +
+                                                " does not match " + std::to_string(format->channels) +
+                                                " channels of 16 bits");
     if (!haveData) return soundReadFailure(sourceName, "no data chunk");
     if (data.size() % format->blockAlign != 0)
         return soundReadFailure(sourceName, "truncated: data chunk ends inside a sample frame");

@@ -42,20 +42,20 @@ bool Component::isInvoking(std::string_view operation) const { return owner_->wo
 bool Component::callOperation(std::string_view operation, const std::vector<Value>& arguments) {
     const OperationInfo* op = type_->findOperation(operation);
     if (!op) {
-        Log::write(typeName() + " has no operation " + std::string(operation));
+        Log::warning(typeName() + " has no operation " + std::string(operation));
         return false;
     }
     try {
         op->call(*this, arguments);
     } catch (const std::exception& e) {
-        Log::write("Exception in " + typeName() + "." + std::string(operation) + ": " + e.what());
+        Log::error("Exception in " + typeName() + "." + std::string(operation) + ": " + e.what());
     }
     return true;
 }
 
 RoutineId Component::startRoutine(Routine routine) {
     if (!owner_->activeInHierarchy()) {
-        Log::write("Routine of " + typeName() + " not started: its object is inactive");
+        Log::warning("Routine of " + typeName() + " not started: its object is inactive");
         return 0;
     }
     return world().startRoutine(*this, std::move(routine));

@@ -51,9 +51,9 @@ namespace {
 // What a callback that threw leaves in the log; `what` is null for an exception of no known kind.
 [[gnu::cold, gnu::noinline]] void logCallbackException(const Component& c, const char* callback, const char* what) {
     if (what)
-        Log::write("Exception in " + c.typeName() + "." + callback + ": " + what);
+        Log::error("Exception in " + c.typeName() + "." + callback + ": " + what);
     else
-        Log::write("Exception in " + c.typeName() + "." + callback);
+        Log::error("Exception in " + c.typeName() + "." + callback);
 }
 }  // namespace
 
@@ -324,7 +324,7 @@ void World::runFrame(float realSeconds) {
         try {
             loadSceneNow(index);
         } catch (const DataError& e) {
-            Log::write("Scene " + std::to_string(index) + " could not be loaded: " + e.where() + ": " + e.what());
+            Log::error("Scene " + std::to_string(index) + " could not be loaded: " + e.where() + ": " + e.what());
         }
     }
 }
@@ -632,10 +632,10 @@ void World::runRoutine(RoutineRecord& r, bool) {
     try {
         finished = resumeRoutineChain(r.handle);
     } catch (const std::exception& e) {
-        Log::write("Exception in " + r.ownerRaw->typeName() + ".routine: " + e.what());
+        Log::error("Exception in " + r.ownerRaw->typeName() + ".routine: " + e.what());
         finished = true;
     } catch (...) {
-        Log::write("Exception in " + r.ownerRaw->typeName() + ".routine");
+        Log::error("Exception in " + r.ownerRaw->typeName() + ".routine");
         finished = true;
     }
     r.running = false;

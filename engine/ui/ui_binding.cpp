@@ -31,7 +31,7 @@ Value UiBinding::argument() const {
 bool UiBinding::invoke(const std::optional<Value>& changed) const {
     GameObject* object = target.get();
     if (!object) {
-        Log::write("UI binding " + component + "." + operation + ": its target object is gone");
+        Log::warning("UI binding " + component + "." + operation + ": its target object is gone");
         return false;
     }
     Component* found = nullptr;
@@ -41,11 +41,11 @@ bool UiBinding::invoke(const std::optional<Value>& changed) const {
             break;
         }
     if (!found) {
-        Log::write("UI binding " + component + "." + operation + ": " + object->name() + " has no " + component);
+        Log::warning("UI binding " + component + "." + operation + ": " + object->name() + " has no " + component);
         return false;
     }
     if (!found->typeInfo().findOperation(operation)) {
-        Log::write("UI binding " + component + "." + operation + ": " + component + " has no operation " + operation);
+        Log::warning("UI binding " + component + "." + operation + ": " + component + " has no operation " + operation);
         return false;
     }
     std::vector<Value> arguments;

@@ -23,7 +23,7 @@ bool saveFramebufferPng(const std::string& path, int width, int height) {
     // OpenGL's rows run bottom to top; write from the last row up with a negative stride.
     const unsigned char* lastRow = pixels.data() + static_cast<size_t>(height - 1) * static_cast<size_t>(width) * 4;
     if (!stbi_write_png(path.c_str(), width, height, 4, lastRow, -width * 4)) {
-        Log::write("Screenshot could not be written to " + path);
+        Log::warning("Screenshot could not be written to " + path);
         return false;
     }
     return true;

@@ -97,7 +97,7 @@ public:
 
         renderer_ = std::make_unique<GlRenderer>(GlslDialect::Desktop330);
         if (!renderer_->initialise()) {
-            Log::write("Window: " + renderer_->error());
+            Log::warning("Window: " + renderer_->error());
             return false;
         }
         IMGUI_CHECKVERSION();
@@ -117,7 +117,7 @@ public:
 
     int run(World& world, const WindowOptions& options) {
         SdlAudioOutput audio;
-        if (!audio.isOpen()) Log::write("Window: sound is off (" + audio.error() + ")");
+        if (!audio.isOpen()) Log::warning("Window: sound is off (" + audio.error() + ")");
         if (options.audioReady) options.audioReady(audio);
 
         world.addSystem(renderer_.get());
@@ -177,7 +177,7 @@ public:
 
 private:
     bool fail(const char* what) {
-        Log::write(std::string("Window: ") + what + ": " + SDL_GetError());
+        Log::warning(std::string("Window: ") + what + ": " + SDL_GetError());
         return false;
     }
 

@@ -4,14 +4,9 @@
 // vertical axis through targetTransform at OrbitSpeed x 10 degrees per second.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
-
-namespace engine {
-class Rigidbody;
-}
+#include "game/powerups/pull_set.h"
 
 namespace game {
 
@@ -38,7 +33,7 @@ public:
     static void reflect(engine::TypeBuilder<TornadoGravity>& type);
 
 private:
-    std::vector<engine::Handle<engine::Rigidbody>> pulledBodies_;  // each body at most once
+    PullSet pulledBodies_;
     int piecesCaught_ = 0;
     engine::Handle<engine::Rigidbody> body_;
 };

@@ -48,7 +48,8 @@ public:
     // The rolling coin counter (a RollingCounter).
     engine::Handle<engine::Component> goldValueSlider;
     static inline engine::Handle<GameManager> Instance;
-    // The race is decided (decideRace); while set, the settings and store refuse to open.
+    // The destruction goal was reached (HudMenuManager::CheckGameOver); while set, the settings
+    // and store refuse to open. The race's one result is RaceState::raceDecided.
     bool isGameOver = false;
     MenuNames currentMenuName = MenuNames::GAME_PLAY;
     MenuNames previousMenuName = MenuNames::GAME_PLAY;
@@ -126,6 +127,7 @@ public:
     // false when it already was, so a race has one result and advances the level numbers once.
     // Every racer's engine hum stops with the decision.
     bool decideRace();
+    bool raceDecided() const;
     // Clears collapse debris after `time` seconds.
     engine::Routine ClearSceneAndReloadDataOnGameOver(float time);
     // The next race: in place after a win up to displayed level 15, otherwise a scene reload.

@@ -283,9 +283,11 @@ engine::Routine GameManager::ClearSceneAndReloadDataOnGameOver(float time) {
     if (BuildingCollapse* collapse = BuildingCollapse::Instance.get()) collapse->ClearObjects();
 }
 
+bool GameManager::raceDecided() const { return MConstants::race.raceDecided; }
+
 bool GameManager::decideRace() {
-    if (isGameOver) return false;
-    isGameOver = true;
+    if (MConstants::race.raceDecided) return false;
+    MConstants::race.raceDecided = true;
     silenceRacers();
     return true;
 }

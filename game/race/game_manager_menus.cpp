@@ -103,7 +103,7 @@ void GameManager::ShareText() { ShareChannel::share({subject, body}); }
 void GameManager::ExitGame() { world().quit(); }
 
 void GameManager::ShowRaceLost() {
-    if (isGameOver) return;  // decided already: the result screen says it
+    if (raceDecided()) return;  // decided already: the result screen says it
     show(raceLostNotice, true);
 }
 

@@ -54,6 +54,7 @@ void HudMenuManager::CheckGameOver() {
     // hub there is no result.
     GameManager* hub = GameManager::Instance.get();
     if (!hub || !hub->decideRace()) return;
+    hub->isGameOver = true;
     // Reaching the goal completes the level: the result screen shows it as a win.
     goalReached_ = true;
     MConstants::isPlayerWin = true;

@@ -33,7 +33,7 @@ void TriggerControler::update() {
 // frame before.
 void TriggerControler::lateUpdate() {
     GameManager* hub = GameManager::Instance.get();
-    racing_ = (!hub || (hub->raceStarted() && !hub->isGameOver)) && !engine::dialogShown(world());
+    racing_ = (!hub || (hub->raceStarted() && !hub->raceDecided())) && !engine::dialogShown(world());
 }
 
 void TriggerControler::onTriggerEnter(engine::Collider& other) {

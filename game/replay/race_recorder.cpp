@@ -119,7 +119,7 @@ void RaceRecorder::watchRace(engine::World& world) {
         // The start counts from the press, made in the frame before the one that delivered it.
         startTime_ = now - world.time().deltaTime();
     }
-    if (hub && hub->isGameOver) replay.finished = true;
+    if (hub && hub->raceDecided()) replay.finished = true;
     if (!started_ || stopped_ || !player) return;
     const auto seconds = static_cast<float>(now - startTime_);
     if (!player->Ismove) {

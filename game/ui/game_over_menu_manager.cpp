@@ -1,5 +1,4 @@
 #include "game/ui/game_over_menu_manager.h"
-#include "game/shared/menu_hub.h"
 
 #include <string>
 
@@ -7,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/race/m_constants.h"
 #include "game/shared/menu_adverts.h"
+#include "game/shared/menu_hub.h"
 #include "game/shared/shown.h"
 #include "game/ui/routine_start.h"
 #include "game/ui/star_band.h"

@@ -1,5 +1,4 @@
 #include "game/ui/power_up_shop.h"
-#include "game/shared/menu_hub.h"
 
 #include <string>
 
@@ -7,6 +6,7 @@
 #include "game/data/record/saturating.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/shared/menu_adverts.h"
+#include "game/shared/menu_hub.h"
 #include "game/shared/menu_names.h"
 #include "game/shared/shown.h"
 #include "game/ui/save_record.h"

@@ -1,7 +1,7 @@
 #include "game/ui/rate_ui_menu_manager.h"
-#include "game/shared/menu_hub.h"
 
 #include "game/race/m_constants.h"
+#include "game/shared/menu_hub.h"
 #include "game/shared/shown.h"
 #include "game/ui/address_opener.h"
 #include "game/ui/save_record.h"

@@ -1,5 +1,4 @@
 #include "game/ui/reward_gage_system.h"
-#include "game/shared/menu_hub.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
 #include "game/shared/menu_adverts.h"
+#include "game/shared/menu_hub.h"
 #include "game/shared/shown.h"
 #include "game/ui/coin_handler.h"
 #include "game/ui/game_over_menu_manager.h"

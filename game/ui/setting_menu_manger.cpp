@@ -1,9 +1,9 @@
 #include "game/ui/setting_menu_manger.h"
-#include "game/shared/menu_hub.h"
 
 #include "engine/audio/source/audio_engine.h"
 #include "engine/core/world.h"
 #include "engine/render/quality_settings.h"
+#include "game/shared/menu_hub.h"
 #include "game/shared/shown.h"
 #include "game/ui/save_record.h"
 #include "game/ui/sound_and_quality.h"

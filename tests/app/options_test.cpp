@@ -40,6 +40,9 @@ TEST(CommandLine, BadValuesAreRefusedWithTheReason) {
         {{"--level", "3", "--replay", "r.brr"},
          "--replay plays the recorded race's own inputs: give it without --autoplay or --level"},
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--autoplay-powerups=snow", "--autoplay"}, "--autoplay-powerups=P takes tornado, lightning or gorilla"},
+        {{"--autoplay-powerups=", "--autoplay"}, "--autoplay-powerups=P takes tornado, lightning or gorilla"},
+        {{"--autoplay-powerups"}, "--autoplay-powerups tells the bot what to press: give --autoplay with it"},
         {{"--window", "960"}, "--window needs a size such as 960x540"},
         {{"--window", "960x"}, "--window needs a size such as 960x540"},
         {{"--window", "10x10"}, "--window needs a size such as 960x540"},
@@ -79,6 +82,24 @@ TEST(CommandLine, BotRunsAndAssetsFolderAreRead) {
     ASSERT_EQ(parse({"--window", "960x540"}, options), std::nullopt);
     EXPECT_EQ(options.windowWidth, 960);
     EXPECT_EQ(options.windowHeight, 540);
+}
+
+TEST(CommandLine, PowerUpsNameTheBotsChoice) {
+    const std::pair<const char*, BotPowerUps> cases[] = {
+        {"--autoplay-powerups", BotPowerUps::InTurn},
+        {"--autoplay-powerups=tornado", BotPowerUps::Tornado},
+        {"--autoplay-powerups=lightning", BotPowerUps::Lightning},
+        {"--autoplay-powerups=gorilla", BotPowerUps::Gorilla},
+    };
+    for (auto [arg, choice] : cases) {
+        SCOPED_TRACE(arg);
+        Options options;
+        ASSERT_EQ(parse({"--autoplay", arg}, options), std::nullopt);
+        EXPECT_EQ(options.powerUps, choice);
+    }
+    Options none;
+    ASSERT_EQ(parse({"--autoplay"}, none), std::nullopt);
+    EXPECT_EQ(none.powerUps, BotPowerUps::None);
 }
 
 // The browser build reads the page address's query as this command line.

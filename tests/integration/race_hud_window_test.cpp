@@ -1,8 +1,8 @@
 // The race and result screens drawn in a real window, portrait and landscape: the current form's
 // button keeps its own colour inside a white frame (the selected look, not the greyed one of a
 // disabled button), and the other shown button has no frame; the top bar is solid, whatever the
-// 3D view behind it; the result shows gold stars only for a won level, and "No thanks" is a dark
-// button, not a white box.
+// 3D view behind it; the result shows the gold stars of the band after a won and a lost level, and
+// "No thanks" is a dark button, not a white box.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,7 +105,7 @@ TEST_F(RaceHudWindow, TheTopBarIsSolidUnderItsTexts) {
     }
 }
 
-TEST_F(RaceHudWindow, TheResultShowsGoldStarsOnlyForAWonLevelAndADarkNoThanks) {
+TEST_F(RaceHudWindow, TheResultShowsGoldStarsWonOrLostAndADarkNoThanks) {
     engine::GameObject* result = hub().gameOverMenu.get();
     ASSERT_TRUE(result);
     auto* manager = result->getComponent<game::GameOverMenuManager>();
@@ -123,7 +123,7 @@ TEST_F(RaceHudWindow, TheResultShowsGoldStarsOnlyForAWonLevelAndADarkNoThanks) {
             for (const auto& star : manager->starsList) {
                 ASSERT_TRUE(star);
                 const Vector2 at = engine::layoutOf(*star, size).rect.center();
-                EXPECT_EQ(goldNear(*shot, at, 4), won) << star->name() << " at " << at.x << ", " << at.y;
+                EXPECT_TRUE(goldNear(*shot, at, 4)) << star->name() << " at " << at.x << ", " << at.y;
             }
             const engine::ScreenRect r = engine::layoutOf(*noThanks, size).rect;
             Rgb inside = pixel(*shot, r.min.x + 3, r.center().y);

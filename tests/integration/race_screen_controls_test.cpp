@@ -187,7 +187,7 @@ TEST_F(RaceScreenControls, OnceBothRivalsHaveFinishedTheRaceScreenOffersARetry) 
     for (int frame = 0; frame < 60 * 60 * 3 && !shown(notice); ++frame) world_.runFrame();
     world_.removeSystem(&bot);
     ASSERT_TRUE(shown(notice)) << "no lost-race notice";
-    EXPECT_FALSE(hub().isGameOver) << "the notice came only after the race was decided";
+    EXPECT_FALSE(hub().raceDecided()) << "the notice came only after the race was decided";
     EXPECT_FALSE(hub().gameOverMenu->activeSelf());
     EXPECT_TRUE(shown(child(notice, {"RetryButton"})));
     EXPECT_TRUE(game::MConstants::CurrentSelectedPlayer->Ismove) << "the player may still drive on";

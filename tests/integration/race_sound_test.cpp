@@ -98,6 +98,7 @@ protected:
         world_.addSystem(bot_.get());
         world_.setSceneSource(&scenes_);
         world_.loadSceneNow(0);
+        world_.runFrame();  // the race is set up: nothing of an earlier race is left
     }
 
     game::GameManager* hub() { return game::GameManager::Instance.get(); }
@@ -138,7 +139,7 @@ protected:
     }
 
     bool resultShown() { return hub() && hub()->currentMenuName == game::MenuNames::GAME_OVER; }
-    bool decided() { return hub() && hub()->isGameOver; }
+    bool decided() { return hub() && hub()->raceDecided(); }
 
     std::filesystem::path dataDir_;
     engine::BuildIndex scenes_ = engine::BuildIndex::fromFile();

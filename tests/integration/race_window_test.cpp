@@ -108,7 +108,7 @@ private:
         auto* catalogue = game::LevelsManager::instance.get();
         game::Level* level = catalogue ? catalogue->currentLevel() : nullptr;
         auto* layout = level ? level->gameObject().getComponent<game::TrackLayout>() : nullptr;
-        if (!player || !hub || !layout || !hub->raceStarted() || hub->isGameOver) return;
+        if (!player || !hub || !layout || !hub->raceStarted() || hub->raceDecided()) return;
         const double now = world.time().realTime();
         if (now - pressedAt_ < 0.5) return;
         // A tutorial stop points at the button to press; otherwise the section says.
@@ -193,7 +193,7 @@ TEST_F(RaceWindow, TheWholeLoopPlaysWithTheKeyboardAlone) {
              pushKey(SDLK_RETURN);
              player.driving = true;
          }},
-        {"the race is won", [&] { return hub().isGameOver && game::MConstants::isPlayerWin; }, [] {}},
+        {"the race is won", [&] { return hub().raceDecided() && game::MConstants::isPlayerWin; }, [] {}},
         {"Escape leaves the result with its payout",
          [&] {
              if (!shown(noThanks())) return false;

@@ -105,7 +105,8 @@ TEST_F(RaceSceneWorld, AfterALostRaceTheSceneReloadsWithTheLevelUnchanged) {
 }
 
 // A person may answer first while the bot plays: claiming the result the moment it shows, or
-// leaving the store open over it. The bot notices and goes on to the next race.
+// opening the store once the race is decided (the finish leaves it open to them) and leaving it
+// open over the result. The bot notices and goes on to the next race.
 TEST_F(RaceSceneWorld, TheBotGoesOnWhenAPersonActsOnTheResultFirst) {
     struct Case {
         const char* name;
@@ -123,12 +124,15 @@ TEST_F(RaceSceneWorld, TheBotGoesOnWhenAPersonActsOnTheResultFirst) {
         bool acted = false;
         for (int i = 0; i < 60 * 60 * 4 && reports.empty(); ++i) {
             world_.runFrame();
-            if (acted || hub().currentMenuName != game::MenuNames::GAME_OVER) continue;
-            acted = true;
-            if (c.claim)
+            if (acted) continue;
+            if (c.claim && hub().currentMenuName == game::MenuNames::GAME_OVER) {
                 EXPECT_TRUE(tap(world_, child(hub().menusList[1].get(), {"PayoutRow", "Claim"})));
-            else
-                hub().showSubMenu(game::SubMenuNames::STORE);
+                acted = true;
+            } else if (!c.claim && hub().raceDecided()) {
+                hub().ShowStore();  // what the store control calls
+                EXPECT_TRUE(hub().subMenuVisible()) << "the store refused to open after the finish";
+                acted = true;
+            }
         }
         world_.removeSystem(&bot);
         ASSERT_TRUE(acted);

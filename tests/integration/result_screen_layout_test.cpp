@@ -1,7 +1,7 @@
 // The result screen as laid out on a portrait and a landscape screen, after a won and after a lost
 // race: no two of its texts or controls overlap (the reward wheel's labels, the payout buttons,
 // the coin effect, the counters), everything is on screen and clear of the advert banner, the
-// stars show only for a won level, and the balance shows from the start.
+// stars of the band show after a won and a lost level alike, and the balance shows from the start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,7 +85,7 @@ TEST_F(ResultScreenLayout, TextsAndControlsStayApartOnScreenAndClearOfTheBannerW
         int stars;
         size_t atLeast;  // texts and controls expected on screen
     };
-    for (const Case& c : {Case{true, 3, 25}, Case{false, 0, 18}}) {
+    for (const Case& c : {Case{true, 3, 25}, Case{false, 3, 23}}) {
         showResult(c.won);
         coinEffect->setActive(true);
         EXPECT_EQ(starsShown(), c.stars);
@@ -128,6 +128,22 @@ TEST_F(ResultScreenLayout, TheBalanceShowsAsTheScreenOpens) {
     GameObject* value = child(resultMenu(), {"Balance", "Value"});
     ASSERT_TRUE(value);
     EXPECT_EQ(value->getComponent<engine::Label>()->text, "4321");
+}
+
+// "Advert coming up..." shows for a second before an interstitial: the wheel and its needle stay
+// in view under it, portrait and landscape.
+TEST_F(ResultScreenLayout, TheAdvertNoticeLeavesTheWheelInView) {
+    showResult(true);
+    GameObject* notice = resultMenu()->getComponent<game::GameOverMenuManager>()->ViewAdvertisment.get();
+    GameObject* wheel = child(resultMenu(), {"RewardWheel"});
+    ASSERT_TRUE(notice && wheel);
+    notice->setActive(true);
+    for (Vector2 screen : {integration::kScreen, Vector2{960, 540}}) {
+        const ScreenRect n = engine::layoutOf(*notice, screen).rect;
+        const ScreenRect w = engine::layoutOf(*wheel, screen).rect;
+        EXPECT_FALSE(n.overlaps(w)) << "the notice at " << describe(n) << " covers the wheel at " << describe(w);
+        EXPECT_TRUE(n.min.x >= 0 && n.min.y >= 0 && n.max.x <= screen.x && n.max.y <= screen.y) << describe(n);
+    }
 }
 
 }  // namespace

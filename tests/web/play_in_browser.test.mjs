@@ -12,6 +12,7 @@ import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import fs from 'node:fs/promises';
+import os from 'node:os';
 import { chromium } from 'playwright-core';
 import { servePage } from './serve_page.mjs';
 
@@ -45,9 +46,9 @@ after(async () => {
 });
 
 // The page's address with the game's options; the connectivity check pings this machine, so
-// the tests reach nothing outside it.
+// the tests reach nothing outside it, and every log line reaches the console (verbose).
 function address(options = '') {
-  return `${server.url}/?ping-address=127.0.0.1${options ? `&${options}` : ''}`;
+  return `${server.url}/?ping-address=127.0.0.1&verbose${options ? `&${options}` : ''}`;
 }
 
 // A page whose console lines are kept; errors thrown on the page are kept too.
@@ -92,6 +93,10 @@ function control(state, operation) {
 
 async function touch(page, rect) {
   await page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+function screenshotPath(name) {
+  return path.join(process.env.BRANNOCK_SCREENSHOT_DIR || os.tmpdir(), name);
 }
 
 // Distinct colours in a screenshot of the page, counted by the page itself. The screenshot is
@@ -143,7 +148,7 @@ test('the first frame draws the race scene', async () => {
   await context.close();
 });
 
-test('left to itself the page asks only its own site', async () => {
+test('left to itself the page asks only its own site, and its console shows no diagnostics', async () => {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   const elsewhere = [];
@@ -155,15 +160,20 @@ test('left to itself the page asks only its own site', async () => {
   page.errors = [];
   page.on('console', (message) => page.lines.push(message.text()));
   page.on('pageerror', (error) => page.errors.push(String(error)));
-  await page.goto(`${server.url}/`);  // no ping address: the diagnostics choose their own
+  await page.goto(`${server.url}/`);  // no options: the diagnostics choose their own ping address
   await waitForFirstFrame(page);
-  // The diagnostics judge their ping within two seconds of the race scene's first frame.
+  // The diagnostics judge their ping within two seconds of the race scene's first frame; their
+  // lines go to the log file in the page's storage, not to the console.
+  const log = () => page.evaluate(() => {
+    try { return FS.readFile('/data/brannock/brannock.log', { encoding: 'utf8' }); } catch (e) { return ''; }
+  });
   const start = Date.now();
-  while (!page.lines.some((line) => line.startsWith('Ping Time: '))) {
-    assert.ok(Date.now() - start < 20_000, `no ping judged; the console said:\n${page.lines.join('\n')}`);
+  while (!(await log()).split('\n').some((line) => line.startsWith('Ping Time: '))) {
+    assert.ok(Date.now() - start < 20_000, `no ping judged; the log file held:\n${await log()}`);
     await page.waitForTimeout(100);
   }
-  assert.ok(page.lines.includes('Internet is available! ;)'), page.lines.join('\n'));
+  assert.ok((await log()).split('\n').includes('Internet is available! ;)'), await log());
+  assert.deepEqual(page.lines.filter((line) => line.startsWith('Difference: ') || line.startsWith('Ping Time: ')), []);
   assert.deepEqual(elsewhere, []);
   await context.close();
 });
@@ -237,5 +247,122 @@ test('the bot plays two races from the address, and a reload keeps the level rea
   page.lines.length = 0;
   const [again] = await raceLines(page, 1, 200_000);
   assert.equal(Number(again[2]), reached, `after the reload: ${again[0]}`);
+  await context.close();
+});
+
+// A second build of the page: the same game with another page around it, finished by the same
+// packaging step, in a folder of its own.
+async function anotherBuild() {
+  const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'brannock-page-'));
+  const source = path.join(folder, 'source');
+  await fs.cp(path.join(here, '../../app/brannock/web'), source, { recursive: true });
+  const page = await fs.readFile(path.join(source, 'index.html'), 'utf8');
+  await fs.writeFile(path.join(source, 'index.html'), page.replace('</body>', '<!-- the next build -->\n</body>'));
+  const built = path.join(folder, 'page');
+  await fs.mkdir(built);
+  for (const name of ['brannock.js', 'brannock.wasm', 'brannock.data']) await fs.copyFile(path.join(pageDir, name), path.join(built, name));
+  execFileSync('node', [path.join(here, '../../tools/web/package_page.mjs'), source, built]);
+  return { folder, built };
+}
+
+async function keptBuilds(page) {
+  return page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('brannock-')).sort());
+}
+
+// Waits until the service worker keeps this build's files and no other build's.
+async function waitForKeptBuild(page, build) {
+  const start = Date.now();
+  let kept;
+  while (Date.now() - start < 60_000) {
+    kept = await keptBuilds(page);
+    if (kept.length === 1 && kept[0] === `brannock-${build}`) return;
+    await page.waitForTimeout(200);
+  }
+  await failKept(page, kept, build);
+}
+
+// Waits until a build's cache holds every one of these files (addresses relative to the page).
+async function waitForKept(page, build, files) {
+  const start = Date.now();
+  let missing;
+  while (Date.now() - start < 60_000) {
+    missing = await page.evaluate(async ([name, urls]) => {
+      if (!(await caches.has(name))) return urls;
+      const cache = await caches.open(name);
+      const found = await Promise.all(urls.map((url) => cache.match(new URL(url, location.href).href)));
+      return urls.filter((_, i) => !found[i]);
+    }, [`brannock-${build}`, files]);
+    if (missing.length === 0) return;
+    await page.waitForTimeout(200);
+  }
+  await failKept(page, await keptBuilds(page), `${build} with ${missing.join(' ')}`);
+}
+
+async function failKept(page, kept, build) {
+  const workers = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return ['installing', 'waiting', 'active'].map((slot) => `${slot}: ${registration?.[slot]?.state ?? 'none'}`).join(', ');
+  });
+  assert.fail(`the kept builds are ${JSON.stringify(kept)}, not only ${build} (service workers ${workers})`);
+}
+
+test('the page installs, plays with the network off, and the next visit after a new build shows it and keeps its files', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context);
+  await waitForFirstFrame(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30_000 });
+  const build = await page.evaluate(() => window.brannockBuild);
+  await waitForKeptBuild(page, build);
+
+  // What the browser needs to offer the install: no errors but the test's own browser mode (a
+  // fresh context is a private window, where nothing installs), and the manifest's own terms.
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
+  const { url: manifestUrl, data } = await cdp.send('Page.getAppManifest');
+  const manifest = JSON.parse(data);
+  assert.ok(manifestUrl.includes('manifest.webmanifest?v='), manifestUrl);
+  assert.equal(manifest.short_name, 'Brannock');
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+  assert.equal(manifest.orientation, 'portrait');
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+  const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+    const bitmap = await createImageBitmap(await (await fetch(new URL(icon.src, location.href))).blob());
+    return `${icon.sizes}=${bitmap.width}x${bitmap.height}`;
+  })), manifest.icons);
+  assert.ok(icons.includes('192x192=192x192') && icons.includes('512x512=512x512'), icons.join(' '));
+
+  // The network goes down (every connection to the server drops): the page comes back from the
+  // kept files and a race starts.
+  server.serve(null);
+  page.errors.length = 0;
+  await page.reload();
+  await waitForFirstFrame(page);
+  await page.screenshot({ path: screenshotPath('installed-offline.png') }).catch(() => {});
+  const start = control(await gameState(page), 'StartGamePlay');
+  await touch(page, start.rect);
+  await waitForState(page, (s) => s.player?.moving, 'the racer did not set off offline');
+  assert.equal(await page.evaluate(() => window.brannockBuild), build);
+  assert.deepEqual(page.errors, []);
+
+  // A new build is served: the next visit (the game closed and opened again) shows it, and only
+  // its files stay kept.
+  await page.close();
+  const next = await anotherBuild();
+  let again;
+  try {
+    server.serve(next.built);
+    again = await openPage(context);
+    await waitForFirstFrame(again);
+    const nextBuild = await again.evaluate(() => window.brannockBuild);
+    assert.notEqual(nextBuild, build);
+    // The new build's worker keeps its own files, every one of them.
+    const wanted = Object.values(await again.evaluate(() => pageFiles)).map((file) => file.url);
+    await waitForKept(again, nextBuild, wanted);
+  } finally {
+    server.serve(pageDir);
+    await fs.rm(next.folder, { recursive: true, force: true });
+  }
+  assert.deepEqual(again.errors, []);
   await context.close();
 });

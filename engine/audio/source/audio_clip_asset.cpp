@@ -41,7 +41,7 @@ std::shared_ptr<AudioClipAsset> AudioClipAsset::loadAsset(const std::string& pat
 void AudioClipAsset::loadSamples() {
     SoundReadResult result = loadSoundFile(engine::assetPath(path_));
     if (!result.ok()) {
-        Log::write("AudioClipAsset: " + result.error + "; the sound stays silent");
+        Log::warning("AudioClipAsset: " + result.error + "; the sound stays silent");
         return;
     }
     clip_ = result.clip;

@@ -72,7 +72,7 @@ public:
         attributes.preserveDrawingBuffer = EM_FALSE;
         context_ = emscripten_webgl_create_context(kCanvas, &attributes);
         if (context_ <= 0) {
-            Log::write("Window: no WebGL 2 context on the page's canvas");
+            Log::warning("Window: no WebGL 2 context on the page's canvas");
             return false;
         }
         emscripten_webgl_make_context_current(context_);
@@ -80,7 +80,7 @@ public:
 
         renderer_ = std::make_unique<GlRenderer>(GlslDialect::Es300);
         if (!renderer_->initialise()) {
-            Log::write("Window: " + renderer_->error());
+            Log::warning("Window: " + renderer_->error());
             return false;
         }
         IMGUI_CHECKVERSION();
@@ -90,12 +90,12 @@ public:
         io.Fonts->AddFontDefault();
         addUiFonts(*io.Fonts);
         if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
-            Log::write("Window: the UI renderer did not start");
+            Log::warning("Window: the UI renderer did not start");
             return false;
         }
 
         audio_ = std::make_unique<WebAudioOutput>();
-        if (!audio_->isOpen()) Log::write("Window: sound is off (" + audio_->error() + ")");
+        if (!audio_->isOpen()) Log::warning("Window: sound is off (" + audio_->error() + ")");
         if (options_.audioReady) options_.audioReady(*audio_);
         world_.addSystem(renderer_.get());
         listen();

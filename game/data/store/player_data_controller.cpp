@@ -70,8 +70,8 @@ void PlayerDataController::Load() {
         case SaveFileLoad::Status::Inaccessible:
             // Not damaged, only out of reach: it may be a good save, so it is left alone.
             holdSaving("the save file " + path + " could not be read (" + loaded.error + ")");
-            engine::Log::write("The save file " + path + " could not be read (" + loaded.error +
-                               "); it is left as it is, and this run plays on a fresh record that is not saved");
+            engine::Log::warning("The save file " + path + " could not be read (" + loaded.error +
+                                 "); it is left as it is, and this run plays on a fresh record that is not saved");
             LoadSaveDeafultData();
             return;
         case SaveFileLoad::Status::Unreadable: {
@@ -79,12 +79,12 @@ void PlayerDataController::Load() {
             KeptAside kept = keepUnreadableAside(path);
             if (kept.error) {
                 holdSaving("the unreadable save file " + path + " could not be kept aside");
-                engine::Log::write("The save file " + path + " could not be read (" + loaded.error +
-                                   ") nor kept aside: " + kept.error->message +
-                                   "; it is left as it is, and this run plays on a fresh record that is not saved");
+                engine::Log::warning("The save file " + path + " could not be read (" + loaded.error +
+                                     ") nor kept aside: " + kept.error->message +
+                                     "; it is left as it is, and this run plays on a fresh record that is not saved");
             } else {
-                engine::Log::write("The save file " + path + " could not be read (" + loaded.error +
-                                   "); it was kept as " + kept.copy + " and a fresh record was started");
+                engine::Log::warning("The save file " + path + " could not be read (" + loaded.error +
+                                     "); it was kept as " + kept.copy + " and a fresh record was started");
             }
             LoadSaveDeafultData();
             return;
@@ -140,8 +140,8 @@ void PlayerDataController::fillBlankEntries() {
         DataContainerPlayer* d = defaults->PlayersList[i].get();
         if (!d || !(list[i] == SCPlayerDataContainer{})) continue;
         list[i] = entryFrom(*d);
-        engine::Log::write("The save file's racer entry " + std::to_string(i) +
-                           " is empty; the catalogue's entry is used");
+        engine::Log::warning("The save file's racer entry " + std::to_string(i) +
+                             " is empty; the catalogue's entry is used");
     }
 }
 
@@ -167,9 +167,9 @@ void PlayerDataController::repairSpeeds() {
         for (auto [stored, catalogued, name] :
              {std::tuple{&list[i].Speed, d->Speed, "Speed"}, std::tuple{&list[i].Aispeed, d->Aispeed, "Aispeed"}}) {
             if (plausible(*stored)) continue;
-            engine::Log::write("The save file's " + std::string(name) + " " + std::to_string(*stored) +
-                               " of racer entry " + std::to_string(i) + " is not a usable speed; the catalogue's " +
-                               std::to_string(catalogued) + " is used");
+            engine::Log::warning("The save file's " + std::string(name) + " " + std::to_string(*stored) +
+                                 " of racer entry " + std::to_string(i) + " is not a usable speed; the catalogue's " +
+                                 std::to_string(catalogued) + " is used");
             *stored = catalogued;
         }
     }
@@ -178,7 +178,7 @@ void PlayerDataController::repairSpeeds() {
 void PlayerDataController::Save() {
     if (!playerData) return;
     if (savingHeld()) {
-        if (failedSaves_++ == 0) engine::Log::write("Progress is not being saved: " + heldBecause_);
+        if (failedSaves_++ == 0) engine::Log::warning("Progress is not being saved: " + heldBecause_);
         saveProblem_ = heldBecause_;
         return;
     }
@@ -187,18 +187,18 @@ void PlayerDataController::Save() {
     if (auto error = saveSaveFile(saveFilePath(), *playerData)) {
         ++failedSaves_;
         saveProblem_ = error->message;
-        engine::Log::write("The save file could not be written: " + error->message);
+        engine::Log::warning("The save file could not be written: " + error->message);
     }
 }
 
 void PlayerDataController::SaveTextureToFile(const engine::Picture& picture) {
     std::vector<uint8_t> png = engine::encodePng(picture);
     if (png.empty()) {
-        engine::Log::write("The profile picture could not be encoded");
+        engine::Log::warning("The profile picture could not be encoded");
         return;
     }
     if (auto error = writeFileAtomically(profilePicPath(), png))
-        engine::Log::write("The profile picture could not be written: " + error->message);
+        engine::Log::warning("The profile picture could not be written: " + error->message);
 }
 
 bool PlayerDataController::isProfilePicExist() const { return std::filesystem::exists(profilePicPath()); }

@@ -58,6 +58,8 @@ TEST_F(Finish, PlayerFirstWinsAndTheResultFollowsSixSecondsLater) {
     EXPECT_TRUE(finish->wineffect->activeSelf());
     EXPECT_FALSE(finish->FailEffect->activeSelf());
     EXPECT_FALSE(finish->gameObject().getComponent<engine::BoxCollider>()->enabled());
+    EXPECT_TRUE(hub->raceDecided());
+    EXPECT_FALSE(hub->isGameOver) << "only the destruction goal refuses the settings and the store";
     finish->onTriggerEnter(colliderOf(*rival));  // a rival arriving later
     world.runSeconds(5.9);
     EXPECT_EQ(unlimitedLevel(), before);
@@ -93,6 +95,7 @@ TEST_F(Finish, DestructionGoalCompletesTheLevelOnceFiveSecondsLater) {
     const Case cases[] = {{9, 1, true}, {19, 1, false}, {19, 2, true}};
     for (const Case& c : cases) {
         hub->isGameOver = false;
+        MConstants::race = RaceState{};  // as race set-up leaves it
         hud->Reset();
         hud->TotalObjectToFractre += c.fracturable;
         const int before = unlimitedLevel();
@@ -101,6 +104,7 @@ TEST_F(Finish, DestructionGoalCompletesTheLevelOnceFiveSecondsLater) {
             hud->CheckGameOver();
         }
         EXPECT_EQ(hub->isGameOver, c.reached) << c.fracturable << "/" << c.destroyed;
+        EXPECT_EQ(hub->raceDecided(), c.reached);
         if (c.reached) {
             hud->CurrentObjectsFractured += 1;  // one more within the five seconds changes nothing
             hud->CheckGameOver();
@@ -118,6 +122,7 @@ TEST_F(Finish, LightningCountUpDrivesThePercentageToTheGoal) {
     };
     for (Case c : {Case{0, 1}, Case{21, 1}, Case{59, 2}}) {
         hub->isGameOver = false;
+        MConstants::race = RaceState{};  // as race set-up leaves it
         hud->Reset();
         hud->TotalObjectToFractre += c.fracturable;
         hud->GameOverByLightning();

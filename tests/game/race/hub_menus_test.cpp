@@ -94,7 +94,12 @@ TEST_F(HubMenus, SettingsPausesTheRaceAndClosingLeavesResumingToTheSettingsScree
     EXPECT_FALSE(popup(SN::SETTING).activeSelf());
     EXPECT_FLOAT_EQ(timeScale(), 0) << "the settings screen restores the time scale as it goes";
 
+    // A race decided at the finish still lets them open, up to the next set-up.
     world.time().setTimeScale(1);
+    MConstants::race.raceDecided = true;
+    hub.ShowStore();
+    EXPECT_TRUE(popup(SN::STORE).activeSelf()) << "the store opens after the finish";
+    hub.CloseSubMenu();
     hub.isGameOver = true;
     hub.ShowSetting();
     hub.ShowStore();
