@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and runs every test: the unit and
-# integration tests through CTest, the threaded tests again under ThreadSanitizer, a short
-# fuzzing run of the save-file reader and the level-file check, then the browser build played
-# in headless Chromium.
+# integration tests through CTest, the race sweep (every race ends), the threaded tests again
+# under ThreadSanitizer, a short fuzzing run of the save-file reader and the level-file check,
+# then the browser build played in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -22,6 +22,11 @@ cmake --build --preset asan
 export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --preset asan
+# Every race ends: the bot over every level of the catalogue at several seeds and reaction times,
+# and with a record whose forms are twice as fast, on the sanitizer build (the one CI builds; a
+# race takes it under a second).
+python3 tools/race_sweep/sweep.py --game build/asan/app/brannock/brannock \
+  --save-tool build/asan/app/save_tool/brannock-save
 # The tests whose code crosses threads (the advert network's events, the probe's HTTP worker,
 # the main-thread queue) once more under ThreadSanitizer; only their targets are built.
 cmake --preset tsan "$unity" >/dev/null

@@ -18,6 +18,7 @@
 #include "game/race/game_manager.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/ai_controller.h"
 #include "game/race/player_controller.h"
 
 namespace app {
@@ -323,6 +324,38 @@ void AutoplayBot::notePowerUp(engine::World& world) {
                 }
         }
     }
+}
+
+namespace {
+// "Tank at 208.9 of 480.0 on rubble, speed 150, driving", measured along the racer's lane.
+template <class Racer>
+std::string standingOf(const Racer* racer, const game::TrackLayout* layout, int lane) {
+    if (!racer) return "none";
+    const auto& placed = layout ? layout->lane(lane) : std::vector<game::TrackLayout::PlacedSection>{};
+    const engine::Vector3 at = racer->transform().position();
+    const float along = layout ? at.z - layout->transform().position().z : at.z;
+    const auto* section = layout ? layout->sectionAt(lane, at) : nullptr;
+    char line[200];
+    std::snprintf(line, sizeof line, "%s at %.1f of %.1f %s%s, height %.2f, speed %.0f, %s",
+                  engine::EnumNames<game::VehicleType>::names()[static_cast<size_t>(racer->VehicleType)].c_str(),
+                  along, placed.empty() ? 0.0f : placed.back().endZ, section ? "on " : "off the track",
+                  section ? game::sectionKindName(section->kind) : "", at.y, racer->speed,
+                  !racer->Ismove ? "stopped" : racer->Falldawn ? "falling" : "driving");
+    return line;
+}
+}  // namespace
+
+std::string AutoplayBot::standings() const {
+    static const char* const kPhases[] = {"waiting for the start control", "racing", "at the result",
+                                          "waiting for the next race"};
+    auto* catalogue = game::LevelsManager::instance.get();
+    const game::TrackLayout* layout = catalogue ? catalogue->currentTrackLayout() : nullptr;
+    std::string text = std::string(kPhases[static_cast<size_t>(phase_)]) + " (level " +
+                       std::to_string(catalogue ? catalogue->loadedLevelNumber() : 0) + ")";
+    text += "; player " + standingOf(game::MConstants::CurrentSelectedPlayer.get(), layout, game::kPlayerLane);
+    text += "; lane 1 " + standingOf(game::MConstants::Ai1.get(), layout, game::kLane1);
+    text += "; lane 2 " + standingOf(game::MConstants::Ai2.get(), layout, game::kLane2);
+    return text;
 }
 
 void AutoplayBot::drive(engine::World& world) {

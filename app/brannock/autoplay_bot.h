@@ -80,6 +80,9 @@ public:
     void input(engine::World& world) override;
     // Races whose result the bot has answered and reported.
     int racesReported() const { return races_ - (reportPending_ ? 1 : 0); }
+    // What the bot is doing and where each racer stands, for a run that did not finish its races:
+    // "racing; player Tank at 208.9 of 480.0 on rubble, speed 150, driving; lane 1 ...".
+    std::string standings() const;
 
 private:
     enum class Phase { WaitingForStart, Racing, Result, Continued };

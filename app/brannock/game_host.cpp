@@ -368,7 +368,8 @@ int headlessResult(GameSession& session, const Options& options, int frames, boo
     }
     if (session.bot && session.bot->racesReported() < options.races) {
         std::cerr << "brannock: the bot finished " << session.bot->racesReported() << " of " << options.races
-                  << " races in " << frames << " frames\n";
+                  << " races in " << frames << " frames\n"
+                  << "brannock: " << session.bot->standings() << "\n";
         return withSaveFailures(1);
     }
     return withSaveFailures(0);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/asset_directory.h"
+#include "engine/core/field_refusal.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -151,7 +152,11 @@ public:
         // References resolve once every object exists.
         for (size_t i = 0; i < context_.deferred.size(); ++i) context_.deferred[i]();
         context_.deferred.clear();
-        for (Component* c : loaded_) c->onFieldsLoaded();
+        for (size_t i = 0; i < loaded_.size(); ++i) try {
+                loaded_[i]->onFieldsLoaded();
+            } catch (const FieldRefusal& e) {
+                throw DataError(loadedAt_[i] + "/fields/" + e.field(), e.what());
+            }
     }
 
     // The scope of the ids inside a template instance that has no id of its own.
@@ -265,6 +270,7 @@ private:
             readFields(*c, *fields, scope);
         }
         loaded_.push_back(c);
+        loadedAt_.push_back(context_.file.empty() ? context_.path : context_.file + ":" + context_.path);
     }
 
     void readFields(Component& c, const Json& fields, const std::string& scope) {
@@ -380,6 +386,7 @@ private:
     std::map<std::string, std::shared_ptr<const std::function<Object*(const Json&)>>> lookups_;
     const std::string* lookupScope_ = nullptr;  // the scope of context_.lookup, kept in lookups_
     std::vector<Component*> loaded_;
+    std::vector<std::string> loadedAt_;  // where each of loaded_ sits, for a FieldRefusal
     int anonymous_ = 0;
 };
 

@@ -399,8 +399,9 @@ void GlRenderer::draw(World& world) {
     ++stats.framesDrawn;
 
     const QualityLevel& quality = QualitySettings::current();
-    int width = std::max(1, static_cast<int>(std::lround(drawableWidth_ * quality.renderScale)));
-    int height = std::max(1, static_cast<int>(std::lround(drawableHeight_ * quality.renderScale)));
+    const float scale = quality.renderScale * viewScale_;
+    int width = std::max(1, static_cast<int>(std::lround(drawableWidth_ * scale)));
+    int height = std::max(1, static_cast<int>(std::lround(drawableHeight_ * scale)));
     prepareTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     glViewport(0, 0, width, height);
@@ -486,7 +487,11 @@ void GlRenderer::draw(World& world) {
     glDisable(GL_DEPTH_TEST);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, quality.edgeSmoothing,
+    // A view drawn below the quality level's scale to keep the frame rate is not smoothed too:
+    // the scaling up softens its edges already, and on a slow GPU the smoothing pass costs more
+    // than any other part of the frame.
+    const int smoothing = viewScale_ < 1 ? 0 : quality.edgeSmoothing;
+    presenter_.present(target_.color, width, height, drawableWidth_, drawableHeight_, smoothing,
                        background(world));
 }
 

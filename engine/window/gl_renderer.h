@@ -38,6 +38,9 @@ public:
 
     // The window's drawable size in pixels; set before each frame.
     void setDrawableSize(int width, int height);
+    // A further fraction of each side the 3D view is drawn at, on top of the quality level's
+    // (the browser's frame-time-driven scale); 1 by default.
+    void setViewScale(float scale) { viewScale_ = scale; }
     void draw(World& world) override;
 
 private:
@@ -71,6 +74,8 @@ private:
         GLuint framebuffer = 0, color = 0, depth = 0;  // colour is a texture the presenter samples
         int width = 0, height = 0;
     };
+
+    float viewScale_ = 1;
 
     void uploadMesh(GpuMesh& mesh, const struct MeshData& data);
     void prepareStream();

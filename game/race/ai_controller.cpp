@@ -37,6 +37,7 @@ void AiController::onEnable() {
         speed = Backupspeed = rivalSpeedOf(VehicleType, speed);
     }
     Falldawn = true;
+    seams_.reset();
 }
 
 void AiController::start() {
@@ -67,7 +68,7 @@ void AiController::onCollisionEnter(const engine::Collision& collision) {
     }
     if (other->layer() == kGroundLayer) {
         if (Falldawn) Falldawn = false;
-        rideOverSeam(transform(), collider_, collision);
+        seams_.touch(transform(), collider_, collision);
     }
     if (auto* section = other->getComponent<VehicleArea_Manger>()) touchSection(*section);
 }
@@ -75,7 +76,7 @@ void AiController::onCollisionEnter(const engine::Collision& collision) {
 // Only the seams: a rival's fall ends on its first touch of the ground and stays ended.
 void AiController::onCollisionStay(const engine::Collision& collision) {
     if (collision.gameObject && collision.gameObject->layer() == kGroundLayer)
-        rideOverSeam(transform(), collider_, collision);
+        seams_.touch(transform(), collider_, collision);
 }
 
 void AiController::touchSection(VehicleArea_Manger& section) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/field_refusal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -23,6 +24,18 @@ void BreakableObject::reflect(engine::TypeBuilder<BreakableObject>& type) {
         .field("IsFirehardles", &BreakableObject::IsFirehardles)
         .operation("changelayer", &BreakableObject::changelayer)
         .operation("Disable", &BreakableObject::Disable);
+}
+
+void BreakableObject::onFieldsLoaded() {
+    const bool namesAForm =
+        std::any_of(Objectype.begin(), Objectype.end(), [](VehicleType form) { return form != VehicleType::Defualt; });
+    if (namesAForm) return;
+    // A fire hurdle's flames only slow racers down; pieces that stand in the lane hold them.
+    for (engine::Collider* piece : gameObject().getComponentsInChildren<engine::Collider>(true))
+        if (!piece->isTrigger())
+            throw engine::FieldRefusal("Objectype",
+                                       "no racer form breaks this obstacle, so it would hold every racer in its lane "
+                                       "for good: list a form from Airplan to Tank");
 }
 
 void BreakableObject::start() {

@@ -1,7 +1,9 @@
 // An obstacle of loose pieces that stand fixed until a racer in one of the listed forms drives
 // into its trigger: then the pieces are blown apart, retired as debris 1 s later (debris.h) and
 // switched off 3 s after that. As a fire hurdle it also slows every racer but the fire engine
-// passing through above 200, and a racer in a listed form puts the fire out.
+// passing through above 200, and a racer in a listed form puts the fire out. An obstacle with
+// standing pieces and no racer form listed would hold every racer in its lane for good: it is
+// refused when it loads.
 #pragma once
 
 #include <vector>
@@ -20,6 +22,7 @@ public:
     std::vector<engine::Handle<engine::Rigidbody>> Rb_objects;
     bool IsFirehardles = false;
 
+    void onFieldsLoaded() override;
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;
     void changelayer();

@@ -34,6 +34,7 @@ void PlayerController::onEnable() {
     if (body_) body_->setVelocity({});
     speed = catalogueSpeed();
     Falldawn = true;
+    seams_.reset();
 }
 
 void PlayerController::start() {
@@ -71,7 +72,7 @@ void PlayerController::onCollisionEnter(const engine::Collision& collision) {
     }
     if (other->layer() == kGroundLayer) {
         if (Falldawn) Falldawn = false;
-        rideOverSeam(transform(), collider_, collision);
+        seams_.touch(transform(), collider_, collision);
     }
     if (auto* section = other->getComponent<VehicleArea_Manger>()) touchSection(*section);
 }
@@ -98,7 +99,7 @@ void PlayerController::touchSection(VehicleArea_Manger& section) {
 void PlayerController::onCollisionStay(const engine::Collision& collision) {
     if (!collision.gameObject || collision.gameObject->layer() != kGroundLayer) return;
     if (Falldawn) Falldawn = false;
-    rideOverSeam(transform(), collider_, collision);
+    seams_.touch(transform(), collider_, collision);
 }
 
 void PlayerController::onCollisionExit(const engine::Collision& collision) {

@@ -6,6 +6,7 @@
 #include "engine/core/reflection.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "game/race/racer_drive.h"
 #include "game/race/vehicle_type.h"
 
 namespace game {
@@ -43,6 +44,7 @@ private:
 
     engine::Rigidbody* body_ = nullptr;
     engine::Collider* collider_ = nullptr;
+    SeamCrossing seams_;
     bool sameTrack_ = true;
     float climbBaseHeight_ = 0;  // the height the aeroplane climbs from and sinks back to
 };

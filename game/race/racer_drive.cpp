@@ -1,5 +1,7 @@
 #include "game/race/racer_drive.h"
 
+#include <algorithm>
+
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -25,24 +27,31 @@ bool driveRacer(engine::Rigidbody& body, const engine::Transform& racer, bool mo
 }
 
 namespace {
-// Far above a racer's resting sink into the ground (tens of micrometres) and far below anything on
-// the track meant to stop a racer.
-constexpr float kSeamLip = 0.01f;
-// Past the seam by more than the lip: the next step's box test then finds more overlap across the
-// face than down into the ground, and reports the next section's top instead.
-constexpr float kSeamStep = 2 * kSeamLip;
+// How much higher than the ground ridden on a face may stand and still be a seam (two section tops
+// that should be flush but for rounding).
+constexpr float kFlush = 0.01f;
+// Past the joint by more than a descending aeroplane sinks in a step (0.08): the next step's box
+// test then finds more overlap across the face than down into the ground, and reports the next
+// section's top instead.
+constexpr float kSeamStep = 0.1f;
 }  // namespace
 
-void rideOverSeam(engine::Transform& racer, const engine::Collider* own, const engine::Collision& ground) {
+void SeamCrossing::touch(engine::Transform& racer, const engine::Collider* own, const engine::Collision& ground) {
     if (!own || !ground.collider) return;
-    const float lip = ground.collider->bounds().max().y - own->bounds().min().y;
-    if (lip < 0 || lip > kSeamLip) return;
+    const float top = ground.collider->bounds().max().y;
     const engine::Vector3 forward = racer.forward();
-    for (const engine::ContactPoint& contact : ground.contacts)
-        if (engine::Vector3::dot(contact.normal, forward) < -0.7f) {
-            racer.setPosition(racer.position() + forward * kSeamStep);
+    bool facesDriving = false;
+    for (const engine::ContactPoint& contact : ground.contacts) {
+        if (contact.normal.y > 0.7f) {
+            rideTop_ = top;
             return;
         }
+        if (engine::Vector3::dot(contact.normal, forward) < -0.7f) facesDriving = true;
+    }
+    if (!facesDriving || !rideTop_ || top > *rideTop_ + kFlush) return;
+    engine::Vector3 past = racer.position() + forward * kSeamStep;
+    past.y += std::max(0.0f, top - own->bounds().min().y);
+    racer.setPosition(past);
 }
 
 std::optional<float> progressToFinish(const engine::Transform& racer) {

@@ -20,15 +20,25 @@ namespace game {
 bool driveRacer(engine::Rigidbody& body, const engine::Transform& racer, bool moving, bool falling, VehicleType form,
                 float speed, float stepSeconds);
 
-// The track is a chain of section boxes laid end to end with their tops flush, and a racer's box
-// rests a hair (tens of micrometres) into the section under it. A racer whose front arrives exactly
-// on the seam overlaps the next section less across the seam than down into the ground, so the box
-// test reports the next section's front face: a wall that takes all of the racer's forward
-// velocity, step after step, for good. A face that stands no higher than a seam's lip above the
-// racer's base and faces its driving is such a seam: the racer is set a little past it, as a
-// wheel rolls over a joint. `ground`
-// is the contact with a drivable-surface collider; `own` is the racer's collider (none: nothing to do).
-void rideOverSeam(engine::Transform& racer, const engine::Collider* own, const engine::Collision& ground);
+// The track is a chain of section boxes laid end to end with their tops flush. A racer whose box
+// sits lower than the top of the section under it (a hair once it rests, up to a whole step's fall
+// after a bump lifted it) meets the next section's front face at the seam, and the box test reports
+// that face: a wall that takes all of the racer's forward velocity, step after step, for good.
+// `SeamCrossing` remembers the top of the ground the racer rides on; a drivable-surface face that
+// opposes the racer's driving and stands no higher than that top is a seam, and the racer is set on
+// top of it, a little past the joint, as a wheel rolls over one. A face that stands higher is a
+// wall and holds the racer.
+class SeamCrossing {
+public:
+    // Every contact with a drivable-surface collider; `own` is the racer's collider (none: nothing
+    // to do).
+    void touch(engine::Transform& racer, const engine::Collider* own, const engine::Collision& ground);
+    // A form switched on rides nothing yet.
+    void reset() { rideTop_.reset(); }
+
+private:
+    std::optional<float> rideTop_;  // the top of the ground last touched from above
+};
 
 // How much of the current level's start-to-finish distance lies behind the racer (1 - straight-line
 // distance to the finish / total distance); nothing once the player has won or without a measured level.

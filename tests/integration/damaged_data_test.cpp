@@ -142,6 +142,21 @@ const Damage kDamages[] = {
      "levels/level_08.json:/shooters/0/fireRate/0: expected seconds from 0.1 to 60, found 0.01"},
     {"shooter template missing", "templates/hazards/shooter.json", nullptr,
      "templates/hazards/shooter.json: cannot open the file"},
+    // An obstacle that no racer form breaks would hold every racer in its lane for good.
+    {"obstacle no form breaks", "templates/hazards/rubble_heap.json",
+     [](const std::string& t) { return replaced(t, "\"Tank\"", ""); },
+     "templates/hazards/rubble_heap.json:/root/components/1/fields/Objectype: no racer form breaks this obstacle, so "
+     "it would hold every racer in its lane for good: list a form from Airplan to Tank"},
+    {"obstacle only Defualt breaks", "templates/hazards/barricade.json",
+     [](const std::string& t) { return replaced(t, "\"Policevan\"", "\"Defualt\""); },
+     "templates/hazards/barricade.json:/root/components/1/fields/Objectype: no racer form breaks this obstacle, so "
+     "it would hold every racer in its lane for good: list a form from Airplan to Tank"},
+    {"obstacle without its list of forms", "templates/hazards/rubble_heap.json",
+     [](const std::string& t) {
+         return replaced(t, "\"Objectype\": [\n      \"Tank\"\n     ]", "\"IsFirehardles\": false");
+     },
+     "templates/hazards/rubble_heap.json:/root/components/1/fields/Objectype: no racer form breaks this obstacle, so "
+     "it would hold every racer in its lane for good: list a form from Airplan to Tank"},
     // The building a level stands beside its track.
     {"building from a template that is not there", "levels/level_04.json",
      [](const std::string& t) { return replaced(t, "\"tower_small\"", "\"tower_tiny\""); },

@@ -147,7 +147,10 @@ void PlayerDataController::fillBlankEntries() {
 
 // A racer speed that is not a number, not positive or far outside the catalogue's speeds gives
 // a race that never finishes; such a speed takes the catalogue's value for that form. Speeds
-// from a quarter of the slowest to four times the fastest catalogue speed are kept as they are.
+// from a quarter of the slowest to twice the fastest catalogue speed are kept as they are. A
+// racer moves speed x 0.0004 units a physics step (speed x the step's duration, each 0.02 s); at
+// four times the fastest catalogue speed a falling racer drops 1.15 units a step, through the
+// 1-unit-thick track, and the race never ends. Twice keeps a step under 0.6 units.
 void PlayerDataController::repairSpeeds() {
     PlayerData* defaults = catalogue();
     float slowest = std::numeric_limits<float>::max(), fastest = 0;
@@ -159,7 +162,7 @@ void PlayerDataController::repairSpeeds() {
                     fastest = std::max(fastest, speed);
                 }
     if (fastest == 0) return;  // a catalogue without speeds gives nothing to compare with
-    auto plausible = [&](float speed) { return std::isfinite(speed) && speed >= slowest / 4 && speed <= fastest * 4; };
+    auto plausible = [&](float speed) { return std::isfinite(speed) && speed >= slowest / 4 && speed <= fastest * 2; };
     auto& list = *playerData->PlayersList;
     for (size_t i = 0; i < list.size() && i < defaults->PlayersList.size(); ++i) {
         DataContainerPlayer* d = defaults->PlayersList[i].get();

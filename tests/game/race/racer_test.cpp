@@ -237,42 +237,50 @@ TEST_F(Driving, FormSwitchedOnInMidAirDropsUntilItTouchesTheGround) {
     EXPECT_GT(plane.transform().position().z, 1);
 }
 
-// Sections lie end to end with their tops flush. A racer resting a hair into the ground whose
-// front arrives exactly on a seam used to meet the next box's front face there and stay for good
-// (level 10, seed 2, at the bot's default reaction). A wall a little higher still stops it.
+// Sections lie end to end with their tops flush. A racer sunk into the ground whose front reaches
+// a seam used to meet the next box's front face there and stay for good: 30 micrometres sunk
+// with its front exactly on the seam (level 10, seed 2, at the bot's default reaction), or a
+// whole step's fall deep after a bump lifted it (forms twice as fast). A wall a little higher
+// still stops it.
 TEST_F(Driving, RacersRideOverTheSeamBetweenSectionsButNotOverAWall) {
     auto ground = [&](float fromZ, float toZ, float top) {
         engine::GameObject& box = world.createObject("ground");
         box.setLayer(kGroundLayer);
-        box.addComponent<engine::BoxCollider>().setSize({4, 1, toZ - fromZ});
+        box.addComponent<engine::BoxCollider>().setSize({20, 1, toZ - fromZ});
         box.transform().setPosition({0, top - 0.5f, (fromZ + toZ) / 2});
     };
     ground(0, 10, 0);
     ground(10, 40, 0);
     ground(20, 40, 1);  // a wall 1 high from z = 20: no seam
     constexpr float kHalfLength = 1.1f;
-    auto place = [&](auto& racer, float x) {
+    auto place = [&](auto& racer, float x, float sink) {
         racer.gameObject().template getComponent<engine::BoxCollider>()->setSize({1.6f, 1, 2 * kHalfLength});
         // As the racers' templates have it: no gravity, no turning.
         racer.gameObject().template getComponent<engine::Rigidbody>()->setConstraints(
             engine::RigidbodyConstraints::FreezeRotation);
-        // Resting 30 micrometres into the ground, the front 10 micrometres past the seam at z = 10:
-        // less across it than down.
-        racer.transform().setPosition({x, 0.5f - 3e-5f, 10 - kHalfLength + 1e-5f});
+        // Less across the seam than down into the ground.
+        racer.transform().setPosition({x, 0.5f - sink, 10 - kHalfLength + sink / 3});
         racer.Falldawn = false;
     };
-    auto& player = driver<PlayerController>(VT::Car, 0);
-    MConstants::CurrentSelectedPlayer = &player;
-    place(player, -1);
-    auto& rival = driver<AiController>(VT::Car, 0);
-    place(rival, 1);
+    std::vector<engine::Component*> racers;
+    float x = -8;
+    for (float sink : {3e-5f, 0.3f}) {
+        auto& player = driver<PlayerController>(VT::Car, 0);
+        MConstants::CurrentSelectedPlayer = &player;
+        place(player, x, sink);
+        auto& rival = driver<AiController>(VT::Car, 0);
+        place(rival, x + 2, sink);
+        racers.insert(racers.end(), {&player, &rival});
+        x += 4;
+    }
     world.runFrame();  // their first frames set their catalogue speeds
-    rival.speed = player.speed;
+    for (engine::Component* racer : racers)
+        if (auto* rival = dynamic_cast<AiController*>(racer)) rival->speed = 400;
     world.runSeconds(2);
-    for (engine::Component* racer :
-         {static_cast<engine::Component*>(&player), static_cast<engine::Component*>(&rival)}) {
+    for (engine::Component* racer : racers) {
         const float front = racer->transform().position().z + kHalfLength;
-        EXPECT_GT(front, 12) << racer->gameObject().name() << " rode over the seam";
+        EXPECT_GT(front, 12) << racer->gameObject().name() << " at x " << racer->transform().position().x
+                             << " rode over the seam";
         EXPECT_LT(front, 20.2f) << racer->gameObject().name() << " is held by the wall";
     }
 }

@@ -188,9 +188,10 @@ TEST_F(StoreTest, AFailedWriteIsCountedAndTheNextGoodOneStopsNothing) {
 TEST_F(StoreTest, UnusableSpeedsAndBlankEntriesTakeTheCataloguesValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const std::vector<std::pair<float, float>> storedAndUsed = {
-        {nan, 400}, {inf, 410},   {-inf, 420},      {0, 430},
-        {-5, 440},  {1e30f, 450}, {460.5f, 460.5f}, {120, 120},  // slower than the catalogue, but a race on it finishes
+        {nan, 400}, {inf, 410}, {-inf, 420}, {0, 430}, {-5, 440}, {941, 450}, {940, 940}, {120, 120},
     };
+    // 941 is just past twice the fastest catalogue speed (470), 940 is at it; 120 is slower than the
+    // catalogue, but a race on it finishes.
     PlayerDataSerializeable old;
     old.PlayersList.emplace();
     for (size_t i = 0; i < storedAndUsed.size(); ++i) {
