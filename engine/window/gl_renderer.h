@@ -38,6 +38,9 @@ public:
 
     // The window's drawable size in pixels; set before each frame.
     void setDrawableSize(int width, int height);
+    // A further fraction of each side the 3D view is drawn at, on top of the quality level's
+    // (the browser's frame-time-driven scale); 1 by default.
+    void setViewScale(float scale) { viewScale_ = scale; }
     void draw(World& world) override;
 
 private:
@@ -52,7 +55,7 @@ private:
         ShaderProgram program;
         GLint viewProjection = -1, textureOffset = -1, textureScale = -1, pattern = -1, secondColor = -1;
         GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1, cameraForward = -1;
-        GLint fog = -1, fogColor = -1, fogRange = -1;
+        GLint fog = -1, fogColor = -1, fogRange = -1, translucent = -1;
         bool build(GlslDialect dialect, const std::string& vertex, const std::string& fragment);
     };
     // The streamed quads of this frame: world-space vertices and the quad index pattern.
@@ -71,6 +74,8 @@ private:
         GLuint framebuffer = 0, color = 0, depth = 0;  // colour is a texture the presenter samples
         int width = 0, height = 0;
     };
+
+    float viewScale_ = 1;
 
     void uploadMesh(GpuMesh& mesh, const struct MeshData& data);
     void prepareStream();

@@ -205,7 +205,9 @@ test('a tap on START starts the race and a touch on a form button changes form',
     };
     requestAnimationFrame(tick);
   }));
-  console.log(`figure: race frames per second ${frames.toFixed(1)}`);
+  const scale = await page.evaluate(() => Module.viewScale);
+  console.log(`figure: race frames per second ${frames.toFixed(1)} at 390x844 x2, 3D view at ${scale.toFixed(2)} of the device pixels`);
+  assert.ok(scale >= 0.66 && scale <= 1, `view scale ${scale}`);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
@@ -364,5 +366,40 @@ test('the page installs, plays with the network off, and the next visit after a 
     await fs.rm(next.folder, { recursive: true, force: true });
   }
   assert.deepEqual(again.errors, []);
+  await context.close();
+});
+
+// Makes the page hidden or shown again, as switching to another app does on a phone.
+async function setHidden(page, hidden) {
+  await page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { value, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: value ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('sound starts with the first tap, and a hidden page holds the race and its sound', async () => {
+  const context = await browser.newContext(phone);
+  const page = await openPage(context);
+  await waitForFirstFrame(page);
+  assert.equal(await page.evaluate(() => typeof AL === 'undefined' || !AL.currentCtx), true, 'no sound before a tap');
+  const start = control(await gameState(page), 'StartGamePlay');
+  await touch(page, start.rect);
+  await waitForState(page, (s) => s.player?.moving, 'the racer did not set off after the tap on START');
+  const audio = () => page.evaluate(() => AL.currentCtx.audioCtx.state);
+  assert.equal(await audio(), 'running', 'the tap started the sound');
+
+  await setHidden(page, true);
+  assert.equal(await page.evaluate(() => Module.gamePaused), true);
+  const held = (await gameState(page)).player.position;
+  await page.waitForTimeout(1000);
+  assert.deepEqual((await gameState(page)).player.position, held, 'the racer moved while the page was hidden');
+  await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'suspended');
+
+  await setHidden(page, false);
+  await waitForState(page, (s) => JSON.stringify(s.player.position) !== JSON.stringify(held), 'the race did not go on when the page came back');
+  assert.equal(await audio(), 'running');
+  assert.ok(!page.lines.some((line) => line.includes('AudioContext was not allowed to start')), page.lines.join('\n'));
+  assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -1,6 +1,6 @@
 // What a test of the page reads of the game, as a person would see it: the controls that can be
 // pressed now (the operation their press calls, their rectangle in the page's CSS pixels), the
-// form buttons, and the player's form and motion. Read-only: presses go through the page's own
+// form buttons, and the player's form, motion and place. Read-only: presses go through the page's own
 // touch and mouse events.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -58,8 +58,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brannock_page_state() {
 
     if (game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get()) {
         auto form = static_cast<size_t>(player->VehicleType);
+        const engine::Vector3 at = player->transform().position();
         state["player"] = {{"form", form < formNames.size() ? formNames[form] : std::to_string(form)},
-                           {"moving", player->Ismove}};
+                           {"moving", player->Ismove},
+                           {"position", {at.x, at.y, at.z}}};
     }
     text = state.dump();
     return text.c_str();

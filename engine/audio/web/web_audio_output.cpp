@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+// Emscripten's OpenAL has the ALC_SOFT_pause_device extension under these names, without a
+// header that declares them.
+extern "C" void emscripten_alcDevicePauseSOFT(ALCdevice* device);
+extern "C" void emscripten_alcDeviceResumeSOFT(ALCdevice* device);
+
 namespace engine {
 namespace {
 // Eight buffers of 1024 frames: about 170 ms of sound queued at most at 48 kHz, enough to ride
@@ -50,6 +55,14 @@ WebAudioOutput::~WebAudioOutput() {
         alcDestroyContext(static_cast<ALCcontext*>(context_));
     }
     if (device_) alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+void WebAudioOutput::setPaused(bool paused) {
+    if (!device_) return;
+    if (paused)
+        emscripten_alcDevicePauseSOFT(static_cast<ALCdevice*>(device_));
+    else
+        emscripten_alcDeviceResumeSOFT(static_cast<ALCdevice*>(device_));
 }
 
 void WebAudioOutput::update(double seconds) {

@@ -1,9 +1,10 @@
 // Browser output: the mixer's sound goes to the page's Web Audio through OpenAL, as a queue of
 // short buffers on one streaming source. The browser runs everything on one thread, so the
 // mixer is pulled on the main thread each frame: `update` mixes as many frames as the frame's
-// wall-clock time and queues them. While the page may not play sound yet (browsers hold audio
-// back until the first tap) or the queue is full, the mixed frames are dropped, so the
-// mixer's clock still keeps time and is-playing ends when a clip would.
+// wall-clock time and queues them. While the queue is full the mixed frames are dropped, so the
+// mixer's clock still keeps time and is-playing ends when a clip would. The page makes one on
+// the player's first tap or key (browsers let no sound start before), and pauses it while the
+// page is hidden.
 #pragma once
 
 #include <string>
@@ -25,6 +26,8 @@ public:
     void update(double seconds) override;
 
     bool isOpen() const { return source_ != 0; }
+    // The page was hidden or came back: Web Audio stops and goes on where it was.
+    void setPaused(bool paused);
     const std::string& error() const { return error_; }
 
 private:

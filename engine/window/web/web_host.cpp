@@ -4,7 +4,13 @@
 //
 // The canvas fills the page (the page's style sizes it); each frame its drawing buffer is set
 // to its CSS size times the device pixel ratio, so it stays sharp and follows resizes and turns.
-// The UI works in CSS pixels, as it works in window points on the desktop.
+// The UI works in CSS pixels, as it works in window points on the desktop. The 3D view is drawn
+// at a scale chosen from the measured frame time (AdaptiveRenderScale), the UI always at the
+// full resolution; the page reads the scale as Module.viewScale.
+//
+// Sound starts with the player's first tap or key (a browser lets no page start it before);
+// while the page is hidden the game and its sound stop, and go on where they were when it is
+// shown again.
 #include "engine/window/window_host.h"
 
 #include <emscripten/emscripten.h>
@@ -21,6 +27,7 @@
 #include "engine/audio/web/web_audio_output.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/adaptive_render_scale.h"
 #include "engine/render/input_state.h"
 #include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/key_binding.h"
@@ -94,9 +101,6 @@ public:
             return false;
         }
 
-        audio_ = std::make_unique<WebAudioOutput>();
-        if (!audio_->isOpen()) Log::warning("Window: sound is off (" + audio_->error() + ")");
-        if (options_.audioReady) options_.audioReady(*audio_);
         world_.addSystem(renderer_.get());
         listen();
         return true;
@@ -116,9 +120,15 @@ public:
 
         resizeCanvas();
         renderer_->setDrawableSize(drawableWidth_, drawableHeight_);
+        if (hidden_) return true;  // a browser that still gives a hidden page frames: the game waits
+        renderer_->setViewScale(viewScale_.update(elapsed));
+        if (viewScale_.scale() != shownViewScale_) {
+            shownViewScale_ = viewScale_.scale();
+            EM_ASM({ Module.viewScale = $0; }, shownViewScale_);
+        }
         if (message_.empty()) {
             world_.runFrame(static_cast<float>(elapsed));
-            audio_->update(elapsed);
+            if (audio_) audio_->update(elapsed);
         }
         drawOverlay(static_cast<float>(elapsed));
         ++frame_;
@@ -163,6 +173,28 @@ private:
         emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &WebHost::onTouch);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &WebHost::onKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &WebHost::onKey);
+        emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebHost::onVisibility);
+    }
+
+    // Called from the end of a tap, a click or a key press, where the browser lets sound start.
+    void startSound() {
+        if (audio_) return;
+        audio_ = std::make_unique<WebAudioOutput>();
+        if (!audio_->isOpen()) Log::warning("Window: sound is off (" + audio_->error() + ")");
+        if (options_.audioReady) options_.audioReady(*audio_);
+        if (hidden_) audio_->setPaused(true);
+    }
+
+    static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+        auto& host = *static_cast<WebHost*>(self);
+        host.hidden_ = event->hidden;
+        if (host.audio_) host.audio_->setPaused(host.hidden_);
+        // The time away is not game time: the first frame back counts as a normal one.
+        host.lastMilliseconds_ = -1;
+        // clang-format off
+        EM_ASM({ Module.gamePaused = !!$0; }, host.hidden_ ? 1 : 0);
+        // clang-format on
+        return EM_FALSE;
     }
 
     bool inspectorHasPointer() const { return inspectorOpen_ && ImGui::GetIO().WantCaptureMouse; }
@@ -183,6 +215,7 @@ private:
         } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0 && host.mouseHeld_) {
             ui.pointerUp(at, host.cssSize_);
             host.mouseHeld_ = false;
+            host.startSound();
         }
         return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
     }
@@ -205,6 +238,7 @@ private:
                 } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
                     ui.pointerUp(at, host.cssSize_);
                     host.finger_ = -1;
+                    if (type == EMSCRIPTEN_EVENT_TOUCHEND) host.startSound();
                 }
             }
         }
@@ -215,6 +249,7 @@ private:
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
         auto& host = *static_cast<WebHost*>(self);
         bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+        if (down) host.startSound();
         // Keys held with Ctrl, Alt or Meta stay the browser's (reload, copy, ...).
         auto uiKey = event->ctrlKey || event->altKey || event->metaKey ? std::nullopt : uiKeyOf(event->code);
         if (uiKey && down && !event->repeat) UiSystem::of(host.world_).keyDown(*uiKey);
@@ -247,7 +282,10 @@ private:
     std::string message_;  // shown instead of the game, once there is one
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<WebAudioOutput> audio_;
+    std::unique_ptr<WebAudioOutput> audio_;  // from the first tap or key on
+    AdaptiveRenderScale viewScale_;
+    float shownViewScale_ = 0;
+    bool hidden_ = false;
     std::vector<std::pair<Key, bool>> pendingKeys_;
     Vector2 cssSize_{1, 1};
     float pixelRatio_ = 1;

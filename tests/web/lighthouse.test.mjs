@@ -1,0 +1,78 @@
+// Audits the browser page with Lighthouse (tests/web's pinned copy) in Debian's Chromium, on
+// the page as tools/web/play.sh serves it: Lighthouse's own mobile settings (a mid-range phone
+// on slow 4G, simulated). Prints the three scores as figures and fails below the goals:
+// performance 0.9, accessibility 0.9, best practices 0.95. Performance is timed, so on a loaded
+// machine a run can come out slow; the best of up to three runs counts (the first run that
+// reaches every goal ends it). What held a score down is printed with the figures.
+//
+//   node --test tests/web/lighthouse.test.mjs      (after tools/web/build.sh)
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+import lighthouse from 'lighthouse';
+import * as chromeLauncher from 'chrome-launcher';
+import { servePage } from './serve_page.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageDir = process.env.BRANNOCK_PAGE_DIR || path.join(here, '../../build/web/app/brannock');
+const goals = { performance: 0.9, accessibility: 0.9, 'best-practices': 0.95 };
+const runs = Number(process.env.BRANNOCK_LIGHTHOUSE_RUNS || 3);
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+}
+
+// The audits of a category that lost it points, worst first.
+function shortfalls(result, category) {
+  return result.categories[category].auditRefs
+    .filter((ref) => ref.weight > 0)
+    .map((ref) => result.audits[ref.id])
+    .filter((audit) => audit.score !== null && audit.score < 1)
+    .sort((a, b) => a.score - b.score)
+    .map((audit) => `${audit.id} ${audit.score}${audit.displayValue ? ` (${audit.displayValue})` : ''}`);
+}
+
+test('Lighthouse scores the page at or above its goals', { timeout: 600_000 }, async () => {
+  const server = await servePage(pageDir);
+  const chrome = await chromeLauncher.launch({
+    chromePath: chromiumPath(),
+    chromeFlags: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+                  '--disable-quic'],
+  });
+  const best = {};
+  let last;
+  try {
+    for (let run = 1; run <= runs; ++run) {
+      const { lhr } = await lighthouse(`${server.url}/`, {
+        port: chrome.port,
+        output: 'json',
+        logLevel: 'error',
+        onlyCategories: Object.keys(goals),
+      });
+      last = lhr;
+      for (const category of Object.keys(goals)) {
+        const score = lhr.categories[category].score;
+        if (!(category in best) || score > best[category].score) best[category] = { score, result: lhr };
+      }
+      console.log(`run ${run}: ${Object.keys(goals).map((c) => `${c} ${lhr.categories[c].score}`).join(', ')}`);
+      if (Object.entries(goals).every(([category, goal]) => best[category].score >= goal)) break;
+    }
+  } finally {
+    await chrome.kill();
+    await server.close();
+  }
+  const audits = best.performance.result.audits;
+  for (const id of ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'cumulative-layout-shift', 'speed-index'])
+    console.log(`figure: Lighthouse ${id} ${audits[id].displayValue}`);
+  for (const [category, goal] of Object.entries(goals)) {
+    console.log(`figure: Lighthouse ${category} ${best[category].score.toFixed(2)} (goal ${goal})`);
+    if (best[category].score < 1) console.log(`  held down by: ${shortfalls(best[category].result, category).join('; ')}`);
+  }
+  for (const [category, goal] of Object.entries(goals))
+    assert.ok(best[category].score >= goal, `${category} ${best[category].score} is below ${goal}`);
+  assert.ok(last);
+});
