@@ -77,6 +77,8 @@ TEST_F(SceneComponents, TheResultScreenFlashesAsItOpensAndAPayoutRollsTheCoinsWo
     ASSERT_TRUE(flash);
     world_.runFrame();
     EXPECT_TRUE(flash->activeSelf());
+    EXPECT_EQ(textOf(child(result, {"CoinsWon", "Value"})), "0") << "nothing is won before a choice";
+    EXPECT_EQ(textOf(child(result, {"WatchVideo", "Multiplier"})).substr(0, 1), "x");
     world_.runSeconds(0.7);
     EXPECT_FALSE(flash->activeSelf()) << "three flashes, then hidden";
 
