@@ -5,6 +5,7 @@
 #include "engine/render/register_components.h"
 #include "engine/scene/register_components.h"
 #include "engine/scene/scene_loader.h"
+#include "game/race/physics_layers.h"
 #include "tests/game/powerups/powerups_fixture.h"
 
 namespace game::testing {

@@ -8,9 +8,9 @@
 #include "engine/scene/scene_loader.h"
 #include "game/data/save_file.h"
 #include "game/race/building_collapse.h"
+#include "game/race/player_camera.h"
 #include "game/shared/menu_adverts.h"
 #include "game/shared/sound_switch.h"
-#include "game/race/player_camera.h"
 #include "tests/game/race/hub_fixture.h"
 
 namespace game::testing {
