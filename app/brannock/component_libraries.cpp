@@ -15,6 +15,7 @@
 #include "game/levels/register_components.h"
 #include "game/powerups/register_components.h"
 #include "game/race/register_components.h"
+#include "game/replay/register_components.h"
 #include "game/ui/register_components.h"
 
 namespace app {
@@ -29,6 +30,7 @@ void registerAllComponents(engine::TypeRegistry& types) {
     game::registerStoreComponents(types);
     game::registerLevelComponents(types);
     game::registerRaceComponents(types);
+    game::registerReplayComponents(types);
     game::registerMenuComponents(types);
     game::registerPowerUpComponents(types);
     game::registerDeviceComponents(types);

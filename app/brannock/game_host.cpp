@@ -30,6 +30,7 @@
 #include "game/data/save_file.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/device/device_settings.h"
+#include "game/replay/ghost_racer.h"
 #include "game/replay/race_recorder.h"
 #include "game/replay/replay_fingerprints.h"
 #include "game/replay/replay_folder.h"
@@ -295,6 +296,8 @@ std::optional<int> startServices(GameSession& session, const Options& options) {
 // --autoplay (or a replay) the bot presses and prints a line per race.
 void addPlayers(GameSession& session, const Options& options, RunStart& start) {
     engine::World& world = session.world;
+    // The bot's races leave the ghost out unless asked, so its race lines stay its own.
+    game::GhostRacer::runAllowed = options.autoplay ? options.ghost : !start.replay;
     if (start.replay) {
         session.replay = std::make_unique<game::ReplayPlayer>(world, std::move(*start.replay));
         world.addSystem(session.replay.get());

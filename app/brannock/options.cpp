@@ -110,6 +110,9 @@ std::string usage() {
            "  --analytics-url URL deliver analytics events to this collector (http:// or https://)\n"
            "  --analytics-log     print every analytics event to the log (debug build)\n"
            "  --ping-address A    the address the connectivity diagnostics ping\n"
+           "  --ghost             with --autoplay: the bot races against the ghost of its best\n"
+           "                      run of the level (a player always does, unless the settings\n"
+           "                      turn it off)\n"
            "  --replay FILE       play a recorded race again (a file of the data directory's\n"
            "                      replays/ folder): headless it prints the race's line, in\n"
            "                      the window it shows the race as it was raced\n"
@@ -212,6 +215,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             auto v = value("--ping-address");
             if (!v || v->empty()) return "--ping-address needs a host name or address";
             options.pingAddress = *v;
+        } else if (arg == "--ghost") {
+            options.ghost = true;
         } else if (arg == "--replay") {
             auto v = value("--replay");
             if (!v || v->empty()) return "--replay needs a replay file";
@@ -224,6 +229,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
     if (options.racesGiven && !options.autoplay) return "--races counts the bot's races: give --autoplay with it";
     if (options.powerUps != BotPowerUps::None && !options.autoplay)
         return "--autoplay-powerups tells the bot what to press: give --autoplay with it";
+    if (options.ghost && !options.autoplay) return "--ghost shows the bot its ghost: give --autoplay with it";
     // A replay brings its own race: the bot or a level would make another one.
     if (!options.replayFile.empty() && (options.autoplay || options.level > 0))
         return "--replay plays the recorded race's own inputs: give it without --autoplay or --level";

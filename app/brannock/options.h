@@ -38,6 +38,7 @@ struct Options {
     bool analyticsLog = false;  // --analytics-log: every analytics event in the log (debug build)
     std::string pingAddress;    // --ping-address: what the connectivity diagnostics ping
     std::string replayFile;     // --replay FILE: play a recorded race again instead
+    bool ghost = false;         // --ghost: the bot races against the ghost of its best run too
     bool verbose = false;       // --verbose: every log line on the console, not only warnings and errors
 };
 

@@ -9,7 +9,8 @@ DrawBatch& DrawList::batchFor(const DrawBatch& shape) {
     BatchKey key{static_cast<int>(shape.mesh), shape.customSource,    static_cast<int>(shape.texture),
                  shape.secondColor.r,          shape.secondColor.g,   shape.secondColor.b,
                  shape.secondColor.a,          shape.textureOffset.x, shape.textureOffset.y,
-                 shape.textureScale.x,         shape.textureScale.y,  shape.mirrored};
+                 shape.textureScale.x,         shape.textureScale.y,  shape.mirrored,
+                 shape.translucent};
     for (const auto& [known, slot] : index_)
         if (known == key) return batches_[slot];
     index_.emplace_back(key, used_);
@@ -46,6 +47,7 @@ void DrawList::gather(World& world) {
         const Transform& t = renderer->transform();
         Vector3 scale = t.lossyScale();
         shape.mirrored = scale.x * scale.y * scale.z < 0;
+        shape.translucent = material->translucent();
         batchFor(shape).instances.push_back({Matrix4::trs(t.position(), t.rotation(), scale), material->color()});
         ++instanceCount_;
     }

@@ -35,6 +35,8 @@ struct DrawBatch {
     // A negative scale on an odd number of axes turns the mesh inside out: its triangles wind
     // the other way round, which a backend that skips back faces has to know.
     bool mirrored = false;
+    // Its material is translucent: drawn after everything opaque, blended by the colour's alpha.
+    bool translucent = false;
     std::vector<DrawInstance> instances;
 };
 
@@ -50,7 +52,7 @@ public:
 
 private:
     using BatchKey =
-        std::tuple<int, const MeshRenderer*, int, float, float, float, float, float, float, float, float, bool>;
+        std::tuple<int, const MeshRenderer*, int, float, float, float, float, float, float, float, float, bool, bool>;
     DrawBatch& batchFor(const DrawBatch& shape);
 
     std::vector<DrawBatch> batches_;  // the first used_ are this frame's; the rest keep capacity

@@ -27,7 +27,7 @@ void readOptional(const Json& data, const char* key, T& out, ReadContext& contex
 Material::Material(const Material& other)
     : name_((other.assetPath_.empty() ? other.name_ : other.assetPath_) + " (Instance)"), color_(other.color_),
       secondColor_(other.secondColor_), mainTexture_(other.mainTexture_), mainTextureOffset_(other.mainTextureOffset_),
-      mainTextureScale_(other.mainTextureScale_) {}
+      mainTextureScale_(other.mainTextureScale_), translucent_(other.translucent_) {}
 
 MaterialPtr Material::fromJson(const Json& data, const std::string& where) {
     ReadContext context;

@@ -7,6 +7,10 @@
 // `secondColor`. A sky material paints `color` at the top of the view and `secondColor` at the
 // bottom.
 //
+// A translucent material (set in code, as the ghost racer's) lets what is behind it show through
+// by its colour's alpha: drawn after everything opaque, blended. Any other is opaque whatever its
+// alpha.
+//
 // File form: {"color": "#RRGGBB" | [r, g, b, a], "secondColor": ..., "mainTexture": "stripes",
 //             "mainTextureOffset": [x, y], "mainTextureScale": [x, y]} — every key optional.
 #pragma once
@@ -64,6 +68,8 @@ public:
     void setMainTextureOffset(Vector2 offset) { mainTextureOffset_ = offset; }
     Vector2 mainTextureScale() const { return mainTextureScale_; }
     void setMainTextureScale(Vector2 scale) { mainTextureScale_ = scale; }
+    bool translucent() const { return translucent_; }
+    void setTranslucent(bool translucent) { translucent_ = translucent; }
 
 private:
     std::string assetPath_;
@@ -73,6 +79,7 @@ private:
     TextureKind mainTexture_ = TextureKind::None;
     Vector2 mainTextureOffset_{0, 0};
     Vector2 mainTextureScale_{1, 1};
+    bool translucent_ = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

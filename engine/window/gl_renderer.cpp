@@ -89,6 +89,7 @@ flat in vec4 vColor;
 uniform sampler2D uPattern;
 uniform vec4 uSecondColor;
 uniform vec3 uFogColor;
+uniform bool uTranslucent;
 out vec4 fragColor;
 void main() {
 #ifdef PATTERNED
@@ -102,8 +103,9 @@ void main() {
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     vec3 color = surface.rgb * (uAmbient + uLightColor * diffuse);
 #endif
-    // Alpha marks what is covered: the presenter lays the rest over the background.
-    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), 1.0);
+    // Alpha marks what is covered: the presenter lays the rest over the background. Only a
+    // translucent material's surface covers by its colour's alpha; others are opaque whatever it is.
+    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), uTranslucent ? surface.a : 1.0);
 }
 )";
 
@@ -143,6 +145,7 @@ bool GlRenderer::MeshProgram::build(GlslDialect dialect, const std::string& vert
     fog = program.uniform("uFog");
     fogColor = program.uniform("uFogColor");
     fogRange = program.uniform("uFogRange");
+    translucent = program.uniform("uTranslucent");
     return true;
 }
 
@@ -347,6 +350,7 @@ void GlRenderer::setFrameUniforms(MeshProgram& program, World& world, const Came
     glUniform3f(program.fogColor, fogColor.r, fogColor.g, fogColor.b);
     glUniform2f(program.fogRange, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
     glUniform1i(program.pattern, 0);
+    glUniform1i(program.translucent, 0);
 }
 
 void GlRenderer::uploadInstances(const Matrix4& viewProjection, Vector3 eye) {
@@ -426,54 +430,71 @@ void GlRenderer::draw(World& world) {
         glActiveTexture(GL_TEXTURE0);
 
         for (auto& [id, mesh] : customMeshes_) mesh.used = false;
-        for (size_t b = 0; b < drawList_.batches().size(); ++b) {
-            const DrawBatch& batch = drawList_.batches()[b];
-            const VisibleRange& range = visibleRanges_[b];
-            if (range.count == 0) continue;  // everything in it is out of view or turned away
-            const GpuMesh* mesh = nullptr;
-            if (range.streamed) {
-                glBindVertexArray(stream_.vertexArray);
-            } else {
-                mesh = batch.customSource ? &customMeshFor(*batch.customSource)
-                                          : &primitives_[static_cast<int>(batch.mesh)];
-                glBindVertexArray(mesh->vertexArray);
-                glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-                auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
-                size_t base = range.first * kInstanceFloats * sizeof(float);
-                for (GLuint column = 0; column < 4; ++column)
-                    glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                          reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-                glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + 16 * sizeof(float)));
+        // Translucent batches go last, blended over what stands behind them without hiding it
+        // from what is drawn after (their depth is not written); coverage still adds up in alpha.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                for (auto& programs : meshPrograms_)
+                    for (MeshProgram& program : programs) {
+                        glUseProgram(program.program.id());
+                        glUniform1i(program.translucent, 1);
+                    }
             }
+            for (size_t b = 0; b < drawList_.batches().size(); ++b) {
+                const DrawBatch& batch = drawList_.batches()[b];
+                const VisibleRange& range = visibleRanges_[b];
+                if (batch.translucent != (pass == 1)) continue;
+                if (range.count == 0) continue;  // everything in it is out of view or turned away
+                const GpuMesh* mesh = nullptr;
+                if (range.streamed) {
+                    glBindVertexArray(stream_.vertexArray);
+                } else {
+                    mesh = batch.customSource ? &customMeshFor(*batch.customSource)
+                                              : &primitives_[static_cast<int>(batch.mesh)];
+                    glBindVertexArray(mesh->vertexArray);
+                    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+                    auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+                    size_t base = range.first * kInstanceFloats * sizeof(float);
+                    for (GLuint column = 0; column < 4; ++column)
+                        glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                              reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+                    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<void*>(base + 16 * sizeof(float)));
+                }
 
-            if (skipsBackFaces(batch.mesh)) {
-                glEnable(GL_CULL_FACE);
-                glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
-            } else {
-                glDisable(GL_CULL_FACE);
+                if (skipsBackFaces(batch.mesh)) {
+                    glEnable(GL_CULL_FACE);
+                    glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
+                } else {
+                    glDisable(GL_CULL_FACE);
+                }
+                bool patterned = batch.texture != TextureKind::None;
+                MeshProgram& program = meshPrograms_[range.streamed][patterned];
+                glUseProgram(program.program.id());
+                if (patterned) {
+                    glBindTexture(GL_TEXTURE_2D, patterns_[static_cast<int>(batch.texture)]);
+                    glUniform4f(program.secondColor, batch.secondColor.r, batch.secondColor.g, batch.secondColor.b,
+                                batch.secondColor.a);
+                    glUniform2f(program.textureOffset, batch.textureOffset.x, batch.textureOffset.y);
+                    glUniform2f(program.textureScale, batch.textureScale.x, batch.textureScale.y);
+                }
+                if (range.streamed)
+                    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count * 6), GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(range.first * 6 * sizeof(uint32_t)));
+                else
+                    glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                            static_cast<GLsizei>(range.count));
+                ++stats.drawCalls;
+                stats.instancesDrawn += static_cast<int>(range.instances);
             }
-            bool patterned = batch.texture != TextureKind::None;
-            MeshProgram& program = meshPrograms_[range.streamed][patterned];
-            glUseProgram(program.program.id());
-            if (patterned) {
-                glBindTexture(GL_TEXTURE_2D, patterns_[static_cast<int>(batch.texture)]);
-                glUniform4f(program.secondColor, batch.secondColor.r, batch.secondColor.g, batch.secondColor.b,
-                            batch.secondColor.a);
-                glUniform2f(program.textureOffset, batch.textureOffset.x, batch.textureOffset.y);
-                glUniform2f(program.textureScale, batch.textureScale.x, batch.textureScale.y);
-            }
-            if (range.streamed)
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count * 6), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(range.first * 6 * sizeof(uint32_t)));
-            else
-                glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                        static_cast<GLsizei>(range.count));
-            ++stats.drawCalls;
-            stats.instancesDrawn += static_cast<int>(range.instances);
         }
         glBindVertexArray(0);
         glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
         for (auto it = customMeshes_.begin(); it != customMeshes_.end();) {
             if (it->second.used) {
                 ++it;

@@ -55,7 +55,7 @@ private:
         ShaderProgram program;
         GLint viewProjection = -1, textureOffset = -1, textureScale = -1, pattern = -1, secondColor = -1;
         GLint lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1, cameraForward = -1;
-        GLint fog = -1, fogColor = -1, fogRange = -1;
+        GLint fog = -1, fogColor = -1, fogRange = -1, translucent = -1;
         bool build(GlslDialect dialect, const std::string& vertex, const std::string& fragment);
     };
     // The streamed quads of this frame: world-space vertices and the quad index pattern.

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/input_state.h"
 #include "engine/render/quality_settings.h"
+#include "engine/window/drawing_startup.h"
 #include "engine/window/freed_memory.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
@@ -21,7 +22,6 @@
 #include "engine/window/screenshot.h"
 
 #if BRANNOCK_WINDOW_UI
-#include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/key_binding.h"
 #include "engine/ui/ui_system.h"
 #endif
@@ -61,11 +61,7 @@ class WindowHost {
 public:
     ~WindowHost() {
         if (imguiPlatform_) ImGui_ImplSDL2_Shutdown();
-        if (imguiRenderer_) ImGui_ImplOpenGL3_Shutdown();
-#if BRANNOCK_WINDOW_UI
-        setUiFonts({});  // they belong to the atlas destroyed with the context
-#endif
-        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        stopDrawing();
         renderer_.reset();
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
@@ -95,24 +91,10 @@ public:
         if (!context_) return fail("no OpenGL 3.3 context");
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
-        renderer_ = std::make_unique<GlRenderer>(GlslDialect::Desktop330);
-        if (!renderer_->initialise()) {
-            Log::warning("Window: " + renderer_->error());
-            return false;
-        }
-        IMGUI_CHECKVERSION();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;  // no imgui.ini in the working folder
-        // The pixel font first: the inspector keeps it as its default. Labels get DejaVu (or
-        // the pixel font where DejaVu is missing), added before the backend builds the atlas.
-        io.Fonts->AddFontDefault();
-#if BRANNOCK_WINDOW_UI
-        addUiFonts(*io.Fonts);
-#endif
+        renderer_ = startDrawing(GlslDialect::Desktop330);
+        if (!renderer_) return false;
         imguiPlatform_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-        imguiRenderer_ = ImGui_ImplOpenGL3_Init(glslHeader(GlslDialect::Desktop330).c_str());
-        return imguiPlatform_ && imguiRenderer_;
+        return imguiPlatform_;
     }
 
     int run(World& world, const WindowOptions& options) {
@@ -279,7 +261,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool videoStarted_ = false;
-    bool imguiPlatform_ = false, imguiRenderer_ = false;
+    bool imguiPlatform_ = false;
     std::unique_ptr<GlRenderer> renderer_;
 };
 

@@ -11,6 +11,7 @@
 #include "game/powerups/adjacant_manager.h"
 #include "game/powerups/colaps_controller.h"
 #include "game/powerups/fracture_controoler.h"
+#include "game/race/physics_layers.h"
 
 namespace game {
 namespace {

@@ -9,6 +9,7 @@
 #include "game/powerups/adjacant_manager.h"
 #include "game/powerups/colaps_controller.h"
 #include "game/race/hud_menu_manager.h"
+#include "game/race/physics_layers.h"
 
 namespace game {
 namespace {
@@ -91,7 +92,7 @@ void FractureControoler::OnFractureObject() {
     }
     if (rb) rb->setKinematic(false);
     if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setTrigger(false);
-    if (gameObject().layer() == kStandingBuildingLayer) gameObject().setLayer(0);  // the default layer
+    if (gameObject().layer() == kStandingBuildingLayer) gameObject().setLayer(kDefaultLayer);
     if (!frozen())
         invoke("DeActiveSelf",
                static_cast<float>(engine::Random::global().range(kVanishAfterMin, kVanishAfterMax + 1)));

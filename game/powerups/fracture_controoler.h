@@ -18,11 +18,6 @@ namespace game {
 
 class AdjacantManager;
 
-// The layer of a standing building's parts (its intact pieces, floor volumes and lot): they meet
-// everything an object on the default layer meets except each other, so a tower that nobody
-// touches keeps no pairs in the physics. A piece that breaks turns solid and leaves it.
-inline constexpr int kStandingBuildingLayer = 11;
-
 class FractureControoler : public engine::Component, public Fracturable {
 public:
     engine::Handle<AdjacantManager> adjacantManager;

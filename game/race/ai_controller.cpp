@@ -5,6 +5,7 @@
 #include "game/race/catalogue_speed.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/physics_layers.h"
 #include "game/race/play_state.h"
 #include "game/race/player_controller.h"
 #include "game/race/race_level.h"
@@ -66,7 +67,7 @@ void AiController::onCollisionEnter(const engine::Collision& collision) {
         Ismove = false;
         playState(Aianimator.get(), MConstants::isPlayerWin ? "Fail" : "Win");
     }
-    if (other->layer() == kGroundLayer) {
+    if (other->layer() == kRoadLayer) {
         if (Falldawn) Falldawn = false;
         seams_.touch(transform(), collider_, collision);
     }
@@ -75,7 +76,7 @@ void AiController::onCollisionEnter(const engine::Collision& collision) {
 
 // Only the seams: a rival's fall ends on its first touch of the ground and stays ended.
 void AiController::onCollisionStay(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->layer() == kGroundLayer)
+    if (collision.gameObject && collision.gameObject->layer() == kRoadLayer)
         seams_.touch(transform(), collider_, collision);
 }
 

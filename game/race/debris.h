@@ -6,11 +6,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
+#include "game/race/physics_layers.h"
 
 namespace game {
 
-// The layer of debris that no longer matters to play: it hits neither racers nor other debris.
-inline constexpr int kDebrisLayer = 9;
 // Linear and angular drag of settling debris: a piece sliding at 5 m/s stops within a second.
 inline constexpr float kDebrisDrag = 3;
 

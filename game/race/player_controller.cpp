@@ -6,6 +6,7 @@
 #include "game/race/catalogue_speed.h"
 #include "game/race/hud_menu_manager.h"
 #include "game/race/m_constants.h"
+#include "game/race/physics_layers.h"
 #include "game/race/play_state.h"
 #include "game/race/racer_drive.h"
 #include "game/race/racer_track.h"
@@ -70,7 +71,7 @@ void PlayerController::onCollisionEnter(const engine::Collision& collision) {
             playState(animator, "Fail");
         }
     }
-    if (other->layer() == kGroundLayer) {
+    if (other->layer() == kRoadLayer) {
         if (Falldawn) Falldawn = false;
         seams_.touch(transform(), collider_, collision);
     }
@@ -97,13 +98,13 @@ void PlayerController::touchSection(VehicleArea_Manger& section) {
 }
 
 void PlayerController::onCollisionStay(const engine::Collision& collision) {
-    if (!collision.gameObject || collision.gameObject->layer() != kGroundLayer) return;
+    if (!collision.gameObject || collision.gameObject->layer() != kRoadLayer) return;
     if (Falldawn) Falldawn = false;
     seams_.touch(transform(), collider_, collision);
 }
 
 void PlayerController::onCollisionExit(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->layer() == kGroundLayer && !Falldawn) Falldawn = true;
+    if (collision.gameObject && collision.gameObject->layer() == kRoadLayer && !Falldawn) Falldawn = true;
 }
 
 void PlayerController::onTriggerEnter(engine::Collider& other) {

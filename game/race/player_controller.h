@@ -49,7 +49,4 @@ private:
     float climbBaseHeight_ = 0;  // the height the aeroplane climbs from and sinks back to
 };
 
-// The drivable-surface layer.
-inline constexpr int kGroundLayer = 12;
-
 }  // namespace game

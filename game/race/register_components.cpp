@@ -12,6 +12,7 @@
 #include "game/race/game_manager.h"
 #include "game/race/homing.h"
 #include "game/race/hud_menu_manager.h"
+#include "game/race/hum_by_distance.h"
 #include "game/race/level_complete.h"
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
@@ -32,6 +33,7 @@ void registerRaceComponents(engine::TypeRegistry& types) {
     types.add<GameManager>("GameManager");
     types.add<FormButtons>("FormButtons");
     types.add<HudMenuManager>("HudMenuManager");
+    types.add<HumByDistance>("HumByDistance");
     types.add<PlayerController>("PlayerController");
     types.add<Playercamera>("Playercamera");
     types.add<SpaceTrackController>("SpaceTrackController");

@@ -10,6 +10,7 @@ void CoinHandler::reflect(engine::TypeBuilder<CoinHandler>& type) {
         .field("noIncreamentor", &CoinHandler::noIncreamentor)
         .field("coin1xAnimation", &CoinHandler::coin1xAnimation)
         .field("coin3xAnimation", &CoinHandler::coin3xAnimation)
+        .field("countDelay", &CoinHandler::countDelay)
         .operation("OnGoldAddition", &CoinHandler::OnGoldAddition);
 }
 void CoinHandler::OnGoldAddition(int coins, bool boosted) { startRoutine(coinRoutine(coins, boosted)); }
@@ -23,7 +24,7 @@ engine::Routine CoinHandler::coinRoutine(int coins, bool boosted) {
         show(coin1xAnimation, true);
         show(coin3xAnimation, false);
     }
-    co_await engine::WaitForSeconds{2.0f};
+    co_await engine::WaitForSeconds{countDelay};
     if (NoIncreamentor* counter = noIncreamentor.get()) counter->AddRemoveGold(rollStart_, coins);
 }
 

@@ -1,5 +1,5 @@
-// Sequences a coin effect: shows the plain or the boosted effect, then starts its counter
-// rolling from 0 up to the amount.
+// Sequences a coin effect: shows the plain or the boosted effect, then, `countDelay` seconds on,
+// starts its counter rolling from 0 up to the amount.
 #pragma once
 
 #include "engine/core/reflection.h"
@@ -15,6 +15,9 @@ public:
     engine::Handle<NoIncreamentor> noIncreamentor;
     engine::Handle<engine::GameObject> coin1xAnimation;
     engine::Handle<engine::GameObject> coin3xAnimation;
+    // Seconds from the effect to the start of the roll; a screen that leaves soon after the
+    // payout wants it short, so the amount can be read before it goes.
+    float countDelay = 2.0f;
 
     void OnGoldAddition(int coins, bool boosted);
 

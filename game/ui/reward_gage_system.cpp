@@ -39,6 +39,8 @@ void RewardGageSystem::reflect(engine::TypeBuilder<RewardGageSystem>& type) {
         .field("payoutButtons", &RewardGageSystem::payoutButtons)
         .field("coinHandler", &RewardGageSystem::coinHandler)
         .field("balanceCounter", &RewardGageSystem::balanceCounter)
+        .field("coin1xText", &RewardGageSystem::coin1xText)
+        .field("coin2xText", &RewardGageSystem::coin2xText)
         .field("wheelMesh", &RewardGageSystem::wheelMesh)
         .field("segmentLabels", &RewardGageSystem::segmentLabels)
         .operation("GenerateMesh", &RewardGageSystem::GenerateMesh)
@@ -63,8 +65,11 @@ void RewardGageSystem::onEnable() {
     show(coin1xAnimation, false);
     show(coin2xAnimation, false);
     if (Needle* n = needle.get()) n->canRotate = true;
-    // A new result: the wheel pays again.
+    // A new result: the wheel pays again, and nothing is won yet.
     payoutStarted_ = false;
+    if (CoinHandler* effect = coinHandler.get())
+        if (NoIncreamentor* won = effect->noIncreamentor.get())
+            if (engine::Label* figure = won->goldText.get()) figure->setText("0");
     for (auto& button : payoutButtons)
         if (engine::Button* b = button.get()) b->interactable = true;
 }
@@ -209,8 +214,14 @@ void RewardGageSystem::Reset() {
     if (Needle* n = needle.get()) n->canRotate = true;
 }
 
+int RewardGageSystem::currentMultiplier() const {
+    const int index = GetCurrentTriangleIndex();
+    return index < 0 ? 0 : rewardTrianglesData[static_cast<size_t>(index)].multiplier;
+}
+
 void RewardGageSystem::startPayout(int coins, bool boosted) {
     payoutStarted_ = true;
+    if (Needle* n = needle.get(); n && n->canRotate) n->Stop();
     for (auto& button : payoutButtons)
         if (engine::Button* b = button.get()) b->interactable = false;
     startRoutine(countCoinsIn(coins, boosted));
@@ -226,6 +237,7 @@ engine::Routine RewardGageSystem::countCoinsIn(int coins, bool boosted) {
         show(coin1xAnimation, true);
         show(coin2xAnimation, false);
     }
+    sayAmount(boosted ? coin2xAnimation.get() : coin1xAnimation.get(), boosted ? coin2xText : coin1xText, coins);
     co_await engine::WaitForSeconds{1.5f};
     if (SlidingNumber* counter = animatorScript.get()) counter->AddToNumber(static_cast<float>(coins));
     if (NumberAnimatorScript* balance = balanceCounter.get())
@@ -242,15 +254,27 @@ engine::Routine RewardGageSystem::countCoinsIn(int coins, bool boosted) {
     }
 }
 
+void RewardGageSystem::sayAmount(engine::GameObject* effect, const std::string& text, int coins) {
+    engine::Label* label = effect ? effect->getComponent<engine::Label>() : nullptr;
+    if (!label) return;
+    std::string said = text;
+    const std::string mark = "{coins}";
+    if (auto at = said.find(mark); at != std::string::npos) said.replace(at, mark.size(), std::to_string(coins));
+    label->setText(said);
+}
+
 void WatchVideoButton::reflect(engine::TypeBuilder<WatchVideoButton>& type) {
     type.field("rewardGage", &WatchVideoButton::rewardGage)
         .field("coinAmountText", &WatchVideoButton::coinAmountText)
+        .field("multiplierText", &WatchVideoButton::multiplierText)
         .operation("ButtonClickedCallback", &WatchVideoButton::ButtonClickedCallback);
 }
 void WatchVideoButton::update() {
     RewardGageSystem* wheel = rewardGage.get();
     engine::Label* text = coinAmountText.get();
     if (wheel && text) text->setText(std::to_string(wheel->GetRewardCoins()));
+    if (engine::Label* multiplier = multiplierText.get(); wheel && multiplier)
+        multiplier->setText("x" + std::to_string(wheel->currentMultiplier()));
 }
 
 void WatchVideoButton::ButtonClickedCallback() {

@@ -4,10 +4,12 @@
 // counter, adds the coins to the balance, saves and moves on to the next race.
 //
 // One payout per result: once one has started, further payout presses are refused (and the
-// designer's payoutButtons stop taking presses) until the wheel is shown again.
+// designer's payoutButtons stop taking presses) until the wheel is shown again. Any payout stops
+// the needle where it is, so the wheel no longer swings past the choice made.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/reflection.h"
@@ -51,6 +53,9 @@ public:
     // the balance rolling up to its new value, both on the result screen.
     engine::Handle<CoinHandler> coinHandler;
     engine::Handle<NumberAnimatorScript> balanceCounter;
+    // What the coin effects' labels say while they show; {coins} stands for the amount paid.
+    std::string coin1xText = "+{coins} coins";
+    std::string coin2xText = "+{coins} bonus coins!";
     // Draws the wheel: GenerateMesh puts the fan into it, each segment in its colour. Optional.
     engine::Handle<engine::UiMesh> wheelMesh;
     // Label i names segment i; the one under the needle is bold and white, the rest plain grey.
@@ -65,6 +70,8 @@ public:
     void GenerateMesh();
     // multiplier under the needle x earnedCoins; 0 without segments.
     int GetRewardCoins();
+    // The multiplier of the segment under the needle; 0 without segments.
+    int currentMultiplier() const;
     int GetEarnedCoins() const { return earnedCoins; }
     void SetEarnedCoins(int coins) { earnedCoins = coins; }
     // The segment under the needle: the first whose running boundary lies above the needle's
@@ -88,6 +95,8 @@ private:
     bool refuseSecondPayout(const char* what) const;
     void startPayout(int coins, bool boosted);
     engine::Routine countCoinsIn(int coins, bool boosted);
+    // Writes `text`, {coins} replaced by `coins`, into the effect's label.
+    static void sayAmount(engine::GameObject* effect, const std::string& text, int coins);
     void highlightLabels();
     // The fan in the mesh widget's terms: its points and one colour per point by segment.
     void fillWheelMesh(const std::vector<size_t>& verticesPerSegment);
@@ -102,6 +111,8 @@ class WatchVideoButton : public engine::Component {
 public:
     engine::Handle<RewardGageSystem> rewardGage;
     engine::Handle<engine::Label> coinAmountText;
+    // Shows the multiplier the video would pay ("x3"). Optional.
+    engine::Handle<engine::Label> multiplierText;
     std::function<void(int)> onWatchVideoButtonClicked;  // not used
 
     void update() override;

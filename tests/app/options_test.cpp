@@ -34,6 +34,7 @@ TEST(CommandLine, BadValuesAreRefusedWithTheReason) {
         {{"--assets"}, "--assets needs a folder"},
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--replay"}, "--replay needs a replay file"},
+        {{"--ghost"}, "--ghost shows the bot its ghost: give --autoplay with it"},
         {{"--replay", "r.brr", "--autoplay"},
          "--replay plays the recorded race's own inputs: give it without --autoplay or --level"},
         {{"--level", "3", "--replay", "r.brr"},

@@ -24,6 +24,7 @@
 #include "game/data/store/player_data_controller.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
+#include "game/ui/reward_gage_system.h"
 #include "tests/support/fresh_record.h"
 
 namespace {
@@ -168,6 +169,14 @@ TEST_F(RaceSoundTest, AfterAWinTheTuneAndEveryHumAreSilentOnceTheWinSoundHasPlay
     EXPECT_LT(after.peak, kSilent) << "between the win sound and the result: " << describe(after);
     const Level result = level(resultAt, end);
     EXPECT_LT(result.peak, kSilent) << "the result screen: " << describe(result);
+
+    // "No thanks": the WON figure rolls up with the coin sound.
+    auto* wheel = world_.findObjectOfType<game::RewardGageSystem>();
+    ASSERT_TRUE(wheel);
+    wheel->OnNoThanks();
+    const std::size_t paidAt = now();
+    const Level counting = level(paidAt, runFor(1));
+    EXPECT_GT(counting.rmsDb(), -40) << "the coin count-up: " << describe(counting);
 }
 
 TEST_F(RaceSoundTest, AfterALossTheLosingSoundIsHeardAndThenNothing) {

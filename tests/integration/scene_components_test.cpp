@@ -20,6 +20,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/levels/levels_manager.h"
+#include "game/powerups/king_kong_controller.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/water_safing.h"
@@ -76,14 +77,35 @@ TEST_F(SceneComponents, TheResultScreenFlashesAsItOpensAndAPayoutRollsTheCoinsWo
     ASSERT_TRUE(flash);
     world_.runFrame();
     EXPECT_TRUE(flash->activeSelf());
+    EXPECT_EQ(textOf(child(result, {"CoinsWon", "Value"})), "0") << "nothing is won before a choice";
+    EXPECT_EQ(textOf(child(result, {"WatchVideo", "Multiplier"})).substr(0, 1), "x");
     world_.runSeconds(0.7);
     EXPECT_FALSE(flash->activeSelf()) << "three flashes, then hidden";
 
     ASSERT_TRUE(tap(child(result, {"NoThanks"})));
-    world_.runSeconds(2.7);  // the screen is left at 3 s
+    world_.runSeconds(1.0);  // the amount won rolls up from the payout's start, to be read while it shows
+    EXPECT_EQ(textOf(child(result, {"CoinsWon", "Value"})), "100");
+    world_.runSeconds(1.7);  // the screen is left at 3 s
     ASSERT_TRUE(result->activeSelf());
     EXPECT_EQ(textOf(child(result, {"CoinsWon", "Value"})), "100");
     EXPECT_EQ(textOf(child(result, {"Balance", "Value"})), std::to_string(balance + 100));
+}
+
+// The gorilla roars and stomps with sounds of its own, not the race's loss sound or engine hum.
+TEST_F(SceneComponents, TheGorillaHasSoundsOfItsOwn) {
+    auto* gorilla = world_.findObjectOfType<game::KingKongController>(true);
+    ASSERT_TRUE(gorilla);
+    ASSERT_TRUE(gorilla->initalSound && gorilla->runningSound);
+    std::vector<std::string> raceSounds = {hub().LooseSounds->assetPath(), hub().WinSounds->assetPath()};
+    for (auto& form : hub().Playerlist)
+        if (auto* hum = form ? form->getComponent<engine::AudioSource>() : nullptr; hum && hum->clip)
+            raceSounds.push_back(hum->clip->assetPath());
+    for (const auto& sound : {gorilla->initalSound, gorilla->runningSound}) {
+        SCOPED_TRACE(sound->assetPath());
+        EXPECT_GT(sound->length(), 0.5);
+        for (const std::string& other : raceSounds) EXPECT_NE(sound->assetPath(), other);
+    }
+    EXPECT_NE(gorilla->initalSound->assetPath(), gorilla->runningSound->assetPath());
 }
 
 TEST_F(SceneComponents, TheNotEnoughCoinsPopUpIsTheOutOfCashMenu) {

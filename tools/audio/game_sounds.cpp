@@ -103,10 +103,10 @@ std::vector<double> win() {
     std::vector<double> mix(framesFor(1.8));
     const int arpeggio[] = {3, 7, 10, 15};  // C5 E5 G5 C6
     const std::size_t step = framesFor(0.13);
-    for (int n = 0; n < 4; ++n) addNote(mix, n * step, framesFor(0.3), pitch(arpeggio[n]), 0.25, true);
+    for (int n = 0; n < 4; ++n) addNote(mix, n * step, framesFor(0.3), pitch(arpeggio[n]), 0.42, true);
     const std::size_t chordStart = 4 * step;
     for (int semitones : {3, 7, 10, 15})
-        addNote(mix, chordStart, mix.size() - chordStart, pitch(semitones), 0.12, true, 0.02);
+        addNote(mix, chordStart, mix.size() - chordStart, pitch(semitones), 0.21, true, 0.02);
     return mix;
 }
 
@@ -115,7 +115,7 @@ std::vector<double> loss() {
     std::vector<double> mix(framesFor(1.9));
     const int notes[] = {-2, -3, -4};  // G4 F#4 F4
     const std::size_t step = framesFor(0.38);
-    for (int n = 0; n < 3; ++n) addNote(mix, n * step, step, pitch(notes[n]), 0.35, true, 0.04);
+    for (int n = 0; n < 3; ++n) addNote(mix, n * step, step, pitch(notes[n]), 0.7, true, 0.04);
     const std::size_t start = 3 * step;
     const std::size_t length = mix.size() - start;
     const double base = pitch(-5);  // E4
@@ -123,7 +123,7 @@ std::vector<double> loss() {
     for (std::size_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kRate;
         turns += base * (1.0 + 0.012 * sineTurns(5.0 * t)) / kRate;
-        mix[start + i] += 0.35 * envelope(i, length, 0.04) * reedy(turns);
+        mix[start + i] += 0.7 * envelope(i, length, 0.04) * reedy(turns);
     }
     return mix;
 }
@@ -133,8 +133,34 @@ std::vector<double> coins() {
     std::vector<double> mix(framesFor(1.2));
     const std::size_t step = framesFor(0.15);
     for (std::size_t n = 0; n * step + framesFor(0.25) <= mix.size(); ++n) {
-        addNote(mix, n * step, framesFor(0.06), pitch(14), 0.22, false, 0.002);                    // B5
-        addNote(mix, n * step + framesFor(0.06), framesFor(0.19), pitch(19), 0.22, false, 0.002);  // E6
+        addNote(mix, n * step, framesFor(0.06), pitch(14), 0.3, false, 0.002);                    // B5
+        addNote(mix, n * step + framesFor(0.06), framesFor(0.19), pitch(19), 0.3, false, 0.002);  // E6
+    }
+    return mix;
+}
+
+// The gorilla's roar as it rises: a low, rough voice that slides down, growling at 28 Hz.
+std::vector<double> gorillaRoar() {
+    std::vector<double> mix(framesFor(1.4));
+    double turns = 0;
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        const double progress = static_cast<double>(i) / static_cast<double>(mix.size());
+        const double t = static_cast<double>(i) / kRate;
+        turns += (150.0 - 70.0 * progress) / kRate;
+        const double growl = 0.6 + 0.4 * sineTurns(28.0 * t);
+        mix[i] = 0.5 * envelope(i, mix.size(), 0.12) * growl * (reedy(turns) + 0.5 * reedy(1.5 * turns));
+    }
+    return mix;
+}
+
+// The gorilla's charge: six heavy footfalls, each a low thump that dies away quickly.
+std::vector<double> gorillaStomps() {
+    std::vector<double> mix(framesFor(1.6));
+    const std::size_t step = framesFor(0.26);
+    const std::size_t length = framesFor(0.22);
+    for (std::size_t n = 0; n < 6; ++n) {
+        addNote(mix, n * step, length, 55.0, 0.55, false, 0.004);
+        addNote(mix, n * step, framesFor(0.05), 165.0, 0.2, true, 0.002);
     }
     return mix;
 }
@@ -146,10 +172,10 @@ std::vector<double> tune(const std::vector<int>& melody, const std::vector<int>&
     const std::size_t beat = framesFor(beatSeconds);
     std::vector<double> mix(beat * melody.size());
     for (std::size_t n = 0; n < melody.size(); ++n)
-        if (melody[n] != kRest) addNote(mix, n * beat, beat, pitch(melody[n]), 0.22, true);
+        if (melody[n] != kRest) addNote(mix, n * beat, beat, pitch(melody[n]), 0.155, true);
     const std::size_t bassBeats = melody.size() / bass.size();
     for (std::size_t n = 0; n < bass.size(); ++n)
-        if (bass[n] != kRest) addNote(mix, n * bassBeats * beat, bassBeats * beat, pitch(bass[n]), 0.2, false, 0.02);
+        if (bass[n] != kRest) addNote(mix, n * bassBeats * beat, bassBeats * beat, pitch(bass[n]), 0.14, false, 0.02);
     return mix;
 }
 
@@ -163,6 +189,8 @@ std::vector<GeneratedSound> makeGameSounds() {
         {"win.ogg", toPcm(win()), false},
         {"loss.ogg", toPcm(loss()), false},
         {"coins.ogg", toPcm(coins()), false},
+        {"gorilla_roar.ogg", toPcm(gorillaRoar()), false},
+        {"gorilla_stomps.ogg", toPcm(gorillaStomps()), false},
         // C major, bright and bouncy.
         {"tune_sunny_road.ogg",
          toPcm(tune({3, 7, 10, 7, 8, 12, 15, 12, 10, 7, 5, 7, 3, R, 3, R}, {-21, -16, -19, -14}, 0.36)), true},

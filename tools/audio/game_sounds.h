@@ -1,5 +1,5 @@
-// Synthesises the game's stock sounds: the engine hum, the form change, win, loss, coins and
-// the background tunes. Everything is computed with plain arithmetic (no libm oscillators, no
+// Synthesises the game's stock sounds: the engine hum, the form change, win, loss, coins, the
+// gorilla's roar and footfalls, and the background tunes. Everything is computed with plain arithmetic (no libm oscillators, no
 // time or random seed), so the same source gives the same samples on every machine; the
 // committed Ogg Vorbis files in assets/audio are checked, decoded, against them.
 #pragma once

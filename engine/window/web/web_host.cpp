@@ -29,9 +29,9 @@
 #include "engine/core/world.h"
 #include "engine/render/adaptive_render_scale.h"
 #include "engine/render/input_state.h"
-#include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/key_binding.h"
 #include "engine/ui/ui_system.h"
+#include "engine/window/drawing_startup.h"
 #include "engine/window/gl.h"
 #include "engine/window/gl_renderer.h"
 #include "engine/window/overlay_frame.h"
@@ -85,21 +85,8 @@ public:
         emscripten_webgl_make_context_current(context_);
         resizeCanvas();
 
-        renderer_ = std::make_unique<GlRenderer>(GlslDialect::Es300);
-        if (!renderer_->initialise()) {
-            Log::warning("Window: " + renderer_->error());
-            return false;
-        }
-        IMGUI_CHECKVERSION();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.Fonts->AddFontDefault();
-        addUiFonts(*io.Fonts);
-        if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
-            Log::warning("Window: the UI renderer did not start");
-            return false;
-        }
+        renderer_ = startDrawing(GlslDialect::Es300);
+        if (!renderer_) return false;
 
         world_.addSystem(renderer_.get());
         listen();

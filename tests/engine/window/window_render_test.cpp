@@ -277,6 +277,22 @@ TEST_F(WindowRender, SkyGradientRunsFromTheTopColourToTheBottomColourBehindTheMe
     }
 }
 
+// A translucent material (the ghost racer's) lets what is behind it show through by its alpha;
+// one behind an opaque box stays hidden, and over the empty view it still covers the background.
+TEST_F(WindowRender, ATranslucentBoxIsBlendedOverWhatStandsBehindIt) {
+    box("opaque wall", {0, 0, 3}, {1, 0, 0, 1}, {8, 8, 1});
+    box("translucent in front", {-1.5f, 0, 0}, {0, 1, 0, 0.5f}).material().setTranslucent(true);
+    box("translucent behind the wall", {1.5f, 0, 6}, {0, 0, 1, 0.5f}, {2, 2, 2}).material().setTranslucent(true);
+    box("opaque in front", {1.5f, -2.5f, 0}, {1, 1, 0, 1});
+    Image image = render();
+    auto [fx, fy] = pixelOf(image, {-1.5f, 0, 0});
+    EXPECT_TRUE(near(image.at(fx, fy), {0.5f, 0.5f, 0, 1}, 16)) << "half green over the red wall";
+    auto [bx, by] = pixelOf(image, {1.5f, -2.5f, 0});
+    EXPECT_TRUE(near(image.at(bx, by), {1, 1, 0, 1})) << "the opaque box in front";
+    auto [wx, wy] = pixelOf(image, {1.5f, 0, 6});
+    EXPECT_TRUE(near(image.at(wx, wy), {1, 0, 0, 1})) << "the wall hides what is behind it";
+}
+
 TEST_F(WindowRender, SwitchedOffObjectsAndDisabledRenderersAreNotDrawn) {
     MeshRenderer& off = box("off", {-2, 0, 0}, {1, 0, 0, 1});
     MeshRenderer& disabled = box("disabled", {2, 0, 0}, {0, 1, 0, 1});

@@ -9,6 +9,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/race/ai_controller.h"
 #include "game/race/form_feedback.h"
+#include "game/race/hum_by_distance.h"
+#include "game/race/m_constants.h"
+#include "game/race/player_controller.h"
 #include "game/race/racer_livery.h"
 #include "game/race/vehicle_area_manger.h"
 #include "tests/game/race/race_fixture.h"
@@ -187,6 +190,34 @@ TEST_F(FormLooks, TheFeedbackFollowsTheControllerTheObjectHasNow) {
     ASSERT_FALSE(rival.sameTrack());
     EXPECT_TRUE(feedback.splash->activeSelf());
     EXPECT_FLOAT_EQ(feedback.engineSound->pitch, feedback.wrongFormPitch);
+}
+
+// A rival's hum: full within 8 units of the player's racer, fading with the square of what is left
+// of the way to 80 units, silent beyond; a rival driving away from the player grows faint.
+using RivalHum = testing::RaceWorld;
+TEST_F(RivalHum, FallsWithItsDistanceFromThePlayer) {
+    PlayerController& player = racer<PlayerController>(VehicleType::Car);
+    MConstants::CurrentSelectedPlayer = &player;
+    AiController& rival = racer<AiController>(VehicleType::Car);
+    auto& sound = rival.gameObject().addComponent<engine::AudioSource>();
+    sound.playOnAwake = false;
+    auto& hum = rival.gameObject().addComponent<HumByDistance>();
+    hum.engineSound = &sound;
+    struct Case {
+        float distance, volume;
+    };
+    const Case cases[] = {{0, 0.2f}, {8, 0.2f}, {44, 0.05f}, {80, 0}, {300, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        EXPECT_NEAR(hum.volumeAt(c.distance), c.volume, 1e-6f);
+        rival.transform().setPosition({player.transform().position().x, player.transform().position().y,
+                                       player.transform().position().z + c.distance});
+        world.runFrame();
+        EXPECT_NEAR(sound.volume, c.volume, 1e-6f) << "the source plays at what the distance gives";
+    }
+    MConstants::CurrentSelectedPlayer = nullptr;
+    world.runFrame();
+    EXPECT_NEAR(sound.volume, 0.2f, 1e-6f) << "with no player to hear it, the hum keeps its volume";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/slider.h"
 #include "game/levels/levels_manager.h"
 #include "game/race/hud_menu_manager.h"
+#include "game/race/physics_layers.h"
 #include "game/race/vehicle_area_manger.h"
 #include "tests/game/race/race_fixture.h"
 
@@ -215,7 +216,7 @@ TEST_F(Driving, ProgressBarsReadTheShareOfTheLevelCoveredUntilThePlayerWins) {
 
 TEST_F(Driving, FormSwitchedOnInMidAirDropsUntilItTouchesTheGround) {
     engine::GameObject& ground = world.createObject("ground");
-    ground.setLayer(kGroundLayer);
+    ground.setLayer(kRoadLayer);
     ground.addComponent<engine::BoxCollider>().setSize({20, 1, 2000});
     ground.transform().setPosition({0, -0.5f, 500});
     auto& car = driver<PlayerController>(VT::Car, 100);
@@ -245,7 +246,7 @@ TEST_F(Driving, FormSwitchedOnInMidAirDropsUntilItTouchesTheGround) {
 TEST_F(Driving, RacersRideOverTheSeamBetweenSectionsButNotOverAWall) {
     auto ground = [&](float fromZ, float toZ, float top) {
         engine::GameObject& box = world.createObject("ground");
-        box.setLayer(kGroundLayer);
+        box.setLayer(kRoadLayer);
         box.addComponent<engine::BoxCollider>().setSize({20, 1, toZ - fromZ});
         box.transform().setPosition({0, top - 0.5f, (fromZ + toZ) / 2});
     };

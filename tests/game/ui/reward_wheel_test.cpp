@@ -46,6 +46,8 @@ struct WheelTest : MenuFixture {
     SlidingNumber* counter = nullptr;
     GameObject *coin1x = nullptr, *coin2x = nullptr, *noVideo = nullptr;
     engine::Label* videoText = nullptr;
+    engine::Label* videoMultiplier = nullptr;
+    engine::Label* coin1xLabel = nullptr;
     engine::Button *claim = nullptr, *noThanks = nullptr;
     std::vector<engine::Label*> multiplierLabels;
 
@@ -77,6 +79,7 @@ struct WheelTest : MenuFixture {
         wheel->multiplierTextsParent = &texts;
         coin1x = &object("Coin1x", wheelObject);
         coin2x = &object("Coin2x", wheelObject);
+        coin1xLabel = &coin1x->addComponent<engine::Label>();
         wheel->coin1xAnimation = coin1x;
         wheel->coin2xAnimation = coin2x;
         counter = &object("Counter").addComponent<SlidingNumber>();
@@ -90,6 +93,8 @@ struct WheelTest : MenuFixture {
         video.rewardGage = wheel;
         videoText = &label("VideoCoins", &video.gameObject());
         video.coinAmountText = videoText;
+        videoMultiplier = &label("VideoMultiplier", &video.gameObject());
+        video.multiplierText = videoMultiplier;
     }
     void TearDown() override {
         MenuHub::uninstall();
@@ -210,6 +215,7 @@ TEST_F(WheelTest, ACompletedVideoPaysTheMultiplierTimesTheEarnedCoins) {
     pointAt(100);  // segment 1, multiplier 3
     world.runFrame();
     EXPECT_EQ(videoText->text, "150");
+    EXPECT_EQ(videoMultiplier->text, "x3") << "the video button shows the multiplier it pays";
     wheel->WatchVideoButtonClicked();
     EXPECT_FALSE(needle->canRotate);
     ASSERT_EQ(adverts.videosShown, 1);
@@ -275,8 +281,9 @@ TEST_F(WheelTest, PlainPayoutsPayTheirAmountWithThePlainEffect) {
         wheelObject->setActive(true);
         world.runFrame();
         c.press(*wheel);
-        EXPECT_TRUE(needle->canRotate);
+        EXPECT_FALSE(needle->canRotate) << "the choice is made: the needle stops";
         EXPECT_TRUE(coin1x->activeSelf());
+        EXPECT_EQ(coin1xLabel->text, "+" + std::to_string(c.coins) + " coins");
         EXPECT_FALSE(coin2x->activeSelf());
         advance(1.45);
         EXPECT_EQ(counter->desiredNumber, static_cast<float>(expected));

@@ -1,0 +1,1 @@
+// a folder the table does not know
