@@ -9,6 +9,7 @@
 #include "engine/ui/modal.h"
 #include "engine/ui/pointer_down_handler.h"
 #include "engine/ui/row_layout.h"
+#include "engine/ui/shape_picture.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_mesh.h"
@@ -26,6 +27,7 @@ void registerUiComponents(engine::TypeRegistry& types) {
     types.add<Modal>("Modal");
     types.add<PointerDownHandler>("PointerDownHandler");
     types.add<RowLayout>("RowLayout");
+    types.add<ShapePicture>("ShapePicture");
     types.add<Slider>("Slider");
     types.add<Toggle>("Toggle");
     types.add<UiMesh>("UiMesh");

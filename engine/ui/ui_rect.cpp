@@ -14,7 +14,22 @@ void UiRect::reflect(TypeBuilder<UiRect>& type) {
         .field("anchoredPosition", &UiRect::anchoredPosition)
         .field("sizeDelta", &UiRect::sizeDelta)
         .field("pivot", &UiRect::pivot)
-        .field("raycastTarget", &UiRect::raycastTarget);
+        .field("raycastTarget", &UiRect::raycastTarget)
+        .field("turnsInLandscape", &UiRect::turnsInLandscape)
+        .field("landscape", &UiRect::landscape);
+}
+
+void UiPlacement::reflect(FieldList<UiPlacement>& fields) {
+    fields.field("anchorMin", &UiPlacement::anchorMin)
+        .field("anchorMax", &UiPlacement::anchorMax)
+        .field("anchoredPosition", &UiPlacement::anchoredPosition)
+        .field("sizeDelta", &UiPlacement::sizeDelta)
+        .field("pivot", &UiPlacement::pivot);
+}
+
+UiPlacement UiRect::placementOn(Vector2 screenSize) const {
+    if (turnsInLandscape && screenSize.x > screenSize.y) return landscape;
+    return {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot};
 }
 
 namespace {
@@ -35,20 +50,21 @@ WidgetLayout placeWidget(const GameObject& object, Vector2 screenSize, ParentLay
     const UiRect* rect = object.getComponent<UiRect>();
     if (!rect) return {parent.rect, times(parent.pixelScale, ownScale)};
 
-    Vector2 anchorMin = rect->anchorMin, anchorMax = rect->anchorMax, anchoredPosition = rect->anchoredPosition;
+    const UiPlacement place = rect->placementOn(screenSize);
+    Vector2 anchorMin = place.anchorMin, anchorMax = place.anchorMax, anchoredPosition = place.anchoredPosition;
     const float rowWidth = parent.pixelScale.x > 0 ? parent.rect.size().x / parent.pixelScale.x : 0;
     if (std::optional<Vector2> offset = rowOffsetOf(object, rowWidth)) {
         anchorMin.x = anchorMax.x = 0.5f;
-        anchoredPosition.x = offset->x + (rect->pivot.x - 0.5f) * rect->sizeDelta.x;
+        anchoredPosition.x = offset->x + (place.pivot.x - 0.5f) * place.sizeDelta.x;
         anchoredPosition.y += offset->y;
     }
     Vector2 parentSize = parent.rect.size();
     Vector2 boxMin = parent.rect.min + times(parentSize, anchorMin);
     Vector2 boxSize = times(parentSize, anchorMax - anchorMin);
-    Vector2 pivotPoint = boxMin + times(boxSize, rect->pivot) + times(anchoredPosition, parent.pixelScale);
-    Vector2 unscaled = boxSize + times(rect->sizeDelta, parent.pixelScale);
+    Vector2 pivotPoint = boxMin + times(boxSize, place.pivot) + times(anchoredPosition, parent.pixelScale);
+    Vector2 unscaled = boxSize + times(place.sizeDelta, parent.pixelScale);
     Vector2 size = times(unscaled, ownScale);
-    Vector2 min = pivotPoint - times(size, rect->pivot);
+    Vector2 min = pivotPoint - times(size, place.pivot);
     return {{min, min + size}, times(parent.pixelScale, ownScale)};
 }
 }  // namespace

@@ -35,6 +35,17 @@ struct WidgetLayout {
     Vector2 pixelScale{1, 1};
 };
 
+// One way of placing a widget: the anchors, offset, size and pivot described above.
+struct UiPlacement {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 anchoredPosition{0, 0};
+    Vector2 sizeDelta{100, 100};
+    Vector2 pivot{0.5f, 0.5f};
+
+    static void reflect(FieldList<UiPlacement>& fields);
+};
+
 class UiRect : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
@@ -42,6 +53,13 @@ public:
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
     Vector2 pivot{0.5f, 0.5f};
+    // A widget that stands elsewhere on a landscape screen (wider than tall) says so here, and
+    // `landscape` is its placement there; the fields above place it on a portrait screen.
+    bool turnsInLandscape = false;
+    UiPlacement landscape;
+
+    // The placement in force on a screen of this size.
+    UiPlacement placementOn(Vector2 screenSize) const;
     // A widget with this flag takes presses even without a button (a pop-up's backdrop that
     // must keep presses from reaching the screen below).
     bool raycastTarget = false;

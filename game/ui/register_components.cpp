@@ -10,8 +10,11 @@
 #include "game/ui/needle.h"
 #include "game/ui/no_video_alert_dialog_manager.h"
 #include "game/ui/out_of_cash_menu.h"
+#include "game/ui/pause_panel.h"
 #include "game/ui/power_up_shop.h"
 #include "game/ui/power_up_stock_label.h"
+#include "game/ui/pulse.h"
+#include "game/ui/race_screen_mode.h"
 #include "game/ui/rate_ui_menu_manager.h"
 #include "game/ui/reward_gage_system.h"
 #include "game/ui/save_problem_notice.h"
@@ -37,8 +40,11 @@ void registerMenuComponents(engine::TypeRegistry& types) {
     types.add<NoVideoAlertDialogManager>("NoVideoAlertDialogManager");
     types.add<NumberAnimatorScript>("NumberAnimatorScript");
     types.add<OutOfCashMenu>("OutOfCashMenu");
+    types.add<PausePanel>("PausePanel");
     types.add<PowerUpShop>("PowerUpShop");
     types.add<PowerUpStockLabel>("PowerUpStockLabel");
+    types.add<Pulse>("Pulse");
+    types.add<RaceScreenMode>("RaceScreenMode");
     types.add<RateUIMenuManager>("RateUIMenuManager");
     types.add<RewardGageSystem>("RewardGageSystem");
     types.add<SaveProblemNotice>("SaveProblemNotice");

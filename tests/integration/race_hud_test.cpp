@@ -110,20 +110,21 @@ TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOri
         {"Rival1Progress", "Name"},
         {"Rival2Progress"},
         {"Rival2Progress", "Name"},
-        {"StoreButton"},
-        {"HowToPlayButton"},
-        {"SettingsButton"},
-        {"SideControls", "RetryButton"},
-        {"SideControls", "RateButton"},
-        {"SideControls", "ShareButton"},
-        {"SideControls", "ExitButton"},
-        {"TornadoButton"},
-        {"LightningButton"},
-        {"GorillaButton"},
+        {"MenuControls", "MenuRow", "StoreButton"},
+        {"MenuControls", "MenuRow", "HowToPlayButton"},
+        {"MenuControls", "MenuRow", "SettingsButton"},
+        {"MenuControls", "MenuRow", "RetryButton"},
+        {"MenuControls", "MenuRow", "RateButton"},
+        {"MenuControls", "MenuRow", "ShareButton"},
+        {"MenuControls", "MenuRow", "ExitButton"},
+        {"PowerUpControls", "TornadoButton"},
+        {"PowerUpControls", "LightningButton"},
+        {"PowerUpControls", "GorillaButton"},
         {"InstructionPanel"},
         {"TutorialPanel"},
         {"RaceLostNotice"},
         {"FormButtons"},
+        {"RacingControls", "PauseButton"},
     };
     std::vector<GameObject*> widgets;
     for (const auto& path : paths) {
@@ -135,13 +136,19 @@ TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOri
         for (size_t i = 0; i < widgets.size(); ++i) {
             const ScreenRect r = engine::layoutOf(*widgets[i], size).rect;
             EXPECT_TRUE(inside(r, size)) << widgets[i]->name() << " at " << describe(r);
-            // The start panel shows before the race, tutorial stops early in it, the lost-race notice
-            // once the rivals are home: the three are not laid out against each other.
-            auto panel = [](const std::string& name) {
-                return name == "InstructionPanel" || name == "TutorialPanel" || name == "RaceLostNotice";
+            // The menu and the start panel show before the race; the pause control and the power-ups
+            // during it, tutorial stops early in it, the lost-race notice once the rivals are home:
+            // what never shows together is not laid out against each other.
+            auto phase = [](const std::string& name) {
+                if (name == "MenuControls" || name == "InstructionPanel") return 1;
+                if (name == "RacingControls" || name == "PowerUpControls") return 2;
+                if (name == "TutorialPanel") return 3;
+                if (name == "RaceLostNotice") return 4;
+                return 0;  // always up
             };
             for (size_t j = 0; j < i; ++j) {
-                if (panel(paths[i][0]) && panel(paths[j][0])) continue;
+                const int a = phase(paths[i][0]), b = phase(paths[j][0]);
+                if (a != 0 && b != 0 && a != b && !(a == 2 && b > 2) && !(b == 2 && a > 2)) continue;
                 const ScreenRect other = engine::layoutOf(*widgets[j], size).rect;
                 EXPECT_FALSE(r.overlaps(other)) << named(paths[i]) << " at " << describe(r) << " and "
                                                 << named(paths[j]) << " at " << describe(other);
@@ -152,13 +159,13 @@ TEST_F(RaceHud, TopBarSideControlsPowerUpsAndPanelsStayApartAndOnScreenInBothOri
 
 // The store names each power-up as the race screen's button for it does.
 TEST_F(RaceHud, TheStoreNamesThePowerUpsAsTheRaceScreenDoes) {
-    ASSERT_TRUE(integration::tap(world_, child(raceScreen(), {"StoreButton"})));
+    ASSERT_TRUE(integration::tap(world_, child(raceScreen(), {"MenuControls", "MenuRow", "StoreButton"})));
     GameObject* store = hub().subMenusList[static_cast<size_t>(game::SubMenuNames::STORE)].get();
     ASSERT_TRUE(store && store->activeInHierarchy());
     const std::vector<std::pair<std::string, std::string>> pairs = {
         {"TornadoButton", "TornadoItem"}, {"LightningButton", "LightBombItem"}, {"GorillaButton", "GorillaItem"}};
     for (const auto& [button, item] : pairs) {
-        GameObject* onRace = child(raceScreen(), {button, "Caption"});
+        GameObject* onRace = child(raceScreen(), {"PowerUpControls", button, "Caption"});
         GameObject* inStore = child(store, {item, "Caption"});
         ASSERT_TRUE(onRace && inStore) << button;
         EXPECT_EQ(inStore->getComponent<engine::Label>()->text, onRace->getComponent<engine::Label>()->text);
@@ -178,7 +185,7 @@ TEST_F(RaceHud, TheBalanceShowsOnceLabelledAsStarsAndTheStoreShowsItToo) {
     ASSERT_TRUE(caption);
     EXPECT_EQ(caption->getComponent<engine::Label>()->text, "STARS");
 
-    ASSERT_TRUE(integration::tap(world_, child(raceScreen(), {"StoreButton"})));
+    ASSERT_TRUE(integration::tap(world_, child(raceScreen(), {"MenuControls", "MenuRow", "StoreButton"})));
     GameObject* store = hub().subMenusList[static_cast<size_t>(game::SubMenuNames::STORE)].get();
     ASSERT_TRUE(store && store->activeInHierarchy());
     GameObject* value = child(store, {"Balance", "Value"});

@@ -59,8 +59,9 @@ TEST_F(RaceHudWindow, TheCurrentFormKeepsItsColourInsideAWhiteFrameOnBothScreens
         ASSERT_EQ(shot->width, int(size.x));
         const engine::ScreenRect carRect = engine::layoutOf(car, size).rect;
         const engine::ScreenRect boatRect = engine::layoutOf(boat, size).rect;
-        // Above the caption: the car's red (#E83A3A), as bright as when it could be pressed.
-        Rgb fill = pixel(*shot, carRect.center().x, carRect.min.y + carRect.size().y * 0.2f);
+        // Above the caption, beside the car's picture: the car's red (#E83A3A), as bright as when
+        // it could be pressed.
+        Rgb fill = pixel(*shot, carRect.min.x + carRect.size().x * 0.12f, carRect.min.y + carRect.size().y * 0.12f);
         EXPECT_GT(fill.r, 200);
         EXPECT_LT(fill.g, 100);
         EXPECT_LT(fill.b, 100);

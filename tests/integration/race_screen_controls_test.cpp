@@ -2,6 +2,7 @@
 // menu, the side controls answer their keys, and a race the rivals have finished offers a retry.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,13 +89,14 @@ TEST_F(RaceScreenControls, TheSideControlsAnswerTheirKeys) {
     };
     game::ShareChannel::clear();
     const std::vector<Case> cases{
-        {'h', "HowToPlayButton", [&] { return shown(hub().HowToplay.get()); }},
-        {'o', "SettingsButton",
+        {'h', "MenuControls/MenuRow/HowToPlayButton", [&] { return shown(hub().HowToplay.get()); }},
+        {'o', "MenuControls/MenuRow/SettingsButton",
          [&] { return hub().subMenuVisible() && hub().currentSubMenu == game::SubMenuNames::SETTING; }},
-        {'s', "StoreButton",
+        {'s', "MenuControls/MenuRow/StoreButton",
          [&] { return hub().subMenuVisible() && hub().currentSubMenu == game::SubMenuNames::STORE; }},
-        {'p', "SideControls/ShareButton", [&] { return game::ShareChannel::offered().size() == 1; }, false},
-        {'q', "SideControls/ExitButton", [&] { return world_.quitRequested(); }, false},
+        {'p', "MenuControls/MenuRow/ShareButton", [&] { return game::ShareChannel::offered().size() == 1; }, false},
+        // Exit asks first; Escape answers "stay".
+        {'q', "MenuControls/MenuRow/ExitButton", [&] { return shown(child(raceScreen(), {"ExitConfirm"})); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -114,7 +116,11 @@ TEST_F(RaceScreenControls, TheSideControlsAnswerTheirKeys) {
         EXPECT_FALSE(hub().subMenuVisible());
         EXPECT_EQ(world_.time().timeScale(), 1) << "the game stays paused";
     }
-    EXPECT_TRUE(shown(child(raceScreen(), {"SideControls", "RateButton"})));
+    EXPECT_TRUE(shown(child(raceScreen(), {"MenuControls", "MenuRow", "RateButton"})));
+    EXPECT_FALSE(world_.quitRequested()) << "the game quit without asking";
+    key('q');
+    key('q');  // the quit question's own key for QUIT
+    EXPECT_TRUE(world_.quitRequested());
 }
 
 // Every setting answers a key while the settings are open, and the race screen's keys that share
@@ -157,19 +163,26 @@ TEST_F(RaceScreenControls, SpaceFiresAMissileOnlyWhileRacingWithNoDialogOpen) {
     };
     EXPECT_EQ(space(), 0u) << "the menu's Space fired a missile";
     EXPECT_TRUE(hub().raceStarted());
+    key(engine::kKeyEscape);  // the pause panel
+    engine::GameObject* pause = child(raceScreen(), {"PausePanel"});
+    ASSERT_TRUE(shown(pause));
     key('h');
     ASSERT_TRUE(shown(hub().HowToplay.get()));
     EXPECT_EQ(space(), 0u) << "Space on a dialog fired a missile";
     EXPECT_FALSE(shown(hub().HowToplay.get())) << "Space presses the dialog's button";
+    EXPECT_EQ(space(), 0u) << "Space on the pause panel fired a missile";
+    key(engine::kKeyEscape);
+    ASSERT_FALSE(shown(pause));
     EXPECT_EQ(space(), 1u);
 }
 
-// R retries the race: the scene loads again on the same level.
+// R retries the race (from the pause panel while racing): the scene loads again on the same level.
 TEST_F(RaceScreenControls, RetryingFromTheRaceScreenLoadsTheSameLevelAgain) {
     key(engine::kKeyReturn);
     ASSERT_TRUE(hub().raceStarted());
     world_.runFrames(60);
     const game::GameManager* before = &hub();
+    key(engine::kKeyEscape);  // the pause panel offers the retry while racing
     key('r');
     world_.runFrames(3);
     EXPECT_NE(&hub(), before) << "the scene was not reloaded";
@@ -198,6 +211,81 @@ TEST_F(RaceScreenControls, OnceBothRivalsHaveFinishedTheRaceScreenOffersARetry) 
     EXPECT_NE(&hub(), before) << "the retry did not reload the race";
     EXPECT_EQ(record().currentSelectLevel, 1);
     EXPECT_FALSE(shown(hub().raceLostNotice.get()));
+}
+
+}  // namespace
+
+namespace {
+
+// The race screen shows what racing needs: the menu before the start, the pause control from the
+// start on, and the power-ups only from the start until the race is decided, on a level with a
+// building (level 1 has none, level 4 has one).
+TEST_F(RaceScreenControls, ThePowerUpsAreOfferedOnlyWhileRacingOnALevelWithABuilding) {
+    engine::GameObject* menu = child(raceScreen(), {"MenuControls"});
+    engine::GameObject* pause = child(raceScreen(), {"RacingControls", "PauseButton"});
+    engine::GameObject* gorilla = child(raceScreen(), {"PowerUpControls", "GorillaButton"});
+    ASSERT_TRUE(menu && pause && gorilla);
+    struct Case {
+        int level;
+        bool offered;
+    };
+    for (const Case& c : {Case{1, false}, Case{4, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        record().currentSelectLevel = record().UnlimitedLevel = c.level;
+        world_.loadSceneNow(0);
+        world_.runFrames(3);
+        menu = child(raceScreen(), {"MenuControls"});
+        pause = child(raceScreen(), {"RacingControls", "PauseButton"});
+        gorilla = child(raceScreen(), {"PowerUpControls", "GorillaButton"});
+        EXPECT_TRUE(shown(menu));
+        EXPECT_FALSE(shown(pause));
+        EXPECT_FALSE(shown(gorilla)) << "a power-up before the start";
+        if (shown(hub().HowToplay.get())) key(engine::kKeyReturn);  // a level that opens with how to play
+        key(engine::kKeyReturn);  // START
+        ASSERT_TRUE(hub().raceStarted());
+        EXPECT_FALSE(shown(menu)) << "the menu covers the track while racing";
+        EXPECT_TRUE(shown(pause));
+        EXPECT_EQ(shown(gorilla), c.offered);
+        hub().isGameOver = true;  // decided: the result comes next
+        world_.runFrames(2);
+        EXPECT_FALSE(shown(gorilla)) << "a power-up after the race was decided";
+    }
+}
+
+// The pause control and Escape open the pause panel; the race waits under it, also after a
+// pop-up opened from it resumes the game as it closes; RESUME and Escape go back to the race.
+TEST_F(RaceScreenControls, ThePausePanelHoldsTheRaceUntilResumed) {
+    key(engine::kKeyReturn);
+    world_.runFrames(30);
+    game::PlayerController* player = game::MConstants::CurrentSelectedPlayer.get();
+    ASSERT_TRUE(player && player->Ismove);
+    engine::GameObject* panel = child(raceScreen(), {"PausePanel"});
+    ASSERT_TRUE(integration::tap(world_, child(raceScreen(), {"RacingControls", "PauseButton"})));
+    ASSERT_TRUE(shown(panel));
+    const engine::Vector3 at = player->transform().position();
+    auto stillWaiting = [&](const char* when) {
+        world_.runFrames(60);
+        EXPECT_EQ(world_.time().timeScale(), 0) << when;
+        EXPECT_NEAR(player->transform().position().z, at.z, 1e-4f) << "the racer moved " << when;
+    };
+    stillWaiting("under the pause panel");
+    key('o');  // settings, from the panel
+    ASSERT_TRUE(hub().subMenuVisible());
+    key(engine::kKeyEscape);  // closing settings resumes the game by itself
+    ASSERT_FALSE(hub().subMenuVisible());
+    EXPECT_TRUE(shown(panel));
+    stillWaiting("after the settings closed");
+    key(engine::kKeyEscape);
+    EXPECT_FALSE(shown(panel));
+    EXPECT_EQ(world_.time().timeScale(), 1);
+    world_.runFrames(30);
+    EXPECT_GT(std::abs(player->transform().position().z - at.z), 0.1f) << "the race did not go on";
+
+    key(engine::kKeyEscape);
+    ASSERT_TRUE(shown(panel)) << "Escape opens the panel while racing";
+    ASSERT_TRUE(integration::tap(world_, child(panel, {"Buttons", "ResumeButton"})));
+    EXPECT_FALSE(shown(panel));
+    EXPECT_EQ(world_.time().timeScale(), 1);
 }
 
 }  // namespace

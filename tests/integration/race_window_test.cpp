@@ -160,7 +160,7 @@ TEST_F(RaceWindow, AClickOnADialogsBackdropOverStartDoesNotStartTheRace) {
     const engine::Vector2 startAt = centreOf(*start());
     player.steps = {
         {"open how to play", [&] { return menuWaits(); },
-         [&] { pushClick(centreOf(*child(raceScreen(), {"HowToPlayButton"}))); }},
+         [&] { pushClick(centreOf(*child(raceScreen(), {"MenuControls", "MenuRow", "HowToPlayButton"}))); }},
         {"click over START", [&] { return shown(hub().HowToplay.get()); }, [&] { pushClick(startAt); }},
         {"look at the screen", [] { return false; }, [] {}},
     };

@@ -4,6 +4,8 @@
 // being saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,7 +49,7 @@ TEST_F(SceneComponents, HowToPlayOpensFromItsButtonPausingTheRaceAndClosesResumi
     engine::GameObject* panel = child(race, {"HowToPlayPanel"});
     ASSERT_TRUE(panel);
     ASSERT_FALSE(panel->activeSelf());
-    ASSERT_TRUE(tap(child(race, {"HowToPlayButton"})));
+    ASSERT_TRUE(tap(child(race, {"MenuControls", "MenuRow", "HowToPlayButton"})));
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(world_.time().timeScale(), 0) << "nothing moves while the player reads";
     ASSERT_TRUE(tap(child(panel, {"CloseButton"})));
@@ -55,18 +57,25 @@ TEST_F(SceneComponents, HowToPlayOpensFromItsButtonPausingTheRaceAndClosesResumi
     EXPECT_EQ(world_.time().timeScale(), 1);
 }
 
-TEST_F(SceneComponents, TheStartCaptionFlashesWhileTheRaceWaitsForIt) {
-    engine::GameObject* caption = child(hub().menusList[0].get(), {"InstructionPanel", "StartButton", "Caption"});
-    ASSERT_TRUE(caption);
+// START draws the eye by swelling and settling, never by hiding its caption: the call to action
+// is readable on every frame.
+TEST_F(SceneComponents, TheStartControlPulsesWithItsCaptionAlwaysShown) {
+    engine::GameObject* start = child(hub().menusList[0].get(), {"InstructionPanel", "StartButton"});
+    engine::GameObject* caption = child(start, {"Caption"});
+    ASSERT_TRUE(start && caption);
     auto* label = caption->getComponent<engine::Label>();
     ASSERT_TRUE(label);
-    int shown = 0, hidden = 0;
-    for (int frame = 0; frame < 60; ++frame) {
+    float smallest = 10, largest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
         world_.runFrame();
-        (label->enabled() ? shown : hidden) += 1;
+        EXPECT_TRUE(label->isActiveAndEnabled() && label->text == "START") << "frame " << frame;
+        const float scale = start->transform().localScale().x;
+        smallest = std::min(smallest, scale);
+        largest = std::max(largest, scale);
     }
-    EXPECT_GT(shown, 10);
-    EXPECT_GT(hidden, 10);
+    EXPECT_LT(smallest, 1.02f);
+    EXPECT_GT(largest, 1.05f);
+    EXPECT_LE(largest, 1.08f + 1e-4f);
 }
 
 TEST_F(SceneComponents, TheResultScreenFlashesAsItOpensAndAPayoutRollsTheCoinsWonAndTheBalance) {

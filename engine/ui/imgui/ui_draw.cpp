@@ -169,11 +169,11 @@ void drawLabel(ImDrawList& list, const Label& label, const ScreenRect& r, Vector
 
 // Where a widget turns and scales about, on the screen: its pivot, or the middle of the rect it
 // takes over when it has no rect of its own.
-Vector2 pivotPoint(const GameObject& object, const WidgetLayout& layout) {
+Vector2 pivotPoint(const GameObject& object, const WidgetLayout& layout, Vector2 screenSize) {
     const UiRect* rect = object.getComponent<UiRect>();
     if (!rect) return layout.rect.center();
-    Vector2 size = layout.rect.size();
-    return layout.rect.min + Vector2{size.x * rect->pivot.x, size.y * rect->pivot.y};
+    Vector2 size = layout.rect.size(), pivot = rect->placementOn(screenSize).pivot;
+    return layout.rect.min + Vector2{size.x * pivot.x, size.y * pivot.y};
 }
 
 // Triangles one by one, so each vertex keeps its own colour; mesh y points up the screen.
@@ -216,7 +216,7 @@ std::vector<Turn> turnsOf(const GameObject& object, Vector2 screenSize) {
         float degrees = zDegrees(o->transform());
         if (std::abs(degrees) > 1e-4f) {
             float radians = degrees * kPi / 180.0f;
-            turns.push_back({pivotPoint(*o, layoutOf(*o, screenSize)), std::cos(radians), std::sin(radians)});
+            turns.push_back({pivotPoint(*o, layoutOf(*o, screenSize), screenSize), std::cos(radians), std::sin(radians)});
         }
         const Transform* parent = o->transform().parent();
         o = parent ? &parent->gameObject() : nullptr;
@@ -237,7 +237,7 @@ void drawWidget(ImDrawList& list, GameObject& object, Vector2 screenSize) {
                     image->outlineWidth * layout.pixelScale.x);
     } else if (button)
         drawRect(list, r, tint);
-    if (UiMesh* mesh = enabledOn<UiMesh>(object)) drawMesh(list, *mesh, pivotPoint(object, layout), layout.pixelScale);
+    if (UiMesh* mesh = enabledOn<UiMesh>(object)) drawMesh(list, *mesh, pivotPoint(object, layout, screenSize), layout.pixelScale);
     if (Slider* slider = enabledOn<Slider>(object)) drawSlider(list, *slider, r);
     if (Toggle* toggle = enabledOn<Toggle>(object)) drawToggle(list, *toggle, r);
     if (Label* label = enabledOn<Label>(object)) drawLabel(list, *label, r, layout.pixelScale);

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/imgui/ui_fonts.h"
 #include "engine/ui/label.h"
+#include "engine/ui/shape_picture.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/toggle.h"
@@ -188,6 +189,32 @@ TEST_F(UiDrawTest, LabelsDrawAsWideAsTheHeadlessMeasureSays) {
     EXPECT_GE(left, 20 - 1.0f);
     EXPECT_LE(right, 320 + 1.0f);
     EXPECT_GT(bottom - top, 40) << "two lines";
+}
+
+// A picture of flat shapes becomes its mesh's triangles, each shape in its colour, later shapes on
+// top; a shape that cannot be drawn is skipped and named.
+TEST_F(UiDrawTest, AShapePictureDrawsEachShapeInItsColour) {
+    GameObject& icon = widget("Icon", {100, 100}, {100, 50});
+    icon.addComponent<UiMesh>();
+    ShapePicture& picture = icon.addComponent<ShapePicture>();
+    PictureShape body{.kind = "box", .at = {0, 0}, .size = {40, 20}, .color = {1, 0, 0, 1}};
+    PictureShape wheel{.kind = "disc", .at = {10, -10}, .radius = 5, .color = {0, 0, 1, 1}};
+    PictureShape sail{.kind = "polygon", .points = {{0, 0}, {10, 0}, {0, 20}}, .color = {0, 1, 0, 1}};
+    PictureShape broken{.kind = "polygon", .points = {{0, 0}, {1, 1}}};
+    picture.shapes = {body, wheel, sail, broken};
+    LogCapture log;
+    picture.build();
+    const UiMesh& mesh = *icon.getComponent<UiMesh>();
+    EXPECT_EQ(mesh.problem(), "");
+    EXPECT_EQ(mesh.triangleCount(), 2u + 22u + 1u);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"ShapePicture on Icon: shape 3 (polygon) cannot be drawn"}));
+    std::vector<ImDrawVert> vertices = draw();
+    ASSERT_EQ(vertices.size(), 3u * mesh.triangleCount());
+    EXPECT_EQ(vertices.front().col, rgba(255, 0, 0));
+    EXPECT_EQ(vertices.back().col, rgba(0, 255, 0)) << "the last shape is drawn last";
+    // The box is 40 x 20 around the pivot, the widget's top-left corner (100, 100), y up.
+    EXPECT_NEAR(vertices[0].pos.x, 80, 1e-3f);
+    EXPECT_NEAR(vertices[0].pos.y, 110, 1e-3f);
 }
 
 TEST_F(UiDrawTest, MeshDrawsItsTrianglesWithTheirColoursAroundThePivot) {
