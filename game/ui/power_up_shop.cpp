@@ -47,6 +47,7 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
     type.field("developerBuild", &PowerUpShop::developerBuild)
         .field("testGrantTapThreshold", &PowerUpShop::testGrantTapThreshold)
         .field("testGrantButton", &PowerUpShop::testGrantButton)
+        .field("developerControls", &PowerUpShop::developerControls)
         .operation("AdLightBomb", &PowerUpShop::AdLightBomb)
         .operation("AdTornado", &PowerUpShop::AdTornado)
         .operation("AdGorilla", &PowerUpShop::AdGorilla)
@@ -158,6 +159,8 @@ void PowerUpShop::addStar() {
 
 void PowerUpShop::awake() {
     if (engine::GameObject* button = testGrantButton.get()) button->setActive(developerBuild);
+    for (auto& control : developerControls)
+        if (engine::GameObject* shown = control.get()) shown->setActive(developerBuild);
 }
 
 void PowerUpShop::OnTestBuildUnlockClick() {

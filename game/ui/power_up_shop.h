@@ -31,6 +31,8 @@ public:
     int testGrantTapThreshold = 10;
     // The test grant's button: shown only in a developer build.
     engine::Handle<engine::GameObject> testGrantButton;
+    // Other controls for testers, shown only in a developer build (the result screen's +100 coins).
+    std::vector<engine::Handle<engine::GameObject>> developerControls;
 
     void awake() override;
 
