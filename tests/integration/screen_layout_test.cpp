@@ -92,7 +92,9 @@ protected:
         for (GameObject* b : formButtons()) b->setActive(true);
         mode().setEnabled(false);  // level 1 has no building: the power-ups are put up by hand
         mode().powerUpControls->setActive(true);
-        world_.runFrame();
+        // The largest stock a count can hold still fits its button.
+        record().totalTornadoCount = record().totalLightBombCount = record().totalGorillaAttack = 2147483647;
+        world_.runFrames(2);
     }
 
     // What takes input now and shows: controls and texts, each with its placement.
@@ -172,6 +174,10 @@ TEST_F(ScreenLayout, TheRaceScreenBeforeTheStartWhileRacingAndOnceLost) {
         }
         EXPECT_GT(smallestForm, largestOther);
     }
+
+    GameObject* stock = child(raceScreen(), {"PowerUpControls", "TornadoButton", "Stock"});
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->getComponent<engine::Label>()->text, "x 2147483647");
 
     hub().TutorialPanel->setActive(true);
     checkScreen("a tutorial stop");
