@@ -58,6 +58,7 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
         .field("testGrantButton", &PowerUpShop::testGrantButton)
         .field("conversionNotice", &PowerUpShop::conversionNotice)
         .field("noticeSeconds", &PowerUpShop::noticeSeconds)
+        .field("developerControls", &PowerUpShop::developerControls)
         .operation("AdLightBomb", &PowerUpShop::AdLightBomb)
         .operation("AdTornado", &PowerUpShop::AdTornado)
         .operation("AdGorilla", &PowerUpShop::AdGorilla)
@@ -183,6 +184,8 @@ void PowerUpShop::addStar() {
 
 void PowerUpShop::awake() {
     if (engine::GameObject* button = testGrantButton.get()) button->setActive(developerBuild);
+    for (auto& control : developerControls)
+        if (engine::GameObject* shown = control.get()) shown->setActive(developerBuild);
 }
 
 void PowerUpShop::OnTestBuildUnlockClick() {

@@ -37,6 +37,8 @@ public:
     // real time (the offer that sold it has closed by then).
     engine::Handle<engine::Label> conversionNotice;
     float noticeSeconds = 2.5f;
+    // Other controls for testers, shown only in a developer build (the result screen's +100 coins).
+    std::vector<engine::Handle<engine::GameObject>> developerControls;
 
     void awake() override;
 

@@ -175,6 +175,19 @@ TEST_F(RaceSceneWorld, ThePlayersStoreHasNoTestGrantControl) {
     EXPECT_FALSE(grant->activeInHierarchy());
 }
 
+// The result screen's +100 coins (then the next race) is a tester's control: bound, and hidden in
+// the player's build.
+TEST_F(RaceSceneWorld, ThePlayersResultScreenHasNoDeveloperCoinsControl) {
+    hub().showMenu(game::MenuNames::GAME_OVER);
+    world_.runFrame();
+    engine::GameObject* control = child(hub().gameOverMenu.get(), {"DeveloperCoins"});
+    ASSERT_TRUE(control);
+    auto* button = control->getComponent<engine::Button>();
+    ASSERT_TRUE(button && button->onClick.size() == 1);
+    EXPECT_EQ(button->onClick[0].operation, "OnClickIncrementGold");
+    EXPECT_FALSE(control->activeInHierarchy());
+}
+
 TEST_F(RaceSceneWorld, EveryPopUpSlotIsFilledAndTheWheelNeedleRestsOnTheMiddleSegment) {
     ASSERT_EQ(hub().subMenusList.size(), static_cast<size_t>(game::kSubMenuCount));
     for (int i = 0; i < game::kSubMenuCount; ++i) {

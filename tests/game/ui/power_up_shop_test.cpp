@@ -243,18 +243,22 @@ TEST_F(ShopTest, TheTestGrantAnswersOnlyInADeveloperBuildAndPastItsThreshold) {
     EXPECT_EQ(hub->count("RefreshData"), 2u);
 }
 
-TEST_F(ShopTest, TheTestGrantButtonIsShownOnlyInADeveloperBuild) {
+TEST_F(ShopTest, TheTestGrantAndTheOtherDeveloperControlsAreShownOnlyInADeveloperBuild) {
     for (bool developer : {false, true}) {
         SCOPED_TRACE(developer ? "developer build" : "player build");
         engine::GameObject* button = nullptr;
+        engine::GameObject* coins = nullptr;
         {
             engine::World::Construction batch(world);
             button = &object("TestGrant");
+            coins = &object("DeveloperCoins");
             auto& other = object("PowerUps").addComponent<PowerUpShop>();
             other.developerBuild = developer;
             other.testGrantButton = button;
+            other.developerControls = {coins};
         }
         EXPECT_EQ(button->activeSelf(), developer);
+        EXPECT_EQ(coins->activeSelf(), developer);
     }
 }
 
