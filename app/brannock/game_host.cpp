@@ -226,14 +226,12 @@ std::optional<int> prepareRun(const Options& options, RunStart& start) {
 // The data folder and the seed of the run, and where the log goes.
 std::optional<int> settleRun(const Options& options, const RunStart& start) {
     using namespace engine;
-    if (!start.dataFolder.empty()) {
-        // A folder that cannot be made would lose every save of the run: refused before it starts.
-        std::string error;
-        if (!createDirectories(start.dataFolder, error)) {
-            std::cerr << "brannock: the data directory " << start.dataFolder << " cannot be created: " << error << "\n";
-            return 2;
-        }
-        overrideDataDirectory(start.dataFolder);
+    // A folder that cannot be made would lose every save of the run: refused before it starts,
+    // whether --data-dir or the environment (XDG_DATA_HOME, HOME) names it.
+    if (!start.dataFolder.empty()) overrideDataDirectory(start.dataFolder);
+    if (std::string folder = dataDirectoryPath(), error; !createDirectories(folder, error)) {
+        std::cerr << "brannock: the data directory " << folder << " cannot be created: " << error << "\n";
+        return 2;
     }
     Random::global().setSeed(start.seed);
 

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     app::Options options;
     if (auto error = app::parseOptions(argc, argv, options)) {
-        std::cerr << "brannock: " << *error << "\n" << app::usage();
+        std::cerr << "brannock: " << *error << " (see --help)\n";
         return 2;
     }
     if (options.help) {

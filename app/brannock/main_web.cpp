@@ -20,7 +20,7 @@ int main() {
 
     app::Options options;
     if (auto error = app::parseOptions(static_cast<int>(argv.size()) - 1, argv.data(), options)) {
-        std::cerr << "brannock: " << *error << "\n" << app::usage();
+        std::cerr << "brannock: " << *error << " (see --help)\n";
         return 2;
     }
     if (options.help) {

@@ -233,6 +233,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
     // A replay brings its own race: the bot or a level would make another one.
     if (!options.replayFile.empty() && (options.autoplay || options.level > 0))
         return "--replay plays the recorded race's own inputs: give it without --autoplay or --level";
+    // Only the bot's first race takes the level: a player's own progress is not rewritten.
+    if (options.level > 0 && !options.autoplay) return "--level picks the bot's first race: give --autoplay with it";
     return std::nullopt;
 }
 

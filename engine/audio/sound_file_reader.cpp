@@ -1,13 +1,12 @@
 #include "engine/audio/sound_file_reader.h"
 
 #include <cstdint>
-#include <fstream>
-#include <memory>
 #include <span>
 #include <vector>
 
 #include "engine/audio/ogg_reader.h"
 #include "engine/audio/wav_reader.h"
+#include "engine/core/regular_file.h"
 
 namespace engine {
 namespace {
@@ -25,26 +24,12 @@ SoundReadResult decode(std::span<const std::uint8_t> bytes, const std::string& p
 }  // namespace
 
 SoundReadResult loadSoundFile(const std::string& path, SoundContent content) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return soundReadFailure(path, "cannot open file");
-    // A file of known size is read in one go, straight into place; a stream without one (a pipe)
-    // in large blocks. A byte-by-byte stream costs more than decoding the file.
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (size >= 0 && file) {
-        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
-        file.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size));
-        if (file.bad()) return soundReadFailure(path, "read error");
-        return decode({bytes.get(), static_cast<std::size_t>(file.gcount())}, path, content);
-    }
-    file.clear();
-    std::vector<std::uint8_t> bytes;
-    std::vector<char> block(64 * 1024);
-    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0)
-        bytes.insert(bytes.end(), block.begin(), block.begin() + file.gcount());
-    if (file.bad()) return soundReadFailure(path, "read error");
-    return decode(bytes, path, content);
+    // A regular file only: a pipe in its place would stall the start, a folder ask for a buffer
+    // of absurd size.
+    RegularFileRead read = readRegularFile(path);
+    if (!read.ok()) return soundReadFailure(path, read.error);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
+    return decode({bytes, read.bytes.size()}, path, content);
 }
 
 }  // namespace engine

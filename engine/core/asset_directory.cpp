@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/regular_file.h"
 
 #ifndef BRANNOCK_ASSETS_DIR
 #define BRANNOCK_ASSETS_DIR "assets"
@@ -44,15 +43,25 @@ std::string assetPath(const std::string& relative) {
 }
 
 std::string readAssetText(const std::string& relative) {
-    const std::string path = assetPath(relative);
-    std::error_code error;
-    if (fs::is_directory(path, error)) throw DataError(relative, "is a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(relative, "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    RegularFileRead read = readRegularFile(assetPath(relative));
+    if (!read.ok()) throw DataError(relative, read.error);
+    return std::move(read.bytes);
 }
+
+bool leavesAssetFolder(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\') return !path.empty();
+    int depth = 0;
+    for (const auto& part : fs::path(path)) {
+        if (part == "..")
+            --depth;
+        else if (part != "." && !part.empty())
+            ++depth;
+        if (depth < 0) return true;
+    }
+    return false;
+}
+
+std::string leavingAssetFolder(const std::string& path) { return "the path \"" + path + "\" leaves the assets folder"; }
 
 std::string AssetSearch::failure() const {
     std::string text = "no assets folder (one holding build_index.json) found; looked in:";

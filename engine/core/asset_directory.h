@@ -17,8 +17,13 @@ const std::string& assetDirectory();
 void setAssetDirectory(std::string path);
 // Absolute path of an asset given relative to the asset directory (absolute paths pass through).
 std::string assetPath(const std::string& relative);
-// Reads a whole file; throws DataError naming the file when it cannot (a folder included).
+// Reads a whole file; throws DataError naming the file when it cannot (a folder, a pipe).
 std::string readAssetText(const std::string& relative);
+// Whether a path a designer file names would reach outside the assets folder: an absolute path,
+// or one that climbs out through "..". Such a path is refused before anything is read.
+bool leavesAssetFolder(const std::string& path);
+// The refusal for such a path: "the path "/etc/passwd" leaves the assets folder".
+std::string leavingAssetFolder(const std::string& path);
 
 struct AssetSearch {
     std::string found;                  // empty when no folder qualified

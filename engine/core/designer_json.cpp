@@ -26,12 +26,14 @@ struct ParseFault {
 // Builds the document as the library's own parser would, bottom up: an open object gathers its
 // members and takes them in one allocation when it closes. (The library's builder inserts each
 // member into the object as it comes; its members hold const keys, so every time an object's
-// storage grows it copies every member, whole subtrees included.) A key written twice keeps its
-// first place and its last value, as with the library.
+// storage grows it copies every member, whole subtrees included.) A key written twice in one
+// object stops the parse (the library would keep its last value).
 class DocumentBuilder {
 public:
     Json document;
     ParseFault fault;  // where and why the library refused the text
+    std::string duplicate;     // the path of a key written twice in one object, when one was
+    std::string duplicateKey;  // that key
 
     bool null() { return add(Json(nullptr)); }
     bool boolean(bool b) { return add(Json(b)); }
@@ -55,13 +57,14 @@ public:
         auto& members = value.get_ref<Json::object_t&>();
         members.reserve(o.members.size());
         for (auto& [k, v] : o.members) {
-            bool seen = false;
             for (const auto& earlier : members)
-                if (earlier.first == k) seen = true;
-            if (seen)
-                members[k] = std::move(v);
-            else
-                members.emplace_back(std::move(k), std::move(v));
+                if (earlier.first == k) {
+                    // The library would keep the last value without a word: one of the two is a slip.
+                    duplicate = pathOfOpen() + "/" + k;
+                    duplicateKey = k;
+                    return false;
+                }
+            members.emplace_back(std::move(k), std::move(v));
         }
         o.members.clear();
         return add(std::move(value));
@@ -89,6 +92,14 @@ private:
         std::vector<std::pair<std::string, Json>> members;
         std::vector<Json> items;
     };
+
+    // The path of the object being closed, from the members and items above it.
+    std::string pathOfOpen() const {
+        std::string path;
+        for (size_t d = 0; d < depth_; ++d)
+            path += "/" + (open_[d].object ? open_[d].key : std::to_string(open_[d].items.size()));
+        return path;
+    }
 
     bool open(bool object) {
         if (depth_ == open_.size()) open_.emplace_back();
@@ -136,6 +147,8 @@ std::string describeJsonType(const Json& v) {
 Json parseDesignerJson(const std::string& text, const std::string& label) {
     DocumentBuilder builder;
     if (Json::sax_parse(text, &builder)) return std::move(builder.document);
+    if (!builder.duplicate.empty())
+        throw DataError(label + ":" + builder.duplicate, "the key \"" + builder.duplicateKey + "\" is written twice");
     const ParseFault& fault = builder.fault;
     // Turn the byte offset into a line and column for the designer; the library counts the
     // offending character, so the column is the one after it.

@@ -1,7 +1,8 @@
 // Designer files are JSON: the JSON type every reader uses, the error that refuses a file, and
 // parsing. Parsing turns every fault the JSON library finds (a syntax error, a number too large
 // for a double such as 1e400) into a DataError naming the file, line and column:
-// "levels/level_04.json:12:5: malformed JSON: ...".
+// "levels/level_04.json:12:5: malformed JSON: ...". A key written twice in one object is
+// refused too, by its path: "levels/level_04.json:/lanes/player: the key "player" is written twice".
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/asset_directory.h"
 #include "engine/core/designer_json.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -262,6 +263,10 @@ struct FieldCodec<std::shared_ptr<T>> {
         if (!v.is_object() || !v.contains("asset") || !v["asset"].is_string())
             c.fail("expected an asset {\"asset\": path} or null, found " + describeJsonType(v));
         const std::string& path = v["asset"].get_ref<const std::string&>();
+        if (leavesAssetFolder(path)) {
+            PathScope at(c, "asset");
+            c.fail(leavingAssetFolder(path));
+        }
         try {
             out = T::loadAsset(path);
         } catch (const DataError& e) {

@@ -74,6 +74,15 @@ bool createDirectories(const std::string& path, std::string& error) {
 }
 
 std::string dataDirectory() {
+    std::string path = dataDirectoryPath();
+    std::string error;
+    if (!createDirectories(path, error)) {
+        writeErrorLine("Cannot create the data directory " + path + ": " + error);
+    }
+    return path;
+}
+
+std::string dataDirectoryPath() {
     std::string path;
     {
         std::lock_guard lock(overrideMutex);
@@ -85,10 +94,6 @@ std::string dataDirectory() {
             if (auto home = homeFromPasswordDatabase()) resolved = resolveDataDirectory(nullptr, home->c_str());
         }
         path = resolved.value_or("./brannock-data");
-    }
-    std::string error;
-    if (!createDirectories(path, error)) {
-        writeErrorLine("Cannot create the data directory " + path + ": " + error);
     }
     return path;
 }

@@ -24,6 +24,8 @@ void overrideDataDirectory(const std::string& path);
 // reported on standard error and the path is still returned, so a later write reports the
 // precise failure.
 std::string dataDirectory();
+// The same path, neither created nor reported: for a host that refuses to start without it.
+std::string dataDirectoryPath();
 
 // Creates the directory and its parents; false with a reason in `error` on failure.
 bool createDirectories(const std::string& path, std::string& error);

@@ -17,6 +17,9 @@ BuildIndex BuildIndex::fromFile(const std::string& relativePath) {
         const Json& entry = list[i];
         if (!entry.is_string() || entry.get<std::string>().empty())
             throw DataError(relativePath + ":/scenes/" + std::to_string(i), "expected a scene file name");
+        if (leavesAssetFolder(entry.get<std::string>()))
+            throw DataError(relativePath + ":/scenes/" + std::to_string(i),
+                            leavingAssetFolder(entry.get<std::string>()));
         scenes.push_back(entry.get<std::string>());
     }
     return BuildIndex(std::move(scenes));

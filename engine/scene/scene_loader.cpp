@@ -324,6 +324,10 @@ private:
 
     GameObject& templateInstance(const NodeParts& parts, GameObject* parent, const std::string& scope) {
         std::string path = text(parts[kTemplate], "template", "");
+        if (leavesAssetFolder(path)) {
+            PathStep at(context_, "template");
+            fail(leavingAssetFolder(path));
+        }
         const Json* idValue = parts[kId];
         std::string instanceId = idValue && idValue->is_string() ? idValue->get<std::string>() : "";
         std::string innerScope = instanceId.empty() ? anonymousScope(scope) : scope + instanceId + "/";

@@ -14,11 +14,17 @@ void SenstivityController::reflect(engine::TypeBuilder<SenstivityController>& ty
 }
 void SenstivityController::onEnable() {
     if (PlayerDataSerializeable* record = currentRecord()) {
+        shown_ = record->SensivityValue;
         Value = record->SensivityValue;
         if (Value < kLowestShown) Value = kLowestShown;
     }
     // Showing the value is not the player's change, so the record is left as it is.
     if (engine::Slider* slider = slr.get()) slider->setValueWithoutNotify(Value);
+}
+
+void SenstivityController::onDisable() {
+    PlayerDataSerializeable* record = currentRecord();
+    if (record && record->SensivityValue != shown_) saveCurrentRecord();
 }
 
 void SenstivityController::onValueChanged(float value) {

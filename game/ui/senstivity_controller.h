@@ -1,5 +1,6 @@
 // The steering-sensitivity slider: shows the saved value (never below 0.3) and keeps the
-// player's choice in the save record, which writes it with its next save. Nothing in the race
+// player's choice in the save record; a changed choice is saved when the row is switched off
+// with its settings pop-up (not at every step of a drag). Nothing in the race
 // reads it: the racers keep their lanes and change form by the buttons, so there is no steering
 // to scale; the value is kept so that a save keeps the player's setting.
 #pragma once
@@ -18,6 +19,7 @@ public:
     bool isTutorialDone = false;  // kept for the designer; not used
 
     void onEnable() override;
+    void onDisable() override;
     // The slider's handler.
     void onValueChanged(float value);
     // A key's step along the slider (negative: less sensitive); the slider's handler saves it.
@@ -25,6 +27,9 @@ public:
     void HideFireTutorial() {}
 
     static void reflect(engine::TypeBuilder<SenstivityController>& type);
+
+private:
+    float shown_ = 0;  // the record's value when the row was switched on
 };
 
 }  // namespace game

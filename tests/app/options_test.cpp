@@ -31,6 +31,7 @@ TEST(CommandLine, BadValuesAreRefusedWithTheReason) {
         {{"--seed"}, "--seed needs a whole number from -2^63 to 2^64 - 1"},
         {{"--races", "3"}, "--races counts the bot's races: give --autoplay with it"},
         {{"--races", "0", "--autoplay"}, "--races needs a number of races, 1 or more"},
+        {{"--level", "3"}, "--level picks the bot's first race: give --autoplay with it"},
         {{"--assets"}, "--assets needs a folder"},
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--replay"}, "--replay needs a replay file"},

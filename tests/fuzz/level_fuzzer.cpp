@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes as a level file, through the designer-JSON parser, the level-file
 // check and the track plan. The designer-JSON parser, which builds its own tree, must give the
 // JSON library's tree (the same kind of value at every place, keys in the same order) or refuse
-// what the library refuses. Bad input must come back as a DataError and nothing else; a level
+// what the library refuses, or a key written twice in one object. Bad input must come back as a DataError and nothing else; a level
 // that passes the check must plan into a track the game can race: every lane end to end from 0
 // with no section of zero length, all lanes ending at the finish, the bounds kept, each
 // tutorial stop before its section, a building beside the track between start and finish,
@@ -48,8 +48,10 @@ void requireTheLibrarysTree(const std::string& text) {
     try {
         const engine::Json ours = engine::parseDesignerJson(text, "fuzz.json");
         require(library && sameTree(ours, *library));
-    } catch (const engine::DataError&) {
-        require(!library);
+    } catch (const engine::DataError& e) {
+        // A key written twice is the one thing the library takes and we refuse.
+        const bool duplicate = std::string(e.what()).find("\" is written twice") != std::string::npos;
+        require(!library || duplicate);
     }
 }
 

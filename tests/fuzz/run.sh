@@ -34,8 +34,10 @@ if [ "$which" = all ] || [ "$which" = level ]; then
   # The seeds are the game's own levels, as they stand.
   cp "$root"/assets/levels/*.json "$work/level_corpus/"
   # A level file is a few kilobytes; the largest the check allows (three lanes of 1,000 short
-  # sections) is about 45 KiB.
+  # sections) is about 45 KiB. Without -len_control=0 libFuzzer grows its inputs from a few
+  # bytes, and in ten minutes they stayed under 2.6 KiB: the shipped levels' own sizes are tried
+  # from the start.
   (cd "$work" && ./level_fuzzer -max_total_time="$share" -max_len=65536 -malloc_limit_mb=256 -rss_limit_mb=2048 \
-    -timeout=10 -print_final_stats=1 level_corpus)
+    -timeout=10 -len_control=0 -print_final_stats=1 level_corpus)
 fi
 echo "fuzzing ($which) for ${seconds}s found no crash; build and corpus in $work"

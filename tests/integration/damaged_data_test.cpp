@@ -3,6 +3,7 @@
 // damages a copy of the real assets folder and starts the game as the executable does.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +222,30 @@ const Damage kDamages[] = {
      [](const std::string& t) { return replaced(t, "\"radius\": 0.5", "\"radius\": 1e7"); },
      "templates/hazards/missile.json:/root/components/1/fields/radius: expected a number from -1000000 to 1000000, "
      "found 10000000.0"},
+    // Paths a designer file names stay inside the assets folder: nothing outside is read.
+    {"build index naming a file outside", "build_index.json",
+     [](const std::string&) { return R"({"scenes": ["/etc/passwd"]})"; },
+     "build_index.json:/scenes/0: the path \"/etc/passwd\" leaves the assets folder"},
+    {"build index climbing out", "build_index.json",
+     [](const std::string&) { return R"({"scenes": ["scenes/../../../../etc/hostname"]})"; },
+     "build_index.json:/scenes/0: the path \"scenes/../../../../etc/hostname\" leaves the assets folder"},
+    {"sound climbing out", "scenes/race.json",
+     [](const std::string& t) { return replaced(t, "\"audio/win.ogg\"", "\"../../etc/hostname\""); },
+     "scenes/race.json:/objects/5/components/1/fields/WinSounds/asset: the path \"../../etc/hostname\" leaves the "
+     "assets folder"},
+    {"template from outside", "templates/sections/snow.json",
+     [](const std::string& t) { return replaced(t, "\"root\": {", "\"root\": {\"template\": \"/etc/passwd\","); },
+     "templates/sections/snow.json:/root/template: the path \"/etc/passwd\" leaves the assets folder"},
+    // A key written twice in one object: one of the two is a slip.
+    {"level key written twice", "levels/level_03.json",
+     [](const std::string& t) { return replaced(t, "\"colours\": {", "\"buttons\": [\"Car\"], \"colours\": {"); },
+     "levels/level_03.json:/buttons: the key \"buttons\" is written twice"},
+    {"field written twice", "templates/player_data.json",
+     [](const std::string& t) {
+         return replaced(t, "\"PlayerGold\": 100,", "\"PlayerGold\": 100, \"PlayerGold\": 5,");
+     },
+     "templates/player_data.json:/root/children/0/components/0/fields/PlayerGold: the key \"PlayerGold\" is "
+     "written twice"},
     // The collision matrix.
     {"collision matrix without layers", "physics/collision_matrix.json",
      [](const std::string&) { return R"({"ignore": [[9, 9]]})"; }, "physics/collision_matrix.json: missing \"layers\""},
@@ -238,6 +263,23 @@ const Damage kDamages[] = {
      "build_index.json:/scenes: the build index lists no scene"},
     {"build index naming a folder", "build_index.json", [](const std::string&) { return R"({"scenes": ["scenes"]})"; },
      "scenes: is a folder, not a file"},
+};
+
+// Something that is no file where a designer file should be.
+struct NoFile {
+    const char* what;
+    const char* file;
+    bool folder;  // a folder; otherwise a named pipe that nothing writes to
+    const char* message;
+};
+const NoFile kNoFiles[] = {
+    {"level file that is a pipe", "levels/level_07.json", false,
+     "levels/level_07.json: is not a regular file (a pipe, a device or a socket)"},
+    {"sound that is a pipe", "audio/win.ogg", false,
+     "scenes/race.json:/objects/5/components/1/fields/WinSounds: audio/win.ogg: is not a regular file (a pipe, a "
+     "device or a socket)"},
+    {"sound that is a folder", "audio/win.ogg", true,
+     "scenes/race.json:/objects/5/components/1/fields/WinSounds: audio/win.ogg: is a folder, not a file"},
 };
 
 class DamagedData : public ::testing::Test {
@@ -301,6 +343,30 @@ TEST_F(DamagedData, EachDamagedFileIsRefusedAtStartNamingTheFileAndPlace) {
             writeText(file, original);
         else
             fs::remove(file);
+        engine::clearDesignerFileCache();
+        EXPECT_EQ(refusal, row.message);
+    }
+    EXPECT_EQ(startGame(), "") << "every file is restored";
+}
+
+// A pipe would stall the start for good and a folder would be read as a file of absurd size.
+TEST_F(DamagedData, SomethingThatIsNoFileIsRefusedAtStartWithoutWaiting) {
+    for (const NoFile& row : kNoFiles) {
+        SCOPED_TRACE(row.what);
+        const fs::path file = root_ / "assets" / row.file;
+        const std::string original = readText(file);
+        fs::remove(file);
+        if (row.folder)
+            fs::create_directory(file);
+        else
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        engine::clearDesignerFileCache();
+        std::string refusal = startGame();
+        // The sound reader names the file by its full path: the copy's folder is left out here.
+        if (size_t at = refusal.find((root_ / "assets/").string()); at != std::string::npos)
+            refusal.erase(at, (root_ / "assets/").string().size());
+        fs::remove(file);
+        writeText(file, original);
         engine::clearDesignerFileCache();
         EXPECT_EQ(refusal, row.message);
     }

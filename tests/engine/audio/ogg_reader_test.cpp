@@ -123,7 +123,8 @@ TEST(SoundFileReader, PicksTheDecoderByContentAndNamesTheFileWhenItCannot) {
 
     const std::string text = write("notes.ogg", {'h', 'e', 'l', 'l', 'o'});
     EXPECT_EQ(loadSoundFile(text).error, text + ": not an Ogg Vorbis or WAV file");
-    EXPECT_EQ(loadSoundFile("/nonexistent/folder/sound.ogg").error, "/nonexistent/folder/sound.ogg: cannot open file");
+    EXPECT_EQ(loadSoundFile("/nonexistent/folder/sound.ogg").error,
+              "/nonexistent/folder/sound.ogg: cannot open the file");
 }
 
 }  // namespace

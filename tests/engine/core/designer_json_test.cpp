@@ -1,6 +1,7 @@
 // Parsing designer JSON gives the very tree the JSON library's own parser gives: the same kind of
 // value at every place (a whole number stays whole, unsigned stays unsigned), keys in the order
-// written, a key written twice in its first place with its last value.
+// written. A key written twice in one object is refused by its path (the library would keep its
+// last value).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,9 +48,6 @@ std::string wideObject(int count) {
 TEST(DesignerJson, ParsesToTheLibrarysTree) {
     const std::string texts[] = {
         R"({"b": 1, "a": 2, "c": {"z": [], "y": {}}})",
-        R"({"a": 1, "b": 2, "a": 3})",                                  // a key twice: first place, last value
-        R"({"a": {"x": 1}, "b": 2, "a": [true, false], "a": "last"})",  // and its value changes kind
-        R"([{"k": 1, "k": {"deep": [1, {"k": 2, "k": 3}]}}])",
         R"({"ints": [0, -5, 9223372036854775807, -9223372036854775808, 18446744073709551615],
             "floats": [1.5, -0.0, 1e3, 2.5E-3, 0.1, 12345678901234567890123],
             "text": ["", "tab\tnew\nline", "\u00e9\ud83d\ude00", "a\"b\\c/"], "flags": [true, false, null]})",
@@ -86,6 +84,10 @@ TEST(DesignerJson, RefusedTextsNameTheLineColumnAndFault) {
         {"\"\\uDC00\"", "t.json:1:8: malformed JSON: '\"\\uDC00'"},
         {"[\"a\tb\"]", "t.json:1:5: malformed JSON: '\"a<U+0009>'"},
         {"[\n 1e400]", "t.json:2:2: number out of range: 1e400"},
+        // A key written twice, named by its path, at any depth, even when its value changes kind.
+        {R"({"a": 1, "b": 2, "a": 3})", "t.json:/a: the key \"a\" is written twice"},
+        {R"({"a": {"x": 1}, "b": 2, "a": [true, false]})", "t.json:/a: the key \"a\" is written twice"},
+        {R"([{"k": 1, "j": {"deep": [1, {"k": 2, "k": 3}]}}])", "t.json:/0/j/deep/1/k: the key \"k\" is written twice"},
     };
     for (const auto& c : cases) {
         try {

@@ -59,7 +59,32 @@ TEST_F(SaveFileTest, MissingFileIsMissingAndASavedRecordLoads) {
     const SaveFileLoad load = game::loadSaveFile(path_);
     ASSERT_EQ(load.status, SaveFileLoad::Status::Loaded) << load.error;
     EXPECT_EQ(load.record, recordWithCoins(321));
-    EXPECT_FALSE(fs::exists(game::temporaryPathFor(path_)));
+    for (const auto& entry : fs::directory_iterator(directory_))
+        EXPECT_FALSE(game::isTemporaryFileOf(path_, entry.path().string())) << entry.path();
+}
+
+// What killed writes left beside the save is cleared away when the game first saves (a running
+// copy's half-written file is left alone), and a stale file at a name this process could pick,
+// longer than a record, is passed over: it never reaches the save.
+TEST_F(SaveFileTest, AStaleTemporaryFileNeverReachesTheSave) {
+    const std::string stale(64 * 1024, 'x');
+    const std::string running = path_ + ".tmp.1.0";       // process 1 always runs
+    const std::string gone = path_ + ".tmp.999999999.0";  // a process number no system hands out
+    writeRaw(path_ + ".tmp", stale);                      // the name older builds used
+    writeRaw(gone, stale);
+    writeRaw(running, "half");
+    ASSERT_FALSE(game::saveSaveFile(path_, recordWithCoins(7)));
+    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(readRaw(running), "half");
+
+    for (int n = 0; n < 64; ++n)
+        writeRaw(path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(n), stale);
+    ASSERT_FALSE(game::saveSaveFile(path_, recordWithCoins(8)));
+    const std::string clean = directory_ + "/clean";
+    fs::create_directory(clean);
+    ASSERT_FALSE(game::saveSaveFile(game::saveFilePath(clean), recordWithCoins(8)));
+    EXPECT_EQ(readRaw(path_), readRaw(game::saveFilePath(clean)));  // no stale tail
 }
 
 TEST_F(SaveFileTest, SuccessfulLoadLeavesTheFileUntouched) {

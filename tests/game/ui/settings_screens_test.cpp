@@ -142,14 +142,13 @@ TEST_F(SettingsTest, TheRaceStartAppliesSoundThenTheSavedQualityAtNormalSpeed) {
     }
 }
 
-TEST_F(SettingsTest, TheSensitivitySliderShowsTheSavedValueFlooredAndKeepsChangesUnsaved) {
+TEST_F(SettingsTest, TheSensitivitySliderShowsTheSavedValueFlooredAndSavesAChangeWhenItsPopUpCloses) {
     GameObject* holder;
     SenstivityController* controller;
     engine::Slider* slider;
     {
         engine::World::Construction batch(world);
-        holder = &object("Sensitivity");
-        holder->setActive(false);
+        holder = &object("Sensitivity", popup);
         slider = &holder->addComponent<engine::Slider>();
         slider->minValue = 0.1f;
         slider->maxValue = 2;
@@ -159,17 +158,19 @@ TEST_F(SettingsTest, TheSensitivitySliderShowsTheSavedValueFlooredAndKeepsChange
     const std::pair<float, float> cases[] = {{0.1f, 0.3f}, {0.3f, 0.3f}, {0.8f, 0.8f}, {1.5f, 1.5f}};
     for (auto [saved, shown] : cases) {
         record().SensivityValue = saved;
-        holder->setActive(true);
+        popup->setActive(true);
         EXPECT_FLOAT_EQ(slider->value(), shown) << saved;
         EXPECT_FLOAT_EQ(record().SensivityValue, saved);
-        holder->setActive(false);
+        popup->setActive(false);
     }
     store->Save();
-    holder->setActive(true);
+    popup->setActive(true);
     slider->setValue(1.25f);
     controller->onValueChanged(1.25f);
     EXPECT_FLOAT_EQ(record().SensivityValue, 1.25f);
-    EXPECT_FLOAT_EQ(savedRecord().SensivityValue, 1.5f);  // it goes to the file with the next save
+    EXPECT_FLOAT_EQ(savedRecord().SensivityValue, 1.5f);  // not at every step of a drag
+    popup->setActive(false);
+    EXPECT_FLOAT_EQ(savedRecord().SensivityValue, 1.25f);  // closing the pop-up saves it
 }
 
 struct RateTest : SettingsTest {
