@@ -3,11 +3,13 @@
 times, once with the first-start save record and once with a record whose racer forms are twice
 as fast, each race in a fresh data directory, several games at a time. Every race must end
 within its frame limit; a race that does not fails the sweep with the level, seed, reaction,
-record and where each racer stood when the limit was reached.
+record and where each racer stood when the limit was reached, and the game's replay of that race
+is kept (in --replays, build/race-sweep-replays by default) so that `brannock --replay FILE`
+shows it in the window.
 
     python3 tools/race_sweep/sweep.py --game build/asan/app/brannock/brannock \\
         --save-tool build/asan/app/save_tool/brannock-save [--jobs N]
-        [--levels 1,10] [--seeds 2] [--reactions 0.4] [--no-fast] [--frames N]
+        [--levels 1,10] [--seeds 2] [--reactions 0.4] [--no-fast] [--frames N] [--replays DIR]
 
 The options narrow the sweep to look at one race again; tools/test.sh runs the whole of it.
 
@@ -41,6 +43,7 @@ FAST_REACTIONS = (0.3, 2.5)
 # that will not end.
 FRAME_LIMIT = 60 * 240
 
+KEPT_REPLAY = re.compile(r"kept as the replay (\S+);")
 RACE_LINE = re.compile(r"^race 1: level shown \d+, level raced (\d+), (won|lost), race time ([\d.]+) s")
 
 
@@ -97,7 +100,19 @@ def fast_record(game: str, save_tool: str, assets: Path, work: Path) -> Path:
     return fast
 
 
-def run(race: Race, game: str, assets: Path, work: Path, fast: Path | None, frames: int) -> Outcome:
+def keep_replay(race: Race, stderr: str, replays: Path) -> str:
+    """The replay the game kept of a race that did not end, copied out of its data directory
+    before that goes; what to say about it."""
+    kept = KEPT_REPLAY.search(stderr)
+    if not kept or not Path(kept.group(1)).is_file():
+        return ""
+    replays.mkdir(parents=True, exist_ok=True)
+    name = f"level-{race.level}-seed-{race.seed}-reaction-{race.reaction}-{race.record.split()[0]}.brr"
+    shutil.copy(kept.group(1), replays / name)
+    return f" | its replay: {replays / name} (brannock --replay {replays / name} shows it)"
+
+
+def run(race: Race, game: str, assets: Path, work: Path, fast: Path | None, frames: int, replays: Path) -> Outcome:
     data = work / f"{race.record.split()[0]}-{race.level}-{race.seed}-{race.reaction}"
     data.mkdir()
     if race.record == "forms twice as fast":
@@ -105,8 +120,9 @@ def run(race: Race, game: str, assets: Path, work: Path, fast: Path | None, fram
     done = subprocess.run([game, "--headless", f"--autoplay={race.reaction}", "--level", str(race.level), "--seed",
                            str(race.seed), "--races", "1", "--frames", str(frames), "--data-dir", str(data),
                            "--assets", str(assets)], capture_output=True, text=True)
-    shutil.rmtree(data, ignore_errors=True)
     line = next((l for l in done.stdout.splitlines() if RACE_LINE.match(l)), None)
+    replay = "" if done.returncode == 0 and line else keep_replay(race, done.stderr, replays)
+    shutil.rmtree(data, ignore_errors=True)
     if done.returncode == 0 and line:
         raced = int(RACE_LINE.match(line).group(1))
         if raced != race.level:
@@ -114,7 +130,7 @@ def run(race: Race, game: str, assets: Path, work: Path, fast: Path | None, fram
         return Outcome(race, True, line)
     # The game's last lines say why: the frame limit and where each racer stood, or the fault.
     why = [l for l in done.stderr.splitlines() if l.startswith("brannock:")] or done.stderr.splitlines()[-3:]
-    return Outcome(race, False, f"exit {done.returncode}: " + " | ".join(why))
+    return Outcome(race, False, f"exit {done.returncode}: " + " | ".join(why) + replay)
 
 
 def numbers(kind):
@@ -138,6 +154,8 @@ def main() -> int:
     parser.add_argument("--reactions", type=numbers(float), help="only these reaction times, in seconds")
     parser.add_argument("--no-fast", action="store_true", help="leave out the record with forms twice as fast")
     parser.add_argument("--frames", type=int, default=FRAME_LIMIT, help="the frame limit of a race")
+    parser.add_argument("--replays", default=str(ROOT / "build" / "race-sweep-replays"),
+                        help="where the replays of races that did not end are kept")
     args = parser.parse_args()
     assets = Path(args.assets)
     started = time.monotonic()
@@ -153,7 +171,8 @@ def main() -> int:
         levels = args.levels or list(range(1, catalogue_levels(assets) + 1))
         listed = races(levels, args.seeds, args.reactions, fast is not None)
         with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            outcomes = list(pool.map(lambda race: run(race, args.game, assets, work, fast, args.frames), listed))
+            outcomes = list(pool.map(lambda race: run(race, args.game, assets, work, fast, args.frames,
+                                                      Path(args.replays)), listed))
     failed = [o for o in outcomes if not o.ended]
     for outcome in failed:
         print(f"race sweep: {outcome.race.describe()} did not end: {outcome.line}", file=sys.stderr)
