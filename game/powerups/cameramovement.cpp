@@ -45,7 +45,7 @@ void Cameramovement::fixedUpdate() {
     engine::GameObject* point =
         flyingTo_ >= 0 && flyingTo_ < count ? Target[static_cast<size_t>(flyingTo_)].get() : nullptr;
     if (!rig || !point) {
-        Place = false;  // nowhere to fly
+        endFlight();  // nowhere to fly
         return;
     }
     engine::Transform& t = rig->transform();
@@ -56,10 +56,23 @@ void Cameramovement::fixedUpdate() {
             look->transform().lookAt(player->transform().position());
     if (engine::Vector3::distance(t.position(), goal) < kCameraReached) {
         flyingTo_ = ++progress_;
-        if (flyingTo_ > count - 1) Place = false;
+        if (flyingTo_ > count - 1) endFlight();
         return;
     }
-    if (progress_ >= count - 1) Place = false;
+    if (progress_ >= count - 1) endFlight();
+}
+
+// The racer drives on after the flight: left where the flight ended, the camera would watch it
+// drive out of sight. The chase camera takes over again, following the current form.
+void Cameramovement::endFlight() {
+    Place = false;
+    RaceHub* hub = RaceHub::current();
+    Playercamera* chase = hub ? hub->chaseCamera() : nullptr;
+    if (!chase) return;  // no camera to hand back to: the flight's camera stays
+    chase->gameObject().setActive(true);
+    if (PlayerController* player = MConstants::CurrentSelectedPlayer.get()) chase->TargetReset(player);
+    if (engine::GameObject* rig = Camera.get())
+        if (rig != &chase->gameObject()) rig->setActive(false);
 }
 
 }  // namespace game

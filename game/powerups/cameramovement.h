@@ -1,7 +1,7 @@
 // A cinematic camera: StartAction takes the chase camera's pose, switches the chase camera off
 // and flies the Camera rig point by point along Target, TimeScaleUp units per physics step, while
-// MainCam keeps looking at the player's racer. The chase camera stays off until the next level
-// switches it on.
+// MainCam (the race scene's rig itself) keeps looking at the player's racer. When the flight ends
+// the chase camera is switched on again, following the current form, and the rig off.
 #pragma once
 
 #include <vector>
@@ -30,6 +30,8 @@ public:
     static void reflect(engine::TypeBuilder<Cameramovement>& type);
 
 private:
+    void endFlight();
+
     int flyingTo_ = 0;
     int progress_ = 0;
 };

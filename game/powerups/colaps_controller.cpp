@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/powerups/adjacant_manager.h"
+#include "game/powerups/fracture_controoler.h"
 
 namespace game {
 
@@ -41,6 +42,7 @@ void ColapsController::UnFreezeAll() {
         } else {
             body->setKinematic(false);
             body->setConstraints(engine::RigidbodyConstraints::None);
+            if (auto* fracture = piece->getComponent<FractureControoler>()) fracture->becomeRubble();
         }
     }
 }

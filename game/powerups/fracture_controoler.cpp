@@ -63,10 +63,8 @@ void FractureControoler::onTriggerEnter(engine::Collider& other) {
         // Of the pieces the crusher touches, the first, fourth, seventh... vanish; the rest fall free.
         if (index % 3 == 0) gameObject().setActive(false);
         ++index;
-        if (engine::Rigidbody* rb = body()) {
-            rb->setConstraints(engine::RigidbodyConstraints::None);
-            rb->setKinematic(false);
-        }
+        if (engine::Rigidbody* rb = body()) rb->setConstraints(engine::RigidbodyConstraints::None);
+        becomeRubble();
         transform().setParent(nullptr);
     }
     if (touched.compareTag("Destroyer")) OnFractureObject();
@@ -81,7 +79,6 @@ void FractureControoler::joinFloor(AdjacantManager& floor) {
 }
 
 void FractureControoler::OnFractureObject() {
-    engine::Rigidbody* rb = body();
     if (intact()) {
         if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->CurrentObjectsFractured += 1;
         if (AdjacantManager* floor = adjacantManager.get()) {
@@ -90,12 +87,16 @@ void FractureControoler::OnFractureObject() {
         }
         if (HudMenuManager* hud = HudMenuManager::Instance.get()) hud->CheckGameOver();
     }
-    if (rb) rb->setKinematic(false);
-    if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setTrigger(false);
-    if (gameObject().layer() == kStandingBuildingLayer) gameObject().setLayer(kDefaultLayer);
+    becomeRubble();
     if (!frozen())
         invoke("DeActiveSelf",
                static_cast<float>(engine::Random::global().range(kVanishAfterMin, kVanishAfterMax + 1)));
+}
+
+void FractureControoler::becomeRubble() {
+    if (engine::Rigidbody* rb = body()) rb->setKinematic(false);
+    if (auto* collider = gameObject().getComponent<engine::Collider>()) collider->setTrigger(false);
+    if (gameObject().layer() == kStandingBuildingLayer) gameObject().setLayer(kDefaultLayer);
 }
 
 void FractureControoler::DeActiveSelf() { gameObject().setActive(false); }

@@ -3,7 +3,8 @@
 // controller on its first frame and joins the floor whose volume it sits in (a built building
 // joins its pieces to their floors as it makes them). OnFractureObject is the one way to break
 // it: a still-intact piece counts toward the destruction percentage, and a broken piece is a free
-// solid body that switches itself off 10 to 14 s later.
+// solid body that switches itself off 10 to 14 s later. Pieces the crusher or the building's
+// release frees turn solid the same way, without counting.
 #pragma once
 
 #include "engine/core/reflection.h"
@@ -31,6 +32,10 @@ public:
     void joinFloor(AdjacantManager& floor);
 
     void OnFractureObject() override;
+    // A free solid body that has left the standing building's layer, so it lands on the lot and
+    // lies there as rubble: what breaking a piece, the crusher and the building's release make
+    // of it (a trigger body would fall through everything).
+    void becomeRubble();
     void DeActiveSelf();
 
     // Intact: kinematic, or every axis locked.

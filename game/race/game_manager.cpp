@@ -23,6 +23,7 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& type) {
         .field("setting", &Self::setting)
         .field("HowToplay", &Self::HowToplay)
         .field("raceLostNotice", &Self::raceLostNotice)
+        .field("powerUpScenes", &Self::powerUpScenes)
         .field("currentLevel", &Self::currentLevel)
         .field("nextLevel", &Self::nextLevel)
         .field("totalStars", &Self::totalStars)

@@ -42,6 +42,9 @@ public:
     engine::Handle<engine::GameObject> HowToplay;
     // Shown on the race screen once every rival has finished and the player has not.
     engine::Handle<engine::GameObject> raceLostNotice;
+    // The power-up scenes (tornado, lightning, gorilla, their camera flight): race set-up switches
+    // them off, so none stays beside the track into the next race.
+    std::vector<engine::Handle<engine::GameObject>> powerUpScenes;
     engine::Handle<engine::Label> currentLevel;
     engine::Handle<engine::Label> nextLevel;
     engine::Handle<engine::Label> totalStars;

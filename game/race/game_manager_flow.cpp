@@ -151,6 +151,10 @@ void GameManager::ReadyToGo() {
     isGameOver = false;
     unsilenceRacers();
     isPowerUpInProcess = false;
+    // A power-up scene left running (the tornado beside the track, a camera flight) ends with its
+    // race; the race starts behind the chase camera.
+    showAll(powerUpScenes, false);
+    if (Playercamera* camera = Currentplycam.get()) camera->gameObject().setActive(true);
     if (LevelCatalogue* catalogue = LevelCatalogue::current()) catalogue->LoadLevel();
     RaceLevel* level = game::currentLevel();
     if (!level) {

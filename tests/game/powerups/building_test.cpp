@@ -5,6 +5,7 @@
 #include "engine/render/register_components.h"
 #include "engine/scene/register_components.h"
 #include "engine/scene/scene_loader.h"
+#include "game/race/physics_layers.h"
 #include "tests/game/powerups/powerups_fixture.h"
 
 namespace game::testing {
@@ -79,6 +80,30 @@ TEST_F(StandingTower, TheCrusherMeetsEveryStandingPiece) {
     EXPECT_EQ(vanished, 12) << "the first, fourth, seventh... piece it touches";
     EXPECT_EQ(falling, 24);
 }
+
+// Pieces freed without breaking, by the crusher or by the building's release (the lightning's
+// and the gorilla's end), turn solid like broken ones: they come down on the lot as rubble
+// instead of falling through it.
+class FreedPieces : public StandingTower, public ::testing::WithParamInterface<void (ColapsController::*)()> {};
+
+TEST_P(FreedPieces, ComeDownOnTheLotAsRubble) {
+    (collapse->*GetParam())();
+    world.runSeconds(4);
+    int resting = 0;
+    for (const auto& handle : collapse->allObjectsToDestroy) {
+        FractureControoler& piece = *handle->getComponent<FractureControoler>();
+        if (!shown(piece)) continue;
+        EXPECT_TRUE(solid(piece)) << piece.gameObject().name();
+        EXPECT_NE(piece.gameObject().layer(), kStandingBuildingLayer);
+        EXPECT_GT(piece.transform().position().y, 0.3f) << piece.gameObject().name() << " is on the lot";
+        ++resting;
+    }
+    EXPECT_GT(resting, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTheCrusherOrTheRelease, FreedPieces,
+                         ::testing::Values(&ColapsController::StartColapsing, &ColapsController::UnFreezeAll),
+                         [](const auto& info) { return info.index == 0 ? "Crusher" : "Release"; });
 
 }  // namespace
 }  // namespace game::testing

@@ -147,20 +147,25 @@ protected:
     Cameramovement* flight = nullptr;
 };
 
-TEST_F(Cinematic, FlightStartsFromTheChaseCameraVisitsThePointsAndEndsOneStepTowardTheLast) {
+TEST_F(Cinematic, FlightVisitsThePointsWatchingTheRacerAndHandsBackToTheChaseCamera) {
+    engine::GameObject& camPoint = world.createObject("camTarget", &player->gameObject());
+    player->Camtarget = &camPoint;
+    player->transform().setPosition({0, 0, 40});
     flight->gameObject().setActive(true);  // its first frame starts the flight at point 0
     world.runFrame();
     EXPECT_FALSE(chase->gameObject().activeSelf()) << "the chase camera is switched off";
     EXPECT_TRUE(flight->Place);
+    const engine::Transform& rig = flight->gameObject().transform();
+    const engine::Vector3 toRacer = (player->transform().position() - rig.position()).normalized();
+    EXPECT_GT(engine::Vector3::dot(rig.forward(), toRacer), 0.999f) << "the drawn camera looks at the racer";
     for (int i = 0; i < 200 && flight->Place; ++i) world.runFrame();
     EXPECT_FALSE(flight->Place);
     EXPECT_EQ(flight->progress(), 3);
-    const engine::Vector3 at = flight->gameObject().transform().position();
     // Reached the third point, then one step of 0.5 toward the fourth, and stopped there.
-    EXPECT_NEAR(engine::Vector3::distance(at, point(2)), 0.5f, 1e-4);
-    world.runSeconds(1);
-    EXPECT_NEAR(engine::Vector3::distance(at, flight->gameObject().transform().position()), 0, 1e-5);
-    EXPECT_FALSE(chase->gameObject().activeSelf()) << "and it is not switched back on";
+    EXPECT_NEAR(engine::Vector3::distance(rig.position(), point(2)), 0.5f, 1e-4);
+    EXPECT_TRUE(chase->gameObject().activeSelf()) << "the chase camera takes over again";
+    EXPECT_EQ(chase->target.get(), &camPoint) << "following the current form";
+    EXPECT_FALSE(flight->gameObject().activeSelf()) << "and the flight's camera is off";
 }
 
 TEST_F(Cinematic, StartActionMinusOnePicksPointZeroOneOrTwoAndKeepsTheProgress) {

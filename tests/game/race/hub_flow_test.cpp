@@ -8,6 +8,7 @@
 #include "engine/scene/scene_loader.h"
 #include "game/data/save_file.h"
 #include "game/race/building_collapse.h"
+#include "game/race/player_camera.h"
 #include "game/shared/menu_adverts.h"
 #include "game/shared/sound_switch.h"
 #include "tests/game/race/hub_fixture.h"
@@ -144,6 +145,22 @@ TEST_F(HubRace, SetUpStartsTheRaceStateAfresh) {
     EXPECT_FALSE(MConstants::Ai1) << "not the last race's rival";
     EXPECT_FALSE(MConstants::Ai2);
     EXPECT_FALSE(MConstants::CurrentSelectedPlayer);
+}
+
+// A power-up scene left running (the tornado beside the track, a camera flight that switched the
+// chase camera off) ends with its race.
+TEST_F(HubRace, SetUpSwitchesThePowerUpScenesOffAndTheChaseCameraOn) {
+    world.runFrame();
+    engine::GameObject& tornado = world.createObject("Tornado");
+    engine::GameObject& flight = world.createObject("CinematicCamera");
+    engine::GameObject& chase = world.createObject("ChaseCamera");
+    race().Currentplycam = &chase.addComponent<Playercamera>();
+    race().powerUpScenes = {&tornado, &flight};
+    chase.setActive(false);
+    race().ReadyToGo();
+    EXPECT_FALSE(tornado.activeSelf());
+    EXPECT_FALSE(flight.activeSelf());
+    EXPECT_TRUE(chase.activeSelf());
 }
 
 TEST_F(HubRace, DisplayedLevelNamesTheLabelsAndOpensHowToPlayOnlyAtFourAndTen) {
