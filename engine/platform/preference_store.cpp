@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -86,6 +88,23 @@ PreferenceStore::PreferenceStore(std::string filePath, ErrorSink errorSink)
     : filePath_(std::move(filePath)), errorSink_(std::move(errorSink)) {}
 
 std::string PreferenceStore::defaultFilePath() { return dataDirectory() + "/" + kFileName; }
+
+namespace {
+std::unique_ptr<PreferenceStore>& sharedStore() {
+    static std::unique_ptr<PreferenceStore> store;
+    return store;
+}
+}  // namespace
+
+PreferenceStore& PreferenceStore::shared() {
+    if (!sharedStore()) useSharedFile({});
+    return *sharedStore();
+}
+
+void PreferenceStore::useSharedFile(const std::string& path, ErrorSink errorSink) {
+    sharedStore() = std::make_unique<PreferenceStore>(path.empty() ? defaultFilePath() : path, std::move(errorSink));
+    sharedStore()->load();
+}
 
 bool PreferenceStore::load() {
     std::lock_guard lock(mutex_);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -21,6 +22,11 @@ public:
 
     // dataDirectory()/preferences.json: where the game's store lives.
     static std::string defaultFilePath();
+    // The game's one store (every part that keeps a preference shares it, so no write drops
+    // another part's keys): on defaultFilePath(), loaded on first use, unless useSharedFile
+    // named another file first (a test's folder; empty: the default again).
+    static PreferenceStore& shared();
+    static void useSharedFile(const std::string& path, ErrorSink errorSink = {});
 
     // Replaces the values in memory with the file's. A missing file gives empty preferences.
     // A damaged file gives an error line and empty preferences, and is moved aside to

@@ -5,16 +5,10 @@
 
 namespace game {
 
-engine::PreferenceStore& AdConstants::preferences() {
-    if (!preferences_) usePreferenceFile({});
-    return *preferences_;
-}
+engine::PreferenceStore& AdConstants::preferences() { return engine::PreferenceStore::shared(); }
 
 void AdConstants::usePreferenceFile(const std::string& path) {
-    preferences_ =
-        std::make_unique<engine::PreferenceStore>(path.empty() ? engine::PreferenceStore::defaultFilePath() : path,
-                                                  [](const std::string& line) { engine::Log::write(line); });
-    preferences_->load();
+    engine::PreferenceStore::useSharedFile(path, [](const std::string& line) { engine::Log::write(line); });
 }
 
 bool AdConstants::switchOn(const char* key) { return preferences().getInt(key, 1) == 1; }

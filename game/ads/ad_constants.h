@@ -73,7 +73,6 @@ public:
 private:
     static bool switchOn(const char* key);
     static void switchOff(const char* key);
-    static inline std::unique_ptr<engine::PreferenceStore> preferences_;
 };
 
 }  // namespace game

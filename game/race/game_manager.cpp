@@ -3,12 +3,14 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/platform/device_feedback.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/race/ai_controller.h"
 #include "game/race/m_constants.h"
 #include "game/race/play_state.h"
 #include "game/race/player_camera.h"
 #include "game/race/player_controller.h"
+#include "game/race/vibration_setting.h"
 #include "game/shared/shown.h"
 
 namespace game {
@@ -112,6 +114,7 @@ void GameManager::Transformation(int formIndex) {
         return;
     }
     if (auto* source = gameEffectAudioSource.get(); source && TransformSound) source->PlayOneShot(TransformSound);
+    if (engine::canVibrate() && vibrationOn()) engine::vibrate(kFormChangeVibrationMilliseconds);
     engine::Vector3 p = current ? current->transform().position() : wanted->transform().position();
     for (auto& form : Playerlist)
         if (form) form->setActive(false);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/platform/device_feedback.h"
 #include "game/data/record/saturating.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/race/ai_controller.h"
@@ -245,6 +246,7 @@ void GameManager::OnLevelStarted() {
 
 void GameManager::StartGamePlay() {
     raceStarted_ = true;
+    engine::keepScreenAwake(true);
     if (PlayerController* player = MConstants::CurrentSelectedPlayer.get()) {
         player->Ismove = true;
         playState(player->Playranimator.get(), "Run");
@@ -257,6 +259,7 @@ void GameManager::StartGamePlay() {
 }
 
 void GameManager::OnGameComplete() {
+    engine::keepScreenAwake(false);
     showMenu(MenuNames::GAME_OVER);
     if (PlayerDataSerializeable* record = saveRecord()) {
         if (record->UnlimitedLevel >= kLastInPlaceLevel) {

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/render/quality_settings.h"
 #include "game/shared/menu_hub.h"
+#include "game/race/vibration_setting.h"
 #include "game/shared/shown.h"
 #include "game/ui/save_record.h"
 #include "game/ui/sound_and_quality.h"
@@ -13,12 +14,15 @@ namespace game {
 void SettingMenuManger::reflect(engine::TypeBuilder<SettingMenuManger>& type) {
     type.field("toggleSound", &SettingMenuManger::toggleSound)
         .field("toggleQuality", &SettingMenuManger::toggleQuality)
+        .field("toggleVibration", &SettingMenuManger::toggleVibration)
         .field("qualityDialog", &SettingMenuManger::qualityDialog)
         .field("count", &SettingMenuManger::count)
         .operation("ToggleSound", &SettingMenuManger::ToggleSound)
         .operation("ToggleQuality", &SettingMenuManger::ToggleQuality)
         .operation("SwitchSound", &SettingMenuManger::SwitchSound)
-        .operation("SwitchQuality", &SettingMenuManger::SwitchQuality);
+        .operation("SwitchQuality", &SettingMenuManger::SwitchQuality)
+        .operation("ToggleVibration", &SettingMenuManger::ToggleVibration)
+        .operation("SwitchVibration", &SettingMenuManger::SwitchVibration);
 }
 void SettingMenuManger::onEnable() {
     PlayerDataSerializeable* record = currentRecord();
@@ -28,6 +32,7 @@ void SettingMenuManger::onEnable() {
     // Showing the saved choice is not a change by the player: no handler runs, nothing saves.
     if (engine::Toggle* sound = toggleSound.get()) sound->setIsOnWithoutNotify(record->isSoundOn);
     if (engine::Toggle* quality = toggleQuality.get()) quality->setIsOnWithoutNotify(record->isHighQuality);
+    if (engine::Toggle* vibration = toggleVibration.get()) vibration->setIsOnWithoutNotify(vibrationOn());
     show(qualityDialog, false);
 }
 
@@ -50,6 +55,14 @@ void SettingMenuManger::ToggleSound() {
 
 void SettingMenuManger::SwitchSound() {
     if (engine::Toggle* sound = toggleSound.get()) sound->press();
+}
+
+void SettingMenuManger::ToggleVibration() {
+    if (engine::Toggle* vibration = toggleVibration.get()) setVibrationOn(vibration->isOn());
+}
+
+void SettingMenuManger::SwitchVibration() {
+    if (engine::Toggle* vibration = toggleVibration.get()) vibration->press();
 }
 
 void SettingMenuManger::SwitchQuality() {

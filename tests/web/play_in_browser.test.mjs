@@ -403,3 +403,55 @@ test('sound starts with the first tap, and a hidden page holds the race and its 
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('a form change vibrates until the setting turns it off, and the screen stays awake while racing', async () => {
+  const context = await browser.newContext(phone);
+  // The page's vibration and screen wake lock, recorded (headless Chromium has neither device).
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+    window.wakeLocks = { asked: 0, held: 0 };
+    Object.defineProperty(navigator, 'wakeLock', { configurable: true, value: { request: async () => {
+      window.wakeLocks.asked += 1;
+      window.wakeLocks.held += 1;
+      const listeners = [];
+      return { addEventListener: (name, listener) => listeners.push(listener),
+               release: async () => { window.wakeLocks.held -= 1; listeners.forEach((listener) => listener()); } };
+    } } });
+  });
+  const page = await openPage(context);
+  await waitForFirstFrame(page);
+  assert.deepEqual(await page.evaluate(() => window.wakeLocks), { asked: 0, held: 0 }, 'no lock before the race');
+  await touch(page, control(await gameState(page), 'StartGamePlay').rect);
+  let state = await waitForState(page, (s) => s.player?.moving, 'the racer did not set off');
+  await page.waitForFunction(() => window.wakeLocks.held === 1);
+
+  const changeForm = async () => {
+    const other = state.formButtons.find((button) => button.form !== state.player.form);
+    await touch(page, other.rect);
+    state = await waitForState(page, (s) => s.player?.form === other.form, `no change to ${other.form}`);
+  };
+  await changeForm();
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [30]);
+
+  // The settings pop-up's vibration switch turns it off, and the choice is kept:
+  // after a reload the next race's form change is still.
+  await page.reload();
+  await waitForFirstFrame(page);
+  state = await gameState(page);
+  await touch(page, control(state, 'ShowSetting').rect);
+  const settings = await waitForState(page, (s) => control(s, 'ToggleVibration'), 'no vibration switch in the settings');
+  assert.equal(control(settings, 'ToggleVibration').on, true);
+  await page.screenshot({ path: screenshotPath('settings-vibration.png') });
+  const writes = await page.evaluate(() => Module.persistedWrites || 0);
+  await touch(page, control(settings, 'ToggleVibration').rect);
+  await page.waitForFunction((before) => Module.persistedWrites > before && !Module.persistBusy, writes, { timeout: 10_000 });
+  await page.reload();
+  await waitForFirstFrame(page);
+  await touch(page, control(await gameState(page), 'StartGamePlay').rect);
+  state = await waitForState(page, (s) => s.player?.moving, 'the racer did not set off');
+  await changeForm();
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [], 'vibrated with the setting off');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_rect.h"
 #include "game/race/form_buttons.h"
 #include "game/race/game_manager.h"
@@ -44,6 +45,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brannock_page_state() {
         if (!pressable(button) || button->onClick.empty()) continue;
         controls.push_back(
             {{"operation", button->onClick.front().operation}, {"rect", rectOf(button->gameObject(), screen)}});
+    }
+    // Switches too, by the operation their change calls, with whether they are on.
+    for (engine::Toggle* toggle : hub->world().findObjectsOfType<engine::Toggle>(true)) {
+        if (!toggle->isActiveAndEnabled() || toggle->onValueChanged.empty()) continue;
+        controls.push_back({{"operation", toggle->onValueChanged.front().operation},
+                            {"rect", rectOf(toggle->gameObject(), screen)},
+                            {"on", toggle->isOn()}});
     }
     state["controls"] = controls;
 
