@@ -48,6 +48,7 @@ void Slider::reflect(TypeBuilder<Slider>& type) {
         .field("trackColor", &Slider::trackColor)
         .field("fillColor", &Slider::fillColor)
         .field("handleColor", &Slider::handleColor)
+        .field("trackThickness", &Slider::trackThickness)
         .field("onValueChanged", &Slider::onValueChanged)
         .operation("SetValue", &Slider::SetValue);
 }

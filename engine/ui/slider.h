@@ -34,6 +34,9 @@ public:
     Color trackColor{0.25f, 0.25f, 0.25f, 1};
     Color fillColor{0.3f, 0.7f, 1, 1};
     Color handleColor = Color::white();
+    // The part of the slider's height its track and fill are drawn in, centred (the handle takes
+    // the whole height): a tall slider is easy to press and still reads as a thin bar.
+    float trackThickness = 1;
     std::vector<UiBinding> onValueChanged;
 
     float value() const { return value_; }

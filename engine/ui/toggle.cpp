@@ -19,6 +19,10 @@ void Toggle::reflect(TypeBuilder<Toggle>& type) {
         .field("interactable", &Toggle::interactable)
         .field("boxColor", &Toggle::boxColor)
         .field("checkColor", &Toggle::checkColor)
+        .field("style", &Toggle::style)
+        .field("offColor", &Toggle::offColor)
+        .field("onCaption", &Toggle::onCaption)
+        .field("offCaption", &Toggle::offCaption)
         .field("onValueChanged", &Toggle::onValueChanged)
         .operation("SetIsOn", &Toggle::SetIsOn);
 }

@@ -28,6 +28,15 @@ bool isOffer(int menu) {
            menu == toIndex(SubMenuNames::GORILLA_POWER);
 }
 
+const char* nameOf(PowerUp powerUp) {
+    switch (powerUp) {
+        case PowerUp::LightBomb: return "Lightning";
+        case PowerUp::Tornado: return "Tornado";
+        case PowerUp::Gorilla: return "Gorilla";
+    }
+    return "Power-up";
+}
+
 void showSubMenu(int menu) {
     if (MenuHub* hub = MenuHub::current()) hub->showSubMenu(menu);
 }
@@ -47,6 +56,8 @@ void PowerUpShop::reflect(engine::TypeBuilder<PowerUpShop>& type) {
     type.field("developerBuild", &PowerUpShop::developerBuild)
         .field("testGrantTapThreshold", &PowerUpShop::testGrantTapThreshold)
         .field("testGrantButton", &PowerUpShop::testGrantButton)
+        .field("conversionNotice", &PowerUpShop::conversionNotice)
+        .field("noticeSeconds", &PowerUpShop::noticeSeconds)
         .field("developerControls", &PowerUpShop::developerControls)
         .operation("AdLightBomb", &PowerUpShop::AdLightBomb)
         .operation("AdTornado", &PowerUpShop::AdTornado)
@@ -141,6 +152,20 @@ void PowerUpShop::convert(PowerUp powerUp) {
     saveCurrentRecord();
     refreshSoon();
     if (MenuHub* hub = MenuHub::current()) hub->CloseSubMenu();
+    tellConverted(powerUp, stockOf(*record, powerUp));
+}
+
+void PowerUpShop::tellConverted(PowerUp powerUp, std::int32_t stock) {
+    engine::Label* notice = conversionNotice.get();
+    if (!notice) return;
+    notice->setText(std::string(nameOf(powerUp)) + " +1: you have " + std::to_string(stock));
+    notice->gameObject().setActive(true);
+    startRoutine(hideNoticeLater());
+}
+
+engine::Routine PowerUpShop::hideNoticeLater() {
+    co_await engine::WaitForSecondsRealtime{noticeSeconds};
+    if (engine::Label* notice = conversionNotice.get()) notice->gameObject().setActive(false);
 }
 
 void PowerUpShop::RefreshStars(int value) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "engine/core/reflection.h"
+#include "engine/core/routine.h"
+#include "engine/ui/label.h"
 #include "game/data/record/player_data.h"
 
 namespace game {
@@ -31,6 +33,10 @@ public:
     int testGrantTapThreshold = 10;
     // The test grant's button: shown only in a developer build.
     engine::Handle<engine::GameObject> testGrantButton;
+    // Says on screen what a conversion gave ("Tornado +1: you have 3"), for noticeSeconds of
+    // real time (the offer that sold it has closed by then).
+    engine::Handle<engine::Label> conversionNotice;
+    float noticeSeconds = 2.5f;
     // Other controls for testers, shown only in a developer build (the result screen's +100 coins).
     std::vector<engine::Handle<engine::GameObject>> developerControls;
 
@@ -84,6 +90,8 @@ private:
     void completedPurchase(PowerUp powerUp);
     void convert(PowerUp powerUp);
     void refreshSoon();
+    void tellConverted(PowerUp powerUp, std::int32_t stock);
+    engine::Routine hideNoticeLater();
 
     int testGrantTaps_ = 0;
     bool offerOpen_ = false;

@@ -172,6 +172,35 @@ TEST_F(RaceHud, TheStoreNamesThePowerUpsAsTheRaceScreenDoes) {
     }
 }
 
+// Every store item shows what it costs, and a conversion says on screen what it gave after its
+// offer has closed, for a moment.
+TEST_F(RaceHud, TheStoreShowsEveryPriceAndAConversionSaysWhatItGave) {
+    record().TotalCoin = 100;
+    record().totalTornadoCount = 2;
+    ASSERT_TRUE(integration::tap(world_, child(raceScreen(), {"MenuControls", "MenuRow", "StoreButton"})));
+    GameObject* store = hub().subMenusList[static_cast<size_t>(game::SubMenuNames::STORE)].get();
+    ASSERT_TRUE(store && store->activeInHierarchy());
+    const std::vector<std::pair<std::string, std::string>> prices = {
+        {"TornadoItem", "10 \u2605"}, {"LightBombItem", "10 \u2605"}, {"GorillaItem", "10 \u2605"},
+        {"StarPack", "$0.99"},         {"PowerPack", "$2.99"},         {"RemoveAdsItem", "$1.99"}};
+    for (const auto& [item, price] : prices) {
+        GameObject* label = child(store, {item, "Price"});
+        ASSERT_TRUE(label && label->activeInHierarchy()) << item;
+        EXPECT_EQ(label->getComponent<engine::Label>()->text, price) << item;
+    }
+    ASSERT_TRUE(integration::tap(world_, child(store, {"TornadoItem"})));
+    GameObject* offer = hub().subMenusList[static_cast<size_t>(game::SubMenuNames::CONVERT_TO_TORNADO)].get();
+    ASSERT_TRUE(offer && offer->activeInHierarchy());
+    ASSERT_TRUE(integration::tap(world_, child(offer, {"ConvertButton"})));
+    EXPECT_FALSE(offer->activeInHierarchy());
+    EXPECT_EQ(record().totalTornadoCount, 3);
+    GameObject* notice = child(raceScreen(), {"ConversionNotice"});
+    ASSERT_TRUE(notice && notice->activeInHierarchy()) << "the conversion said nothing";
+    EXPECT_EQ(notice->getComponent<engine::Label>()->text, "Tornado +1: you have 3");
+    world_.runFrames(60 * 3);
+    EXPECT_FALSE(notice->activeInHierarchy()) << "the notice stays";
+}
+
 // One label shows the balance, captioned as the currency, and the store shows the same balance.
 TEST_F(RaceHud, TheBalanceShowsOnceLabelledAsStarsAndTheStoreShowsItToo) {
     record().TotalCoin = 4321;

@@ -1,6 +1,6 @@
 // Every screen laid out on the phones, tablets, windows and pages the game is played on: on the
 // race screen before the start, while racing and once the race is lost, on the pause panel and
-// the quit question. Whatever takes input there
+// the quit question, how to play, the store and the settings. Whatever takes input there
 // is on screen, no two controls or texts overlap (a caption lies on its own control), every text
 // fits its box, the advert banner keeps a gap from every control, and the form buttons are the
 // largest controls of the race, a thumb wide (48 density-independent pixels: the window's and the
@@ -92,7 +92,9 @@ protected:
         for (GameObject* b : formButtons()) b->setActive(true);
         mode().setEnabled(false);  // level 1 has no building: the power-ups are put up by hand
         mode().powerUpControls->setActive(true);
-        world_.runFrame();
+        // The largest stock a count can hold still fits its button.
+        record().totalTornadoCount = record().totalLightBombCount = record().totalGorillaAttack = 2147483647;
+        world_.runFrames(2);
     }
 
     // What takes input now and shows: controls and texts, each with its placement.
@@ -173,6 +175,10 @@ TEST_F(ScreenLayout, TheRaceScreenBeforeTheStartWhileRacingAndOnceLost) {
         EXPECT_GT(smallestForm, largestOther);
     }
 
+    GameObject* stock = child(raceScreen(), {"PowerUpControls", "TornadoButton", "Stock"});
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->getComponent<engine::Label>()->text, "x 2147483647");
+
     hub().TutorialPanel->setActive(true);
     checkScreen("a tutorial stop");
     hub().TutorialPanel->setActive(false);
@@ -188,6 +194,20 @@ TEST_F(ScreenLayout, ThePausePanelAndTheQuitQuestion) {
     checkScreen("the pause panel");
     ASSERT_TRUE(integration::tap(world_, child(raceScreen(), {"PausePanel", "Buttons", "ExitButton"})));
     checkScreen("the quit question");
+}
+
+TEST_F(ScreenLayout, TheStoreTheSettingsAndHowToPlay) {
+    hub().ShowStore();
+    world_.runFrames(2);
+    checkScreen("the store");
+    hub().CloseSubMenu();
+    hub().ShowSetting();
+    world_.runFrames(2);
+    checkScreen("the settings");
+    hub().CloseSubMenu();
+    hub().HowToplayBtn();
+    world_.runFrames(2);
+    checkScreen("how to play");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/ui/imgui/ui_draw.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -94,9 +96,23 @@ void drawImage(ImDrawList& list, const Image& image, const ScreenRect& r, Color 
         drawRect(list, image.filledRect(r), color);
 }
 
-void drawSlider(ImDrawList& list, const Slider& slider, const ScreenRect& r) {
+void drawSlider(ImDrawList& list, const Slider& slider, const ScreenRect& whole) {
     float dim = slider.interactable ? 1.0f : 0.5f;
     auto faded = [dim](Color c) { return Color{c.r, c.g, c.b, c.a * dim}; };
+    bool horizontal =
+        slider.direction == SliderDirection::LeftToRight || slider.direction == SliderDirection::RightToLeft;
+    // The track and fill in the middle part of the slider's thickness; the handle spans it all.
+    ScreenRect r = whole;
+    const float thickness = std::clamp(slider.trackThickness, 0.05f, 1.0f);
+    if (horizontal) {
+        float half = whole.size().y * thickness / 2;
+        r.min.y = whole.center().y - half;
+        r.max.y = whole.center().y + half;
+    } else {
+        float half = whole.size().x * thickness / 2;
+        r.min.x = whole.center().x - half;
+        r.max.x = whole.center().x + half;
+    }
     drawRect(list, r, faded(slider.trackColor));
     float t = slider.normalizedValue();
     ScreenRect fill = r, handle = r;
@@ -109,23 +125,52 @@ void drawSlider(ImDrawList& list, const Slider& slider, const ScreenRect& r) {
         case SliderDirection::TopToBottom: fill.max.y = r.min.y + s.y * t; break;
     }
     drawRect(list, fill, faded(slider.fillColor));
-    bool horizontal =
-        slider.direction == SliderDirection::LeftToRight || slider.direction == SliderDirection::RightToLeft;
+    handle = whole;
     if (horizontal) {
         float x = slider.direction == SliderDirection::LeftToRight ? fill.max.x : fill.min.x;
-        handleHalf = s.y * 0.5f;
+        handleHalf = std::min(whole.size().y, s.y * 2.5f) * 0.5f;
         handle.min.x = x - handleHalf;
         handle.max.x = x + handleHalf;
     } else {
         float y = slider.direction == SliderDirection::BottomToTop ? fill.min.y : fill.max.y;
-        handleHalf = s.x * 0.5f;
+        handleHalf = std::min(whole.size().x, s.x * 2.5f) * 0.5f;
         handle.min.y = y - handleHalf;
         handle.max.y = y + handleHalf;
     }
     drawRect(list, handle, faded(slider.handleColor));
 }
 
+ImFont* fontFor(const TextStyle& style);
+
+// A sliding switch at the left of the rect: a rounded track, the knob at the end that says its
+// state, and the state's caption on the track's free side.
+void drawSwitch(ImDrawList& list, const Toggle& toggle, const ScreenRect& r) {
+    float dim = toggle.interactable ? 1.0f : 0.5f;
+    float height = std::min(r.size().y * 0.7f, r.size().x / 1.9f), width = std::min(r.size().x, height * 2.2f);
+    ScreenRect track{{r.min.x, r.center().y - height / 2}, {r.min.x + width, r.center().y + height / 2}};
+    Color trackColor = toggle.isOn() ? toggle.checkColor : toggle.offColor;
+    trackColor.a *= dim;
+    list.AddRectFilled(im(track.min), im(track.max), packed(trackColor), height / 2);
+    float knobRadius = height * 0.42f;
+    float knobX = toggle.isOn() ? track.max.x - height / 2 : track.min.x + height / 2;
+    Color knob = toggle.boxColor;
+    knob.a *= dim;
+    list.AddCircleFilled(ImVec2(knobX, track.center().y), knobRadius, packed(knob), 24);
+    const std::string& caption = toggle.isOn() ? toggle.onCaption : toggle.offCaption;
+    if (caption.empty()) return;
+    TextStyle style{true, Color{1, 1, 1, dim}, height * 0.42f};
+    ImFont* font = fontFor(style);
+    ImVec2 size = font->CalcTextSizeA(style.size, FLT_MAX, 0, caption.c_str());
+    float freeCentre = toggle.isOn() ? track.min.x + (width - height) / 2 : track.min.x + height + (width - height) / 2;
+    list.AddText(font, style.size, ImVec2(freeCentre - size.x / 2, track.center().y - size.y / 2), packed(style.color),
+                 caption.c_str());
+}
+
 void drawToggle(ImDrawList& list, const Toggle& toggle, const ScreenRect& r) {
+    if (toggle.style == ToggleStyle::Switch) {
+        drawSwitch(list, toggle, r);
+        return;
+    }
     float side = std::min(r.size().x, r.size().y);
     ScreenRect box{{r.min.x, r.center().y - side / 2}, {r.min.x + side, r.center().y + side / 2}};
     float dim = toggle.interactable ? 1.0f : 0.5f;

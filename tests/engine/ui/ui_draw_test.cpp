@@ -138,6 +138,50 @@ TEST_F(UiDrawTest, SliderAndToggleParts) {
     EXPECT_EQ(draw().size(), 4u);
     toggle.setIsOn(true);
     EXPECT_EQ(draw().size(), 8u);
+    world.destroy(toggle.gameObject());
+    world.runFrame();
+
+    // A thin track in a tall slider: the track and fill keep to the middle, the handle spans it.
+    GameObject& tall = widget("TallSlider", {0, 0}, {200, 60});
+    Slider& thin = tall.addComponent<Slider>();
+    thin.trackThickness = 0.25f;
+    thin.setValue(0.5f);
+    v = draw();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_FLOAT_EQ(v[0].pos.y, 30 - 7.5f) << "the track's top";
+    EXPECT_FLOAT_EQ(v[2].pos.y, 30 + 7.5f) << "the track's bottom";
+    EXPECT_FLOAT_EQ(v[8].pos.y, 0) << "the handle's top";
+    world.destroy(tall);
+    world.runFrame();
+}
+
+// A switch reads as on or off at a glance: its track is the on colour with the knob at the right,
+// or the off colour with the knob at the left, and its caption says which.
+TEST_F(UiDrawTest, ASwitchShowsItsStateByColourKnobAndCaption) {
+    Toggle& toggle = widget("Switch", {0, 0}, {120, 72}).addComponent<Toggle>();
+    toggle.style = ToggleStyle::Switch;
+    toggle.checkColor = {0, 1, 0, 1};
+    toggle.offColor = {0.5f, 0.5f, 0.5f, 1};
+    toggle.onCaption = "ON";
+    toggle.offCaption = "OFF";
+    auto knobCentreX = [](const std::vector<ImDrawVert>& v, ImU32 knob) {
+        float sum = 0;
+        int n = 0;
+        for (const ImDrawVert& p : v)
+            if (p.col == knob) sum += p.pos.x, ++n;
+        return n ? sum / n : -1.0f;
+    };
+    std::vector<ImDrawVert> off = draw();
+    std::vector<ImDrawVert> on;
+    toggle.setIsOn(true);
+    on = draw();
+    bool offTrack = false, onTrack = false;
+    for (const ImDrawVert& p : off) offTrack |= p.col == rgba(128, 128, 128);
+    for (const ImDrawVert& p : on) onTrack |= p.col == rgba(0, 255, 0);
+    EXPECT_TRUE(offTrack && onTrack);
+    EXPECT_GT(knobCentreX(on, rgba(255, 255, 255)), knobCentreX(off, rgba(255, 255, 255)))
+        << "the knob moves right when on";
+    EXPECT_NE(on.size(), off.size()) << "\"ON\" and \"OFF\" draw different glyphs";
 }
 
 TEST_F(UiDrawTest, LabelDrawsEachRunInItsColourAndScale) {
