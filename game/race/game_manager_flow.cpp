@@ -229,10 +229,13 @@ void GameManager::ReadyToGo() {
     invoke("RestAiPosition", kRivalResetDelay);
     // What earlier races left in the simulation (its pairs, contacts and the order its bodies came
     // and went in) would steer this race another way than the same race in a fresh run.
-    if (auto* physics = engine::PhysicsSystem::of(world());
-        physics && (physics->hasStepped() || RaceSetUp::restartPhysics))
-        physics->restart();
+    if (RaceSetUp::restartsPhysics(world())) engine::PhysicsSystem::of(world())->restart();
     RaceSetUp::restartPhysics = false;
+}
+
+bool RaceSetUp::restartsPhysics(const engine::World& world) {
+    const engine::PhysicsSystem* physics = engine::PhysicsSystem::of(world);
+    return physics && (physics->hasStepped() || restartPhysics);
 }
 
 void GameManager::RestAiPosition() {

@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 struct RaceSetUp {
@@ -13,6 +17,8 @@ struct RaceSetUp {
     // a reload) starts the physics afresh. A playback sets this for the set-up of a race whose
     // recording did so, since its own world has not stepped yet; the set-up clears it.
     static inline bool restartPhysics = false;
+    // Whether the set-up under way in `world` starts its physics afresh.
+    static bool restartsPhysics(const engine::World& world);
 };
 
 }  // namespace game

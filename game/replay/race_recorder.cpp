@@ -2,7 +2,6 @@
 
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics_system.h"
 #include "engine/render/input_state.h"
 #include "game/data/record/player_data_codec.h"
 #include "game/data/store/player_data_controller.h"
@@ -49,7 +48,7 @@ void RaceRecorder::settingUp() {
     replay.timeScale = world_.time().timeScale();
     for (CarriedOver* part : world_.findObjectsOfType<CarriedOver>(true))
         replay.carriedCounts.push_back(part->carriedCount());
-    if (auto* physics = engine::PhysicsSystem::of(world_)) replay.physicsRestarted = physics->hasStepped();
+    replay.physicsRestarted = RaceSetUp::restartsPhysics(world_);
     const bool afterStep = inputFrame_ == world_.time().frameCount();
     replay.setUpPhase = world_.physicsPhase() + (afterStep ? 0 : world_.time().deltaTime());
     open.setUpFrame = world_.time().frameCount();
