@@ -16,7 +16,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -257,7 +256,6 @@ private:
         io.DisplaySize = {cssSize_.x, cssSize_.y};
         io.DisplayFramebufferScale = {pixelRatio_, pixelRatio_};
         io.DeltaTime = elapsed;
-        ImGui_ImplOpenGL3_NewFrame();
         ImGui::NewFrame();
         OverlayFrame frame{cssSize_, drawableWidth_, drawableHeight_, framesPerSecond_,
                            "Reload the page to try again."};
