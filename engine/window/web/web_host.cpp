@@ -299,10 +299,11 @@ int runWindowed(World& world, const WindowOptions& options) {
         delete host;
         return 1;
     }
+    // The page's animation frames run the game from here; main returns with the runtime alive
+    // (nothing is unwound: with WebAssembly exceptions an unwind would run the destructors of
+    // everything the frames use).
     emscripten_request_animation_frame_loop(&runAnimationFrame, host);
-    // Leaves main with the runtime alive: the page's animation frames run the game from here.
-    emscripten_exit_with_live_runtime();
-    return 0;
+    return kWindowRunsOn;
 }
 
 }  // namespace engine
