@@ -76,6 +76,9 @@ public:
         attributes.depth = EM_FALSE;      // the 3D view has its own depth buffer
         attributes.antialias = EM_FALSE;  // the view is blitted in, which needs a plain buffer
         attributes.preserveDrawingBuffer = EM_FALSE;
+        // The renderer draws with WebGL 2's core alone; turning on every extension the browser
+        // offers asks the GPU process for each of them, which the page's start would wait for.
+        attributes.enableExtensionsByDefault = EM_FALSE;
         context_ = emscripten_webgl_create_context(kCanvas, &attributes);
         if (context_ <= 0) {
             Log::warning("Window: no WebGL 2 context on the page's canvas");
