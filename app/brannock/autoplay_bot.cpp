@@ -115,7 +115,7 @@ bool AutoplayBot::press(engine::Button& button) {
 
 void AutoplayBot::resultTaken() {
     phase_ = Phase::Continued;
-    current_.number = ++races_;
+    current_.number = settings_.firstRaceNumber + races_++;
     reportPending_ = true;
 }
 
@@ -254,7 +254,7 @@ bool AutoplayBot::answerWithVideo(engine::World& world, game::PlayerDataSerializ
     }
     if (controlCalling(world, Control::Start)) {  // paid: the next race is set up
         phase_ = Phase::Continued;
-        current_.number = ++races_;
+        current_.number = settings_.firstRaceNumber + races_++;
         current_.videoPayout = save.TotalCoin - balanceAtResult_;
         reportPending_ = true;
         return true;

@@ -70,6 +70,9 @@ public:
         // presses a control in the next frame; the bot's race line comes out as it did when the
         // bot raced the recording.
         std::function<bool(engine::Button&)> replayPresses;
+        // The number its first race is reported under: a replay's race keeps the number it had in
+        // its run.
+        int firstRaceNumber = 1;
     };
 
     explicit AutoplayBot(Settings settings) : settings_(settings) {}

@@ -310,14 +310,17 @@ void addPlayers(GameSession& session, const Options& options, RunStart& start) {
     settings.reactionSeconds = options.reactionSeconds;
     settings.watchVideo = options.watchVideo;
     settings.powerUps = options.powerUps;
-    if (game::ReplayPlayer* player = session.replay.get())
+    if (game::ReplayPlayer* player = session.replay.get()) {
         settings.replayPresses = [player](engine::Button& button) { return player->pressesNext(button); };
+        settings.firstRaceNumber = static_cast<int>(player->replay().raceOfRun);
+    }
     session.bot = std::make_unique<AutoplayBot>(settings);
-    session.bot->onRace = [&session, races = session.replay ? 1 : options.races](const RaceReport& report) {
+    const int lastRace = settings.firstRaceNumber + (session.replay ? 1 : options.races) - 1;
+    session.bot->onRace = [&session, lastRace](const RaceReport& report) {
         session.lastRaceLine = describe(report);
         std::cout << session.lastRaceLine << '\n' << std::flush;
         if (session.recorder) session.recorder->raceLine(session.lastRaceLine);
-        if (report.number >= races) session.world.quit();
+        if (report.number >= lastRace) session.world.quit();
     };
     world.addSystem(session.bot.get());
 }

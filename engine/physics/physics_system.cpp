@@ -22,15 +22,30 @@ std::vector<std::pair<const World*, PhysicsSystem*>>& registry() {
 PhysicsSystem::PhysicsSystem(World& world) : world_(world), impl_(std::make_unique<detail::PhysicsWorld>(world)) {
     registry().emplace_back(&world, this);
     world.addSystem(this);
-    // Objects made before the system join now: bodies first, so colliders find them.
-    world.forEachObject([&](GameObject& o) {
+    joinWorld();
+}
+
+// Objects made before the simulation join now: bodies first, so colliders find them.
+void PhysicsSystem::joinWorld() {
+    world_.forEachObject([&](GameObject& o) {
         for (Rigidbody* b : o.getComponents<Rigidbody>())
             if (b->isActiveAndEnabled()) impl_->addBody(*b);
     });
-    world.forEachObject([&](GameObject& o) {
+    world_.forEachObject([&](GameObject& o) {
         for (Collider* c : o.getComponents<Collider>())
             if (c->isActiveAndEnabled()) impl_->addCollider(*c);
     });
+}
+
+void PhysicsSystem::restart() {
+    const Vector3 gravity = impl_->gravity();
+    const CollisionMatrix matrix = impl_->matrix();
+    impl_.reset();  // the bodies keep their velocities, as when switched off
+    impl_ = std::make_unique<detail::PhysicsWorld>(world_);
+    impl_->setGravity(gravity);
+    impl_->setMatrix(matrix);
+    joinWorld();
+    stepped_ = false;
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -55,6 +70,9 @@ size_t PhysicsSystem::bodyCount() const { return impl_->bodyCount(); }
 size_t PhysicsSystem::colliderCount() const { return impl_->colliderCount(); }
 size_t PhysicsSystem::pairCount() const { return impl_->pairCount(); }
 
-void PhysicsSystem::physicsStep(World&, float stepSeconds) { impl_->step(stepSeconds); }
+void PhysicsSystem::physicsStep(World&, float stepSeconds) {
+    impl_->step(stepSeconds);
+    stepped_ = true;
+}
 
 }  // namespace engine

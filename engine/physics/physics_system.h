@@ -51,11 +51,23 @@ public:
 
     void physicsStep(World& world, float stepSeconds) override;
 
+    // Whether a step has run since the system was made or last restarted.
+    bool hasStepped() const { return stepped_; }
+    // Builds the simulation afresh from what the world holds now, as a system made at this moment
+    // would: the switched-on bodies, then colliders, in the order of the loaded scenes. Nothing
+    // earlier steps left behind (pairs and their contacts, the broadphase's trees, the order things
+    // were added and removed in) steers the steps after it, so two worlds holding the same objects
+    // step alike whatever they did before. Touching pairs end without exit events and enter again.
+    void restart();
+
     detail::PhysicsWorld& internals() { return *impl_; }
 
 private:
+    void joinWorld();
+
     World& world_;
     std::unique_ptr<detail::PhysicsWorld> impl_;
+    bool stepped_ = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ void ObjectPool::awake() {
             made.setActive(false);
             members_[key(made)] = Member{name, 0, false};
             free_[name].push_back(&made);
+            made_.push_back({&made, made.transform().localPosition(), made.transform().localRotation()});
         }
     }
 }
@@ -60,6 +61,23 @@ void ObjectPool::giveBack(GameObject& object) {
     object.setActive(false);
     object.transform().setParent(&transform());
     free_[member.name].push_back(&object);
+}
+
+void ObjectPool::gatherAll() {
+    pending_.clear();
+    for (auto& [name, list] : free_) list.clear();
+    for (const Made& made : made_) {
+        GameObject* object = made.object.get();
+        if (!object) continue;
+        Member& member = members_[key(*object)];
+        member.out = false;
+        object->setActive(false);
+        object->transform().setParent(nullptr, false);  // rejoins as the last child: the made order
+        object->transform().setParent(&transform(), false);
+        object->transform().setLocalPosition(made.position);
+        object->transform().setLocalRotation(made.rotation);
+        free_[member.name].push_back(object);
+    }
 }
 
 void ObjectPool::giveBackAfter(GameObject& object, float seconds) {

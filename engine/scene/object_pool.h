@@ -43,6 +43,10 @@ public:
     void giveBack(GameObject& object);
     void giveBackAfter(GameObject& object, float seconds);
     size_t freeCount(const std::string& name) const;
+    // Every object back in, switched off, where it was made, to be handed out in the order the pool
+    // made them, as from a pool just made: what is out (a bullet still flying) and every delayed
+    // return end.
+    void gatherAll();
 
     static void reflect(TypeBuilder<ObjectPool>& type) { type.field("entries", &ObjectPool::entries); }
 
@@ -61,6 +65,12 @@ private:
     static inline Handle<ObjectPool> instance_;
     std::map<std::string, std::vector<Handle<GameObject>>> free_;
     std::map<uint64_t, Member> members_;  // by object id
+    struct Made {
+        Handle<GameObject> object;
+        Vector3 position;  // local, as made
+        Quaternion rotation;
+    };
+    std::vector<Made> made_;  // in the order made
     std::vector<PendingReturn> pending_;
 };
 

@@ -29,8 +29,10 @@ constexpr std::pair<const char*, ShooterAim> kAimNames[] = {{"none", ShooterAim:
                                                             {"player", ShooterAim::Player},
                                                             {"lane1", ShooterAim::Lane1},
                                                             {"lane2", ShooterAim::Lane2}};
-constexpr std::pair<const char*, SceneryKind> kSceneryNames[] = {
-    {"billboard", SceneryKind::Billboard}, {"scroller", SceneryKind::Scroller}, {"sign", SceneryKind::Sign}};
+constexpr std::pair<const char*, SceneryKind> kSceneryNames[] = {{"billboard", SceneryKind::Billboard},
+                                                                  {"scroller", SceneryKind::Scroller},
+                                                                  {"sign", SceneryKind::Sign},
+                                                                  {"walker", SceneryKind::Walker}};
 constexpr std::pair<const char*, int> kSideNames[] = {{"left", -1}, {"right", 1}};
 
 // A distance strictly between the start line and the finish.

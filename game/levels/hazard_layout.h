@@ -6,14 +6,20 @@
 //                 "lane2":  [["fire", 266]]},
 //   "shooters":  [{"zone": 300, "fireRate": [1.2, 2.2],
 //                  "lane1": [[322, "lane1"]], "player": [[330, "player"]], "lane2": [[326, "none"]]}],
-//   "scenery":   [["billboard", 40, "left"], ["scroller", 200, "right"], ["sign", 120, "left"]]
+//   "scenery":   [["billboard", 40, "left"], ["scroller", 200, "right"], ["sign", 120, "left"],
+//                 ["walker", 15, "right"]]
 //
 // Positions are distances from the start line along the track. Per lane: "breakable" stands on a
 // rubble section (the tank breaks it) or a police section (the police van does), "fire" on a fire
 // section (the fire engine puts it out), "trap" in a gap (the pit floor holds a player who falls
 // in). A shooter group wakes when a racer crosses its zone; its shooters stand in the lanes
 // further on, each aiming at "player", "lane1", "lane2" or "none", and fire at an interval drawn
-// from the group's fireRate range. Scenery stands on either side of the road.
+// from the group's fireRate range. Scenery stands on either side of the road; a walker strolls
+// the way the racers go along a pavement of its own, which takes it away at its far end. A
+// walker touches nothing of the race, but it moves in the same broadphase: where loose pieces
+// fly (broken obstacles, knocked-over shooters) the new order in which pairs are found changes
+// the race by hundredths of a second, so walkers stand only on the first levels' open roads,
+// where the bot's race lines are the same with them as without.
 #pragma once
 
 #include <array>
@@ -31,7 +37,7 @@ class LevelFileReader;
 
 enum class ObstacleKind { Breakable, FireHurdle, Trap };
 enum class ShooterAim { None, Player, Lane1, Lane2 };
-enum class SceneryKind { Billboard, Scroller, Sign };
+enum class SceneryKind { Billboard, Scroller, Sign, Walker };
 
 struct ObstaclePlan {
     ObstacleKind kind = ObstacleKind::Breakable;

@@ -29,6 +29,7 @@ const char* sceneryTemplate(SceneryKind kind) {
         case SceneryKind::Billboard: return "templates/hazards/billboard.json";
         case SceneryKind::Scroller: return "templates/hazards/scroller.json";
         case SceneryKind::Sign: return "templates/hazards/sign.json";
+        case SceneryKind::Walker: return "templates/hazards/walker.json";
     }
     return "";
 }
@@ -101,11 +102,13 @@ void placeHazards(engine::GameObject& level, const HazardLayout& hazards, const 
     auto cameras = world.findObjectsOfType<engine::Camera>(true);
     for (const SceneryPlan& plan : hazards.scenery) {
         engine::GameObject& piece = loader.instantiateTemplate(sceneryTemplate(plan.kind), &level);
-        const float x = static_cast<float>(plan.side) * (laneSpacing + kSceneryOffset);
+        const bool walker = plan.kind == SceneryKind::Walker;
+        const float x = static_cast<float>(plan.side) * (laneSpacing + (walker ? kWalkerOffset : kSceneryOffset));
         piece.transform().setLocalPosition({x, 0, plan.at});
-        // Turned a little toward the road, so the racers coming see its face.
+        // Turned a little toward the road, so the racers coming see its face; a scroller's banner
+        // and a walker's pavement run along the road.
         piece.transform().setLocalEulerAngles({0, 180 - static_cast<float>(plan.side) * 20, 0});
-        if (plan.kind == SceneryKind::Scroller) piece.transform().setLocalEulerAngles({0, 0, 0});
+        if (plan.kind == SceneryKind::Scroller || walker) piece.transform().setLocalEulerAngles({0, 0, 0});
         if (!cameras.empty())
             for (auto* facer : piece.getComponentsInChildren<LookAtCamera>(true))
                 facer->target = &cameras.front()->gameObject();

@@ -23,7 +23,6 @@ void TornadoGravity::reflect(engine::TypeBuilder<TornadoGravity>& type) {
         .field("OrbitSpeed", &TornadoGravity::OrbitSpeed);
 }
 
-void TornadoGravity::awake() { piecesCaught_ = 0; }
 void TornadoGravity::start() { body_ = gameObject().getComponent<engine::Rigidbody>(); }
 void TornadoGravity::onEnable() { pulledBodies_.clear(); }
 void TornadoGravity::onDisable() { pulledBodies_.clear(); }

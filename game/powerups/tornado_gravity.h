@@ -7,17 +7,18 @@
 #include "engine/core/reflection.h"
 #include "engine/physics/collider.h"
 #include "game/powerups/pull_set.h"
+#include "game/race/carried_over.h"
 
 namespace game {
 
-class TornadoGravity : public engine::Component {
+// The count of pieces taken in outlives the funnel's activations, and so a race set up in place.
+class TornadoGravity : public engine::Component, public CarriedOver {
 public:
     engine::Handle<engine::GameObject> targetTransform;
     float ForceG = 0;
     float BodyKoeff = 0;
     float OrbitSpeed = 0;
 
-    void awake() override;
     void start() override;
     void onEnable() override;
     void onDisable() override;
@@ -29,12 +30,14 @@ public:
     engine::Vector3 pullOn(float mass, engine::Vector3 offset) const;
     size_t capturedCount() const { return pulledBodies_.size(); }
     bool captures(const engine::Rigidbody& body) const;
+    std::int32_t carriedCount() const override { return piecesCaught_; }
+    void carryCount(std::int32_t count) override { piecesCaught_ = count; }
 
     static void reflect(engine::TypeBuilder<TornadoGravity>& type);
 
 private:
     PullSet pulledBodies_;
-    int piecesCaught_ = 0;
+    int piecesCaught_ = 0;  // from the funnel's making on, never reset
     engine::Handle<engine::Rigidbody> body_;
 };
 

@@ -41,6 +41,12 @@ void AiController::onEnable() {
     seams_.reset();
 }
 
+void AiController::standForRace() {
+    standStill(gameObject());
+    isup = isdwan = false;
+    climbBaseHeight_ = 0;
+}
+
 void AiController::start() {
     body_ = gameObject().getComponent<engine::Rigidbody>();
     collider_ = gameObject().getComponent<engine::Collider>();

@@ -7,7 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/device_feedback.h"
+#include "engine/scene/object_pool.h"
 #include "game/data/record/saturating.h"
 #include "game/data/store/player_data_controller.h"
 #include "game/race/ai_controller.h"
@@ -163,13 +165,17 @@ void GameManager::ReadyToGo() {
         engine::Log::write("ReadyToGo: there is no level to race; the racers are not placed");
         return;
     }
-    // Nothing of the last race (its win, its racers, its hits) reaches this one.
+    // Nothing of the last race (its win, its racers, its hits, its bullets still flying) reaches
+    // this one; the pool hands its bullets out again as a fresh scene's does.
     MConstants::race = RaceState{};
+    if (engine::ObjectPool* pool = engine::ObjectPool::instance()) pool->gatherAll();
 
     for (auto& form : Playerlist) {
         if (!form) continue;
-        if (auto* racer = form->getComponent<PlayerController>()) racer->Ismove = true;
+        auto* racer = form->getComponent<PlayerController>();
+        if (racer) racer->Ismove = true;
         form->setActive(false);
+        if (racer) racer->standForRace();
     }
     engine::GameObject* startForm = DefultPlyer_index >= 0 && static_cast<size_t>(DefultPlyer_index) < Playerlist.size()
                                         ? Playerlist[static_cast<size_t>(DefultPlyer_index)].get()
@@ -194,6 +200,7 @@ void GameManager::ReadyToGo() {
             rival->AiLane = lane;
             rival->Ismove = true;
             rival->gameObject().setActive(false);
+            rival->standForRace();
         }
     AiController* first = racerAt(Lane1Ailist, DefultPlyer_index);
     AiController* second = racerAt(Lane2Ailist, DefultPlyer_index);
@@ -220,6 +227,15 @@ void GameManager::ReadyToGo() {
     show(loading, false);
     snapCounter(goldValueSlider.get(), static_cast<float>(record->TotalCoin));
     invoke("RestAiPosition", kRivalResetDelay);
+    // What earlier races left in the simulation (its pairs, contacts and the order its bodies came
+    // and went in) would steer this race another way than the same race in a fresh run.
+    if (RaceSetUp::restartsPhysics(world())) engine::PhysicsSystem::of(world())->restart();
+    RaceSetUp::restartPhysics = false;
+}
+
+bool RaceSetUp::restartsPhysics(const engine::World& world) {
+    const engine::PhysicsSystem* physics = engine::PhysicsSystem::of(world);
+    return physics && (physics->hasStepped() || restartPhysics);
 }
 
 void GameManager::RestAiPosition() {

@@ -1,6 +1,6 @@
-// The physics layers the game's code puts objects on or tests for, by the names the collision
-// matrix (assets/physics/collision_matrix.json) gives them; which layers meet is the matrix's
-// business. tests/game/race/physics_layers_test.cpp checks every row against the matrix.
+// The physics layers the game's code and templates put objects on or test for, by the names
+// the collision matrix (assets/physics/collision_matrix.json) gives them; which layers meet is
+// the matrix's business. tests/game/race/physics_layers_test.cpp checks every row against it.
 #pragma once
 
 namespace game {
@@ -15,6 +15,9 @@ inline constexpr int kBulletLayer = 10;
 inline constexpr int kStandingBuildingLayer = 11;
 // The ground a racer lands on and falls to.
 inline constexpr int kRoadLayer = 12;
+// The roadside walkers and their pavements (templates/hazards/walker.json), which meet only each
+// other: a walker never touches a racer, a piece of rubble or the road.
+inline constexpr int kPedestrianLayer = 13;
 
 struct NamedLayer {
     int number;
@@ -27,6 +30,7 @@ inline constexpr NamedLayer kPhysicsLayers[] = {
     {kBulletLayer, "Bullet"},
     {kStandingBuildingLayer, "StandingBuilding"},
     {kRoadLayer, "Road"},
+    {kPedestrianLayer, "Pedestrian"},
 };
 
 }  // namespace game

@@ -38,6 +38,12 @@ void PlayerController::onEnable() {
     seams_.reset();
 }
 
+void PlayerController::standForRace() {
+    standStill(gameObject());
+    isup = isdwan = false;
+    climbBaseHeight_ = 0;
+}
+
 void PlayerController::start() {
     body_ = gameObject().getComponent<engine::Rigidbody>();
     collider_ = gameObject().getComponent<engine::Collider>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -24,6 +25,14 @@ bool driveRacer(engine::Rigidbody& body, const engine::Transform& racer, bool mo
     }
     body.setVelocity(racer.forward() * speed * stepSeconds);
     return true;
+}
+
+void standStill(engine::GameObject& form) {
+    auto* body = form.getComponent<engine::Rigidbody>();
+    if (!body) return;
+    body->setKinematic(true);
+    body->setVelocity({});
+    body->setAngularVelocity({});
 }
 
 namespace {

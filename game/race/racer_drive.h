@@ -9,6 +9,7 @@
 
 namespace engine {
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 struct Collision;
@@ -19,6 +20,9 @@ namespace game {
 // Sets the body's velocity for this step; true when the racer drove forward (and so made progress).
 bool driveRacer(engine::Rigidbody& body, const engine::Transform& racer, bool moving, bool falling, VehicleType form,
                 float speed, float stepSeconds);
+
+// A racer form's body as the scene builds it: kinematic, with no velocity.
+void standStill(engine::GameObject& form);
 
 // The track is a chain of section boxes laid end to end with their tops flush. A racer whose box
 // sits lower than the top of the section under it (a hair once it rests, up to a whole step's fall

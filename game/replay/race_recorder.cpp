@@ -5,6 +5,7 @@
 #include "engine/render/input_state.h"
 #include "game/data/record/player_data_codec.h"
 #include "game/data/store/player_data_controller.h"
+#include "game/race/carried_over.h"
 #include "game/race/game_manager.h"
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
@@ -33,6 +34,7 @@ void RaceRecorder::settingUp() {
     Open open;
     RaceReplay& replay = open.replay;
     replay.runSeed = settings_.runSeed;
+    replay.raceOfRun = ++setUps_;
     replay.randomState = engine::Random::global().state();
     replay.designerData = designerDataFingerprint(settings_.assetsFolder);
     replay.floatResults = floatResultsFingerprint();
@@ -41,6 +43,14 @@ void RaceRecorder::settingUp() {
         replay.record = writePlayerData(*store->playerData);
         replay.levelShown = store->playerData->UnlimitedLevel;
     }
+    if (GameManager* hub = GameManager::Instance.get(); hub && hub->subMenuVisible())
+        replay.popUp = static_cast<std::int32_t>(hub->currentSubMenu);
+    replay.timeScale = world_.time().timeScale();
+    for (CarriedOver* part : world_.findObjectsOfType<CarriedOver>(true))
+        replay.carriedCounts.push_back(part->carriedCount());
+    replay.physicsRestarted = RaceSetUp::restartsPhysics(world_);
+    const bool afterStep = inputFrame_ == world_.time().frameCount();
+    replay.setUpPhase = world_.physicsPhase() + (afterStep ? 0 : world_.time().deltaTime());
     open.setUpFrame = world_.time().frameCount();
     open.lastFrame = open.setUpFrame - 1;
     recording_ = std::move(open);
@@ -94,6 +104,7 @@ void RaceRecorder::takeFrame(Open& open) {
 }
 
 void RaceRecorder::input(engine::World& world) {
+    inputFrame_ = world.time().frameCount();
     if (waitingForLine_) takeFrame(*waitingForLine_);
     if (!recording_) return;
     takeFrame(*recording_);

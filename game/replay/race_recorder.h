@@ -77,6 +77,9 @@ private:
     ReplayFolder folder_;
     std::optional<Open> recording_;
     std::optional<Open> waitingForLine_;
+    std::uint32_t setUps_ = 0;  // races of the run set up so far
+    // The frame whose input phase ran last: a set-up in that frame came after its physics step.
+    std::uint64_t inputFrame_ = ~0ull;
     bool levelKnown_ = false;
     bool started_ = false;
     bool stopped_ = false;

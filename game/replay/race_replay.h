@@ -49,6 +49,7 @@ struct GhostSample {
 struct RaceReplay {
     // Where the race started from.
     std::uint64_t runSeed = 0;                   // the run's --seed
+    std::uint32_t raceOfRun = 1;                 // which race of its run it was, from 1
     std::array<std::uint64_t, 4> randomState{};  // the game's random source at set-up
     std::int32_t levelRaced = 0;
     std::int32_t levelShown = 0;
@@ -61,6 +62,21 @@ struct RaceReplay {
     // of a run and one set up in place.
     std::uint32_t phaseFrame = 0;
     double physicsPhase = 0;
+    // The pop-up over the race screen at set-up (a SubMenuNames number, -1: none) and the time
+    // scale: a race set up in place may start under the rate-us prompt, which a fresh run never
+    // shows at set-up.
+    std::int32_t popUp = -1;
+    float timeScale = 1;
+    // The counts the scene's parts carried from earlier races (CarriedOver), in scene order.
+    std::vector<std::int32_t> carriedCounts;
+    // The set-up started the physics afresh (the world had raced before): a playback does too.
+    bool physicsRestarted = false;
+    // The physics clock of the set-up frame once that frame's game time joined it (before its
+    // steps when the set-up came first, as in a fresh run; after them when the set-up came
+    // later in the frame, as an in-place one does from a routine); -1 in a file of format 1. A
+    // playback's own set-up comes first in its frame, and starts the clock there, so that its
+    // set-up frame makes the recording's steps after the set-up and none of those before it.
+    double setUpPhase = -1;
 
     // How it went.
     bool finished = false;  // the race was decided

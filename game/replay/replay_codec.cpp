@@ -64,7 +64,7 @@ private:
     nrbf::ByteCursor cursor_;
 };
 
-enum Flags : std::uint8_t { kFinished = 1, kWon = 2, kFrameLimit = 4 };
+enum Flags : std::uint8_t { kFinished = 1, kWon = 2, kFrameLimit = 4, kPhysicsRestarted = 8 };
 
 ReplayRefusal damaged(std::string why) { return {ReplayRefusal::Reason::Damaged, "the replay is damaged: " + why}; }
 
@@ -97,8 +97,15 @@ std::vector<std::uint8_t> encodeReplay(const RaceReplay& r) {
     body.putBytes(r.record);
     body.put(r.phaseFrame);
     body.put(r.physicsPhase);
+    body.put(r.raceOfRun);
+    body.put(r.popUp);
+    body.put(r.timeScale);
+    body.put(r.setUpPhase);
+    body.put(static_cast<std::uint32_t>(r.carriedCounts.size()));
+    for (std::int32_t count : r.carriedCounts) body.put(count);
     body.put(static_cast<std::uint8_t>((r.finished ? kFinished : 0) | (r.won ? kWon : 0) |
-                                       (r.frameLimit ? kFrameLimit : 0)));
+                                       (r.frameLimit ? kFrameLimit : 0) |
+                                       (r.physicsRestarted ? kPhysicsRestarted : 0)));
     body.put(r.raceSeconds);
     body.putText(r.raceLine);
     body.put(static_cast<std::uint32_t>(r.frames.size()));
@@ -182,10 +189,19 @@ std::variant<RaceReplay, ReplayRefusal> decodeReplay(std::span<const std::uint8_
     r.record = in.data();
     r.phaseFrame = in.get<std::uint32_t>();
     r.physicsPhase = in.get<double>();
+    if (version >= 2) {
+        r.raceOfRun = in.get<std::uint32_t>();
+        r.popUp = in.get<std::int32_t>();
+        r.timeScale = in.get<float>();
+        r.setUpPhase = in.get<double>();
+        r.carriedCounts.resize(in.count(4));
+        for (std::int32_t& count : r.carriedCounts) count = in.get<std::int32_t>();
+    }
     auto flags = in.get<std::uint8_t>();
     r.finished = flags & kFinished;
     r.won = flags & kWon;
     r.frameLimit = flags & kFrameLimit;
+    r.physicsRestarted = flags & kPhysicsRestarted;
     r.raceSeconds = in.get<float>();
     r.raceLine = in.text();
     r.frames.resize(in.count(8));

@@ -13,7 +13,7 @@
 
 namespace game {
 
-inline constexpr std::uint16_t kReplayFormatVersion = 1;
+inline constexpr std::uint16_t kReplayFormatVersion = 2;
 
 struct ReplayRefusal {
     enum class Reason { Damaged, NewerFormat };

@@ -6,6 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/key_binding.h"
 #include "engine/ui/ui_system.h"
+#include "game/race/carried_over.h"
+#include "game/race/game_manager.h"
 #include "game/race/race_set_up.h"
 #include "game/replay/race_digest.h"
 
@@ -26,6 +28,14 @@ void ReplayPlayer::settingUp() {
     setUp_ = true;
     setUpFrame_ = world_.time().frameCount();
     engine::Random::global().setState(replay_.randomState);
+    if (GameManager* hub = GameManager::Instance.get(); hub && replay_.popUp >= 0) hub->showSubMenu(replay_.popUp);
+    world_.time().setTimeScale(replay_.timeScale);
+    std::vector<CarriedOver*> parts = world_.findObjectsOfType<CarriedOver>(true);
+    for (std::size_t i = 0; i < parts.size() && i < replay_.carriedCounts.size(); ++i)
+        parts[i]->carryCount(replay_.carriedCounts[i]);
+    RaceSetUp::restartPhysics = replay_.physicsRestarted;
+    // This frame's game time joins the physics clock after its starts, where this set-up is.
+    if (replay_.setUpPhase >= 0) world_.setPhysicsPhase(replay_.setUpPhase - world_.time().deltaTime());
     // The set-up frame is under way: its inputs still reach this frame's input phase.
     handOver(0);
 }

@@ -36,7 +36,7 @@ expect "cannot be read" "$work/none.brr"
 # Format 9 in the version field (bytes 8 and 9).
 cp "$replay" "$work/newer.brr"
 printf '\011\000' | dd of="$work/newer.brr" bs=1 seek=8 conv=notrunc 2>/dev/null
-expect "the replay is of format 9; this build reads format 1 and older" "$work/newer.brr"
+expect "the replay is of format 9; this build reads format 2 and older" "$work/newer.brr"
 # The same designer data but one level changed.
 cp -r "$assets" "$work/assets"
 sed -i "s/\"difficultyDelay\": \[2.5, 3.5\]/\"difficultyDelay\": [2.5, 3.6]/" "$work/assets/levels/level_01.json"

@@ -85,7 +85,7 @@ void requireSoundHazards(const game::LevelLayout& layout) {
     require(h.scenery.size() <= game::kMaxPlacements);
     for (const game::SceneryPlan& s : h.scenery) {
         require(onTheTrack(s.at, layout) && (s.side == -1 || s.side == 1));
-        require(s.kind >= game::SceneryKind::Billboard && s.kind <= game::SceneryKind::Sign);
+        require(s.kind >= game::SceneryKind::Billboard && s.kind <= game::SceneryKind::Walker);
     }
 }
 }  // namespace

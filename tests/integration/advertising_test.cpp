@@ -2,19 +2,28 @@
 // start-up probe against a server on the loopback address, and the bot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "engine/core/asset_directory.h"
 #include "engine/core/world.h"
 #include "engine/ui/key_binding.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/widget_order.h"
+#include "game/ads/bg_manager.h"
 #include "game/ads/house_adverts.h"
 #include "game/ads/internet_check.h"
+#include "game/race/game_manager.h"
+#include "game/race/m_constants.h"
 #include "game/ui/game_over_menu_manager.h"
 #include "game/ui/reward_gage_system.h"
 #include "services/ads/ad_sdk.h"
 #include "tests/engine/platform/loopback_server.h"
 #include "tests/integration/headless_game.h"
+#include "tests/integration/race_scene_world.h"
 
 namespace {
 
@@ -140,6 +149,70 @@ TEST_F(AdvertisedRace, WithTheProbeAtAClosedPortNoAdvertIsAskedForAndTheRacePlay
     for (int k = 0; k < adsdk::kAdKindCount; ++k) EXPECT_EQ(network.loadRequests(static_cast<AdKind>(k)), 0) << k;
     EXPECT_EQ(report->videoPayout, -1) << "no video to watch: the bot took the plain payout";
     EXPECT_EQ(report->balance, game.record()->TotalCoin);
+}
+
+// While the loading panel is up the native advert takes the banner's place, standing on a
+// backdrop that frames it on the screen; HideNativeBg takes the backdrop away and leaves the advert.
+TEST_F(AdvertisedRace, TheNativeAdvertStandsOnItsBackdropWhichHideNativeBgTakesAwayAlone) {
+    platform_test::LoopbackServer probe(platform_test::LoopbackServer::Mode::Answer,
+                                        platform_test::httpResponse(200, "OK", "<html></html>"));
+    game::InternetCheck::overrideProbeUrl("http://127.0.0.1:" + std::to_string(probe.port()) + "/");
+    game::MConstants::ISNATIVE_AD_LOADED = false;
+    integration::HeadlessGame game(0.3f);
+    engine::World& world = game.world();
+    // The network answers on its own clock.
+    auto pumpUntil = [&](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            world.runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pumpUntil([] { return game::MConstants::ISNATIVE_AD_LOADED; }));
+
+    game::BgManager* backdrops = game::BgManager::instance.get();
+    game::HouseAdverts* adverts = game::HouseAdverts::instance.get();
+    ASSERT_NE(backdrops, nullptr) << "the ads object holds no backdrop panels";
+    ASSERT_NE(adverts, nullptr);
+    EXPECT_EQ(&backdrops->gameObject(), &adverts->gameObject()) << "kept with the adverts across scene loads";
+    engine::UiRect* backdrop = backdrops->rectTransformBottomLeftNative.get();
+    ASSERT_NE(backdrop, nullptr);
+    engine::GameObject& native = *adverts->nativePanel;
+    EXPECT_FALSE(backdrop->gameObject().activeInHierarchy()) << "a backdrop with no advert on it";
+
+    engine::GameObject& loading = *game::GameManager::Instance->loading;
+    loading.setActive(true);
+    ASSERT_TRUE(pumpUntil([&] { return native.activeInHierarchy(); }));
+    EXPECT_TRUE(backdrop->gameObject().activeInHierarchy());
+
+    // Drawn under the whole advert, and around it with the margins, on the screen.
+    auto* canvas = native.getComponentInParent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    std::vector<engine::GameObject*> order = engine::widgetsInDrawOrder(*canvas);
+    auto drawn = [&](const engine::GameObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+    for (engine::UiRect* part : native.getComponentsInChildren<engine::UiRect>())
+        if (&part->gameObject() != &backdrop->gameObject() && &part->gameObject() != &native)
+            EXPECT_LT(drawn(&backdrop->gameObject()), drawn(&part->gameObject())) << part->gameObject().name();
+    for (engine::Vector2 screen : {engine::Vector2{540, 960}, engine::Vector2{360, 640}, engine::Vector2{960, 540}}) {
+        const engine::ScreenRect frame = engine::layoutOf(backdrop->gameObject(), screen).rect;
+        const engine::ScreenRect card = engine::layoutOf(native, screen).rect;
+        SCOPED_TRACE(integration::describe(frame) + " around " + integration::describe(card));
+        EXPECT_LT(frame.min.x, card.min.x);
+        EXPECT_LT(frame.min.y, card.min.y);
+        EXPECT_GT(frame.max.x, card.max.x);
+        EXPECT_GT(frame.max.y, card.max.y);
+        EXPECT_GE(frame.min.x, -0.5f);
+        EXPECT_LE(frame.max.x, screen.x + 0.5f);
+    }
+
+    backdrops->HideNativeBg();
+    world.runFrame();
+    EXPECT_FALSE(backdrop->gameObject().activeInHierarchy());
+    EXPECT_TRUE(native.activeInHierarchy()) << "the advert went with its backdrop";
+
+    loading.setActive(false);
+    ASSERT_TRUE(pumpUntil([&] { return !native.activeInHierarchy(); }));
 }
 
 }  // namespace

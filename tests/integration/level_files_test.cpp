@@ -299,7 +299,7 @@ TEST(LevelFiles, BadPlacementsAreRefusedWithTheEntryNamed) {
         {"scenery with too much", R"("scenery": [["sign", 30, "left", 2]])", "scenery/0",
          "at most 3 values ([kind, position, side]) are allowed, found 4"},
         {"unknown scenery", R"("scenery": [["statue", 30, "left"]])", "scenery/0/0",
-         "unknown scenery \"statue\" (expected billboard, scroller or sign)"},
+         "unknown scenery \"statue\" (expected billboard, scroller, sign or walker)"},
         {"scenery before the start", R"("scenery": [["sign", -3, "left"]])", "scenery/0/1",
          "expected a position on the track from 0 to 90, found -3"},
         {"unknown side", R"("scenery": [["billboard", 30, "above"]])", "scenery/0/2",

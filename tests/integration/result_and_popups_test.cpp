@@ -14,6 +14,7 @@
 #include "engine/scene/build_index.h"
 #include "engine/ui/button.h"
 #include "engine/ui/key_binding.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/data/save_file.h"
@@ -22,6 +23,7 @@
 #include "game/race/m_constants.h"
 #include "game/race/player_controller.h"
 #include "game/shared/menu_names.h"
+#include "game/ui/game_over_menu_manager.h"
 #include "game/ui/reward_gage_system.h"
 #include "tests/integration/race_scene_world.h"
 
@@ -144,6 +146,37 @@ TEST_F(RaceSceneWorld, TheBotGoesOnWhenAPersonActsOnTheResultFirst) {
 }
 
 // Without a video to show, WATCH VIDEO opens the notice; its OK closes it, and it opens again.
+// "Advert coming up..." draws the eye for the second before an interstitial: its text flashes
+// every 0.3 s, and shows from the first frame each time the notice comes up, however the last
+// showing left it.
+TEST_F(RaceSceneWorld, TheAdvertNoticesTextFlashesWhileItIsUpAndShowsAtOnceEachTime) {
+    auto* result = hub().gameOverMenu->getComponent<game::GameOverMenuManager>();
+    ASSERT_NE(result, nullptr);
+    engine::GameObject* notice = result->ViewAdvertisment.get();
+    engine::GameObject* text = child(notice, {"Text"});
+    ASSERT_TRUE(notice && text);
+    auto* label = text->getComponent<engine::Label>();
+    ASSERT_EQ(label->text, "Advert coming up...");
+    hub().gameOverMenu->setActive(true);
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing == 0 ? "first showing" : "second showing");
+        notice->setActive(true);
+        EXPECT_TRUE(label->enabled());
+        // When the text turns on and off over the notice's second, in frames of 1/60 s.
+        std::vector<int> turns;
+        bool shown = label->enabled();
+        for (int frame = 1; frame <= 60; ++frame) {
+            world_.runFrame();
+            if (label->enabled() != shown) turns.push_back(frame);
+            shown = label->enabled();
+        }
+        ASSERT_EQ(turns.size(), 3u) << "off, on, off within the second";
+        for (size_t i = 0; i < turns.size(); ++i) EXPECT_NEAR(turns[i], 18 * (i + 1), 1) << i;
+        notice->setActive(false);  // the advert opens; this showing ends with the text off
+        ASSERT_FALSE(label->enabled());
+    }
+}
+
 TEST_F(RaceSceneWorld, TheNoVideoNoticeClosesAndOpensAgainEveryTime) {
     hub().showMenu(game::MenuNames::GAME_OVER);
     world_.runFrame();

@@ -1,6 +1,7 @@
 // Every screen laid out on the phones, tablets, windows and pages the game is played on: on the
 // race screen before the start, while racing and once the race is lost, on the pause panel and
-// the quit question, how to play, the store and the settings. Whatever takes input there
+// the quit question, the result of a won and of a lost race, how to play, the store and the
+// settings. Whatever takes input there
 // is on screen, no two controls or texts overlap (a caption lies on its own control), every text
 // fits its box, the advert banner keeps a gap from every control, and the form buttons are the
 // largest controls of the race, a thumb wide (48 density-independent pixels: the window's and the
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "game/race/m_constants.h"
 #include "game/shared/menu_names.h"
 #include "game/ui/race_screen_mode.h"
+#include "game/ui/reward_gage_system.h"
 #include "tests/integration/race_scene_world.h"
 
 namespace {
@@ -208,6 +211,66 @@ TEST_F(ScreenLayout, TheStoreTheSettingsAndHowToPlay) {
     hub().HowToplayBtn();
     world_.runFrames(2);
     checkScreen("how to play");
+}
+
+// The result of a won and of a lost race with everything it may show at once: the new best time,
+// the boosted coin effect at the largest payout the wheel makes, the advert notice and a
+// developer build's +100 coins. The wheel's labels fit their boxes wherever the needle swings,
+// the one under it drawn bigger.
+TEST_F(ScreenLayout, TheResultScreenWonAndLost) {
+    GameObject* result = hub().gameOverMenu.get();
+    ASSERT_TRUE(result);
+    GameObject* wheelObject = child(result, {"RewardWheel"});
+    auto* wheel = wheelObject ? wheelObject->getComponent<game::RewardGageSystem>() : nullptr;
+    ASSERT_TRUE(wheel && wheel->coin2xAnimation && wheel->multiplierTextsParent);
+    int largestMultiplier = 0;
+    for (const game::TriangleData& segment : wheel->rewardTrianglesData)
+        largestMultiplier = std::max(largestMultiplier, segment.multiplier);
+    std::string boosted = wheel->coin2xText;
+    const std::string mark = "{coins}";
+    ASSERT_NE(boosted.find(mark), std::string::npos);
+    boosted.replace(boosted.find(mark), mark.size(), std::to_string(largestMultiplier * wheel->earnedCoins));
+
+    for (bool won : {true, false}) {
+        game::MConstants::isPlayerWin = won;
+        hub().showMenu(game::MenuNames::GAME_OVER);
+        world_.runFrames(150);  // the stars come in
+        for (const std::vector<std::string>& shown :
+             {std::vector<std::string>{"CompleteLayout", "BestTime"}, {"AdvertNotice"}, {"DeveloperCoins"}}) {
+            GameObject* o = child(result, shown);
+            ASSERT_TRUE(o) << shown.back();
+            o->setActive(true);
+        }
+        GameObject* coins = wheel->coin2xAnimation.get();
+        coins->setActive(true);
+        coins->getComponent<engine::Label>()->setText(boosted);
+        world_.runFrame();
+        checkScreen(won ? "the result of a won race" : "the result of a lost race");
+
+        // A full swing of the needle, each label checked as it is drawn (the first misfit is told).
+        bool allFit = true;
+        std::vector<bool> underTheNeedle(wheel->rewardTrianglesData.size(), false);
+        for (int frame = 0; frame < 300 && allFit; ++frame) {
+            world_.runFrame();
+            underTheNeedle[size_t(wheel->GetCurrentTriangleIndex())] = true;
+            for (engine::Transform* t : wheel->multiplierTextsParent->transform().children()) {
+                const engine::Label* label = t->gameObject().getComponent<engine::Label>();
+                ASSERT_TRUE(label);
+                const engine::WidgetLayout place = engine::layoutOf(t->gameObject(), integration::kScreen);
+                const Vector2 box{place.rect.size().x / place.pixelScale.x, place.rect.size().y / place.pixelScale.y};
+                if (engine::layoutText(*label, box).fits) continue;
+                allFit = false;
+                ADD_FAILURE() << t->gameObject().name() << " \"" << label->text << "\" at " << label->fontSize
+                              << " px does not fit its " << int(box.x) << " x " << int(box.y) << " box";
+            }
+        }
+        if (allFit) {
+            EXPECT_EQ(size_t(std::count(underTheNeedle.begin(), underTheNeedle.end(), true)), underTheNeedle.size())
+                << "the needle did not pass over every segment";
+        }
+        hub().showMenu(game::MenuNames::GAME_PLAY);
+        world_.runFrame();
+    }
 }
 
 }  // namespace

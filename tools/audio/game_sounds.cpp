@@ -1,74 +1,24 @@
 #include "tools/audio/game_sounds.h"
 
-#include <algorithm>
 #include <cstddef>
+
+#include "tools/audio/synth.h"
+#include "tools/audio/tune.h"
 
 namespace tools::audio {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRate = kSoundSampleRate;
+constexpr double kRate = kCueEncoding.sampleRate;
 
-// sin(2*pi*turns) by range reduction and a Taylor polynomial (error below 1e-6): the same
-// result everywhere, unlike a platform's libm.
-double sineTurns(double turns) {
-    double t = turns - static_cast<double>(static_cast<long long>(turns));  // toward zero
-    if (t < 0) t += 1.0;
-    // Fold [0,1) onto [-1/4, 1/4] where the polynomial is accurate.
-    double sign = 1.0;
-    if (t >= 0.5) {
-        t -= 0.5;
-        sign = -1.0;
-    }
-    if (t > 0.25) t = 0.5 - t;
-    const double x = 2.0 * kPi * t;
-    const double x2 = x * x;
-    const double s =
-        x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0 * (1.0 - x2 / 72.0 * (1.0 - x2 / 110.0)))));
-    return sign * s;
-}
+std::size_t framesFor(double seconds) { return audio::framesFor(seconds, kRate); }
 
-// Equal-tempered pitch: semitones above A4 (440 Hz), by repeated multiplication by 2^(1/12).
-double pitch(int semitonesFromA4) {
-    constexpr double kSemitone = 1.0594630943592953;
-    double f = 440.0;
-    for (int i = 0; i < semitonesFromA4; ++i) f *= kSemitone;
-    for (int i = 0; i > semitonesFromA4; --i) f /= kSemitone;
-    return f;
-}
-
-std::size_t framesFor(double seconds) { return static_cast<std::size_t>(seconds * kRate + 0.5); }
-
-// Attack-decay envelope over a note of `length` frames; reaches 0 at the note's end so that
-// notes, and loops, join without a click.
 double envelope(std::size_t i, std::size_t length, double attackSeconds) {
-    const double attack = std::max(1.0, attackSeconds * kRate);
-    const double t = static_cast<double>(i);
-    if (t < attack) return t / attack;
-    const double rest = 1.0 - (t - attack) / std::max(1.0, static_cast<double>(length) - attack);
-    return rest * rest;
+    return audio::envelope(i, length, attackSeconds, kRate);
 }
 
-// A soft square-ish tone: fundamental plus odd harmonics.
-double reedy(double turns) { return sineTurns(turns) + sineTurns(3 * turns) / 4.0 + sineTurns(5 * turns) / 9.0; }
-
-// Adds a note into `mix` starting at `start`.
 void addNote(std::vector<double>& mix, std::size_t start, std::size_t length, double frequency, double gain,
              bool reed = false, double attackSeconds = 0.01) {
-    for (std::size_t i = 0; i < length && start + i < mix.size(); ++i) {
-        const double turns = frequency * static_cast<double>(i) / kRate;
-        const double wave = reed ? reedy(turns) : sineTurns(turns);
-        mix[start + i] += gain * envelope(i, length, attackSeconds) * wave;
-    }
-}
-
-std::vector<std::int16_t> toPcm(const std::vector<double>& mix) {
-    std::vector<std::int16_t> pcm(mix.size());
-    for (std::size_t i = 0; i < mix.size(); ++i) {
-        const double v = std::clamp(mix[i], -1.0, 1.0) * 32767.0;
-        pcm[i] = static_cast<std::int16_t>(v < 0 ? v - 0.5 : v + 0.5);
-    }
-    return pcm;
+    audio::addNote(mix, kRate, start, length, frequency, gain, reed ? Timbre::Reed : Timbre::Sine, attackSeconds);
 }
 
 // Two seconds of low engine drone. Every partial and the throb complete whole cycles in the
@@ -165,41 +115,106 @@ std::vector<double> gorillaStomps() {
     return mix;
 }
 
-// A loopable tune: a melody over a bass line, one entry per beat (a rest is `kRest`). Every
-// note fades to silence within its beats, so the last beat ends at zero and the loop is seamless.
-constexpr int kRest = 1000;
-std::vector<double> tune(const std::vector<int>& melody, const std::vector<int>& bass, double beatSeconds) {
-    const std::size_t beat = framesFor(beatSeconds);
-    std::vector<double> mix(beat * melody.size());
-    for (std::size_t n = 0; n < melody.size(); ++n)
-        if (melody[n] != kRest) addNote(mix, n * beat, beat, pitch(melody[n]), 0.155, true);
-    const std::size_t bassBeats = melody.size() / bass.size();
-    for (std::size_t n = 0; n < bass.size(); ++n)
-        if (bass[n] != kRest) addNote(mix, n * bassBeats * beat, bassBeats * beat, pitch(bass[n]), 0.14, false, 0.02);
-    return mix;
+// The three background tunes, one per mood of track. Each is four sections of four bars in the
+// form A A' B A: a theme, the theme again with a new ending, a bridge in another register over
+// other chords, and the theme once more, whose last bar leads back to the first.
+
+// A tempo at which a bar lasts a whole number of the encoder's 1024-frame blocks: a bar that
+// repeats then encodes to the same bytes, which the page's compression sends once.
+constexpr double tempoWithBarOf(int blocks) { return 60.0 * 4 * kTuneEncoding.sampleRate / (1024.0 * blocks); }
+
+// C major, bright and bouncy: a root-fifth bass and off-beat chords.
+Score sunnyRoad() {
+    Score score;
+    score.beatsPerMinute = tempoWithBarOf(27);  // about 139
+    score.bass = "1 . 5 . 8 . 5 .";
+    score.comp = ". x . x . x . x";
+    score.groove = {"x . . . x . . .", ". . x . . . x .", "x x x x x x x x"};
+    score.fill = {"x . . . x . x .", ". . x . . x x x", "x x x x x x . ."};
+    score.sections = {
+        {"A",
+         {"C", "Am", "F", "G"},
+         {"E5 - G5 - C6 - G5 E5", "A5 - G5 E5 C5 - E5 -", "F5 - A5 - C6 - A5 F5", "G5 - - . D5 E5 F5 D5"}},
+        {"A'",
+         {"C", "Am", "Dm", "G"},
+         {"E5 - G5 - C6 - G5 E5", "A5 - G5 E5 C5 - E5 -", "D5 F5 A5 - D6 - C6 A5", "B5 - G5 - D5 - - ."}},
+        {"B",
+         {"F", "G", "Em", "G"},
+         {"A5 - - C6 A5 - F5 -", "B5 - - D6 B5 - G5 -", "G5 - E5 - B4 - E5 G5", "D5 - - - B4 - D5 ."}},
+    };
+    score.form = {"A", "A'", "B", "A"};
+    return score;
+}
+
+// A minor, driving: eighth-note bass, a syncopated chord and a busy kick.
+Score riverRun() {
+    Score score;
+    score.beatsPerMinute = tempoWithBarOf(26);  // about 144
+    score.bass = "1 1 5 1 1 1 5 8";
+    score.comp = "x . . x . . x .";
+    score.groove = {"x . . x x . . .", ". . x . . . x .", "x x x x x x x x"};
+    score.fill = {"x . . x x . x x", ". . x . x x x x", "x x x x . . . ."};
+    score.sections = {
+        {"A",
+         {"Am", "Am", "F", "G"},
+         {"A4 . A4 C5 E5 - D5 C5", "D5 - C5 B4 A4 - - .", "F4 . A4 C5 F5 - E5 D5", "E5 - D5 - B4 - G4 -"}},
+        {"A'",
+         {"Am", "Am", "F", "E"},
+         {"A4 . A4 C5 E5 - D5 C5", "D5 - C5 B4 A4 - E5 -", "F5 - E5 - D5 - C5 -", "B4 - G#4 - E4 - - ."}},
+        {"B",
+         {"C", "G", "Dm", "E"},
+         {"C6 - B5 - G5 - E5 -", "D6 - B5 - G5 - D5 -", "F5 - E5 D5 A5 - F5 -", "E5 - G#5 - B5 - - ."}},
+    };
+    score.form = {"A", "A'", "B", "A"};
+    return score;
+}
+
+// G major, swinging: long-short eighths, a ride-cymbal pattern and chords on two and four.
+Score snowPeak() {
+    Score score;
+    score.beatsPerMinute = tempoWithBarOf(30);  // 125
+    score.swing = 0.64;
+    score.bass = "1 - 5 - 8 - 5 -";
+    score.comp = ". . x . . . x .";
+    score.groove = {"x . . . x . . .", ". . x . . . x .", "x . x x x . x x"};
+    score.fill = {"x . . . x . x .", ". . x . x x x x", "x . x x x . . ."};
+    score.sections = {
+        {"A",
+         {"G", "Em", "C", "D"},
+         {"D5 - G5 - B5 - A5 G5", "E5 - - G5 B4 - - .", "C5 E5 G5 - E5 - C5 -", "D5 - F#5 - A5 - - ."}},
+        {"A'",
+         {"G", "Em", "Am", "D7"},
+         {"D5 - G5 - B5 - A5 G5", "E5 - - G5 B4 - - .", "A4 C5 E5 - A5 - G5 E5", "F#5 - D5 - C5 - A4 -"}},
+        {"B",
+         {"C", "D", "Bm", "D7"},
+         {"E5 - G5 - C6 - - B5", "A5 - F#5 - D5 - - .", "B5 - A5 - F#5 - D5 -", "C6 - A5 - F#5 - D5 -"}},
+    };
+    score.form = {"A", "A'", "B", "A"};
+    return score;
+}
+
+GeneratedSound cue(std::string fileName, const std::vector<double>& mix, bool loopable = false) {
+    return {std::move(fileName), toPcm(mix), SoundKind::Cue, loopable};
+}
+
+GeneratedSound tune(std::string fileName, const Score& score) {
+    return {std::move(fileName), toPcm(renderTune(score, kTuneEncoding.sampleRate)), SoundKind::Tune, true};
 }
 
 }  // namespace
 
 std::vector<GeneratedSound> makeGameSounds() {
-    const int R = kRest;
     return {
-        {"engine_hum.ogg", toPcm(engineHum()), true},
-        {"form_change.ogg", toPcm(formChange()), false},
-        {"win.ogg", toPcm(win()), false},
-        {"loss.ogg", toPcm(loss()), false},
-        {"coins.ogg", toPcm(coins()), false},
-        {"gorilla_roar.ogg", toPcm(gorillaRoar()), false},
-        {"gorilla_stomps.ogg", toPcm(gorillaStomps()), false},
-        // C major, bright and bouncy.
-        {"tune_sunny_road.ogg",
-         toPcm(tune({3, 7, 10, 7, 8, 12, 15, 12, 10, 7, 5, 7, 3, R, 3, R}, {-21, -16, -19, -14}, 0.36)), true},
-        // A minor, driving.
-        {"tune_river_run.ogg",
-         toPcm(tune({0, 3, 7, 3, 5, 3, 0, -2, -5, -2, 0, 3, 2, 0, -2, R}, {-24, -19, -26, -21}, 0.33)), true},
-        // G major, swinging.
-        {"tune_snow_peak.ogg",
-         toPcm(tune({-2, 2, 5, 10, 9, 5, 2, 5, 7, 3, 0, 3, 5, R, -2, R}, {-26, -21, -19, -14}, 0.38)), true},
+        cue("engine_hum.ogg", engineHum(), true),
+        cue("form_change.ogg", formChange()),
+        cue("win.ogg", win()),
+        cue("loss.ogg", loss()),
+        cue("coins.ogg", coins()),
+        cue("gorilla_roar.ogg", gorillaRoar()),
+        cue("gorilla_stomps.ogg", gorillaStomps()),
+        tune("tune_sunny_road.ogg", sunnyRoad()),
+        tune("tune_river_run.ogg", riverRun()),
+        tune("tune_snow_peak.ogg", snowPeak()),
     };
 }
 

@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& sound : tools::audio::makeGameSounds()) {
-        const auto bytes =
-            tools::audio::encodeVorbis(sound.samples, tools::audio::kSoundSampleRate, tools::audio::kSoundQuality);
+        const tools::audio::Encoding encoding = sound.encoding();
+        const auto bytes = tools::audio::encodeVorbis(sound.samples, encoding.sampleRate, encoding.quality);
         const auto path = folder / sound.fileName;
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s  %.2f s  %zu bytes\n", path.string().c_str(),
-                    static_cast<double>(sound.samples.size()) / tools::audio::kSoundSampleRate, bytes.size());
+                    static_cast<double>(sound.samples.size()) / encoding.sampleRate, bytes.size());
     }
     return 0;
 }

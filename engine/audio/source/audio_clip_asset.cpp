@@ -17,25 +17,31 @@ std::map<std::string, std::weak_ptr<AudioClipAsset>>& loadedClipAssets() {
 }
 
 // Headless runs never mix: their clips keep the length and leave the samples in the file.
-SoundContent contentForOutput() {
-    return AudioEngine::instance().output().audible() ? SoundContent::Samples : SoundContent::LengthOnly;
-}
+bool heard() { return AudioEngine::instance().output().audible(); }
 
 }  // namespace
 
 std::shared_ptr<AudioClipAsset> AudioClipAsset::loadAsset(const std::string& path) {
     auto& loaded = loadedClipAssets();
-    const SoundContent content = contentForOutput();
     if (auto it = loaded.find(path); it != loaded.end())
         if (auto shared = it->second.lock()) {
-            if (content == SoundContent::Samples && !shared->clip_->hasSamples()) shared->loadSamples();
+            if (heard() && !shared->clip_->hasSamples() && !shared->decodesOnPlay()) shared->loadSamples();
             return shared;
         }
-    SoundReadResult result = loadSoundFile(engine::assetPath(path), content);
+    const std::string file = engine::assetPath(path);
+    SoundReadResult result = loadSoundFile(file, SoundContent::LengthOnly);
+    // A short clip heard now is read whole at once, so that a fault anywhere in it refuses the load.
+    if (result.ok() && heard() && result.clip->durationSeconds() <= kDecodeOnPlaySeconds)
+        result = loadSoundFile(file, SoundContent::Samples);
     if (!result.ok()) throw std::runtime_error(result.error);
     auto asset = std::make_shared<AudioClipAsset>(path, result.clip);
     loaded[path] = asset;
     return asset;
+}
+
+const AudioClipPtr& AudioClipAsset::clipToPlay() {
+    if (!clip_->hasSamples() && heard()) loadSamples();
+    return clip_;
 }
 
 void AudioClipAsset::loadSamples() {
@@ -49,7 +55,8 @@ void AudioClipAsset::loadSamples() {
 
 void AudioClipAsset::loadSamplesOfLoadedClips() {
     for (auto& [path, weak] : loadedClipAssets())
-        if (auto asset = weak.lock(); asset && !asset->clip_->hasSamples()) asset->loadSamples();
+        if (auto asset = weak.lock(); asset && !asset->clip_->hasSamples() && !asset->decodesOnPlay())
+            asset->loadSamples();
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // setOutput. Every world that has an AudioSource gets the engine's frame hook, which moves the
 // output on by each frame's game time — so is-playing ends headless once a clip's length passes.
 // Clips loaded while the output is silent hold their length only; an audible output given to
-// setOutput reads the samples of those still held.
+// setOutput reads the samples of those still held (a long one's when it first plays).
 #pragma once
 
 #include <cstdint>

@@ -39,12 +39,12 @@ bool AudioSource::canPlay(const char* what) {
 
 void AudioSource::Play() {
     if (!canPlay("play")) return;
-    AudioEngine::instance().mixer().play(channel(), clip ? clip->clip() : nullptr, loop);
+    AudioEngine::instance().mixer().play(channel(), clip ? clip->clipToPlay() : nullptr, loop);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClipAsset>& sound, float volumeScale) {
     if (!sound || !canPlay("play a sound")) return;
-    AudioEngine::instance().mixer().playOnce(channel(), sound->clip(), volumeScale);
+    AudioEngine::instance().mixer().playOnce(channel(), sound->clipToPlay(), volumeScale);
 }
 
 void AudioSource::Stop() {

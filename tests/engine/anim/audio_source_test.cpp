@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/sound_file_reader.h"
 #include "engine/audio/source/audio_engine.h"
 #include "engine/core/asset_directory.h"
@@ -119,6 +122,35 @@ TEST(AudioClipAsset, HeadlessClipsKeepTheirLengthAndGetTheirSamplesWhenAnOutputI
     held.reset();
     EXPECT_FALSE(AudioClipAsset::loadAsset("audio/win.ogg")->clip()->hasSamples()) << "loaded afresh, headless";
     EXPECT_EQ(AudioClipAsset::loadAsset("audio/loss.ogg"), loud) << "a held clip stays as it is";
+}
+
+// A tune is decoded when it first plays, not when it loads or an output is heard; once it
+// plays, the mixer has its samples.
+TEST_F(AudioSourceTest, ALongClipIsDecodedWhenItFirstPlays) {
+    const AudioClipPtr full = loadSoundFile(assetPath("audio/tune_sunny_road.ogg")).clip;
+    ASSERT_TRUE(full && full->durationSeconds() > AudioClipAsset::kDecodeOnPlaySeconds);
+    AudioEngine::instance().setOutput(std::make_unique<HeardOutput>());
+    auto tune = AudioClipAsset::loadAsset("audio/tune_sunny_road.ogg");
+    EXPECT_TRUE(tune->decodesOnPlay());
+    EXPECT_FALSE(tune->clip()->hasSamples()) << "loaded while heard";
+    EXPECT_EQ(tune->clip()->frames(), full->frames());
+    AudioEngine::instance().setOutput(std::make_unique<HeardOutput>());
+    EXPECT_FALSE(tune->clip()->hasSamples()) << "held when another output came";
+    auto cue = AudioClipAsset::loadAsset("audio/win.ogg");
+    EXPECT_TRUE(cue->clip()->hasSamples()) << "a short clip is decoded as it loads";
+
+    auto playing = std::make_unique<HeardOutput>();
+    Mixer& playingMixer = playing->mixer();
+    AudioEngine::instance().setOutput(std::move(playing));
+    source.clip = tune;
+    source.Play();
+    EXPECT_EQ(tune->clip()->samples(), full->samples());
+    std::vector<float> out(2 * 4800);
+    playingMixer.mix(out.data(), 4800);
+    float peak = 0;
+    for (float sample : out) peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.05f) << "the tune is heard";
+    AudioEngine::instance().setOutput(nullptr);
 }
 
 TEST(AudioEngine, MasterVolumeIsClampedAndSurvivesAnOutputChange) {

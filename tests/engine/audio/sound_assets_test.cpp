@@ -12,6 +12,8 @@
 
 namespace {
 
+bool isTune(const tools::audio::GeneratedSound& sound) { return sound.kind == tools::audio::SoundKind::Tune; }
+
 std::string audioFolder() {
     const char* assets = std::getenv("BRANNOCK_ASSETS");
     return std::string(assets ? assets : BRANNOCK_ASSETS_DIR) + "/audio/";
@@ -38,14 +40,21 @@ TEST(SoundAssets, CommittedFilesAreTheGeneratorsOutput) {
         EXPECT_GT(10 * std::log10(signal / error), 12.0)
             << "decoded signal to noise in dB; assets/audio/" << sound.fileName
             << " is not the generator's output; run brannock-make-audio";
-        totalBytes += std::filesystem::file_size(path);
+        const std::uintmax_t bytes = std::filesystem::file_size(path);
+        // A tune is long by design, so it is held to its encoding instead of a length: at most
+        // 2 KB per second of music.
+        if (isTune(sound)) {
+            EXPECT_LT(bytes, 2048 * committed.clip->durationSeconds());
+        }
+        totalBytes += bytes;
     }
     // The page downloads every sound before the first frame.
     EXPECT_LT(totalBytes, 200u * 1024);
 }
 
 // Each sound loads as a clip of a sensible length, is not silent, and a loopable one joins
-// its end to its start without a jump.
+// its end to its start without a jump. A cue is short; a tune is a loop of 20 s or more, so
+// that a race does not hear the same few bars over and over, and at most 40 s (its bytes).
 TEST(SoundAssets, SoundsLoadAndLoopsJoinSmoothly) {
     for (const auto& sound : tools::audio::makeGameSounds()) {
         SCOPED_TRACE(sound.fileName);
@@ -53,9 +62,15 @@ TEST(SoundAssets, SoundsLoadAndLoopsJoinSmoothly) {
         ASSERT_TRUE(loaded.ok()) << loaded.error;
         const engine::AudioClip& clip = *loaded.clip;
         EXPECT_EQ(clip.channels(), 1);
-        EXPECT_EQ(clip.sampleRate(), tools::audio::kSoundSampleRate);
-        EXPECT_GT(clip.durationSeconds(), 0.3);
-        EXPECT_LT(clip.durationSeconds(), 8.0);
+        if (isTune(sound)) {
+            EXPECT_TRUE(sound.loopable);
+            EXPECT_GE(clip.durationSeconds(), 20.0);
+            EXPECT_LE(clip.durationSeconds(), 40.0);
+        } else {
+            EXPECT_GT(clip.durationSeconds(), 0.3);
+            EXPECT_LT(clip.durationSeconds(), 8.0);
+        }
+        EXPECT_EQ(clip.sampleRate(), sound.encoding().sampleRate);
         float peak = 0;
         for (float s : clip.samples()) peak = std::max(peak, std::abs(s));
         EXPECT_GT(peak, 0.1f);

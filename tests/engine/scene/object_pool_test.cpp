@@ -65,6 +65,32 @@ TEST_F(PoolTest, ADelayedReturnAppliesToItsOwnFlightOnly) {
     EXPECT_FALSE(bullet->activeSelf());
 }
 
+// Gathered in, the pool is as it was made: what was out comes back switched off and where it was
+// made, the objects go out again in the order a fresh pool hands them, and no delayed return of
+// the flights before reaches the flights after.
+TEST_F(PoolTest, GatheredInItHandsOutAsAFreshPoolDoes) {
+    GameObject* last = pool->take("AiBullet");  // a fresh pool hands out its last-made object first
+    GameObject* made = pool->take("AiBullet");
+    ASSERT_TRUE(last && made);
+    const Vector3 madeAt = made->transform().localPosition();
+    pool->giveBack(*last);
+    pool->giveBack(*made);  // back last: a plain pool hands it out next
+    pool->gatherAll();
+    EXPECT_EQ(pool->take("AiBullet"), last);
+    EXPECT_EQ(pool->take("AiBullet"), made);
+
+    made->transform().setPosition({4, 5, 6});
+    pool->giveBackAfter(*last, 1);
+    pool->gatherAll();
+    EXPECT_EQ(pool->freeCount("AiBullet"), 2u);
+    EXPECT_FALSE(made->activeSelf());
+    EXPECT_EQ(made->transform().parent(), &pool->transform());
+    EXPECT_EQ(made->transform().localPosition(), madeAt);
+    ASSERT_EQ(pool->take("AiBullet"), last);
+    world.runSeconds(1.5);
+    EXPECT_TRUE(last->activeSelf()) << "a return timed before the gathering must not end a flight after it";
+}
+
 }  // namespace
 
 namespace {

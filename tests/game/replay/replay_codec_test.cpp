@@ -27,6 +27,34 @@ void resealed(std::vector<std::uint8_t>& bytes) {
     std::memcpy(bytes.data() + bytes.size() - 4, &crc, 4);
 }
 
+// A best run kept by a build of format 1 still gives its ghost: the file has none of what format 2
+// added after the physics clock's phase (the race's number in its run, the pop-up and time scale
+// at set-up, the clock at set-up, the carried counts), and reads as a first race set up afresh.
+TEST(ReplayCodec, ReadsFilesOfTheFirstFormat) {
+    const game::RaceReplay replay = test::sampleReplay();
+    std::vector<std::uint8_t> bytes = game::encodeReplay(replay);
+    const std::size_t added = bytes.size() - 14;  // magic, version and length come first
+    // The body up to the phase: seed, random state, levels, fingerprints, build, record, phase frame.
+    const std::size_t at = 14 + 8 + 32 + 4 + 4 + 8 + 8 + 4 + replay.build.size() + 4 + replay.record.size() + 4 + 8;
+    const std::size_t format2 = 4 + 4 + 4 + 8 + 4 + 4 * replay.carriedCounts.size();
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                bytes.begin() + static_cast<std::ptrdiff_t>(at + format2));
+    bytes[8] = 1;
+    const auto length = static_cast<std::uint32_t>(added - format2 - 4);
+    std::memcpy(bytes.data() + 10, &length, 4);
+    resealed(bytes);
+
+    auto decoded = game::decodeReplay(bytes);
+    ASSERT_TRUE(std::holds_alternative<game::RaceReplay>(decoded)) << std::get<ReplayRefusal>(decoded).message;
+    game::RaceReplay expected = replay;
+    expected.raceOfRun = 1;
+    expected.popUp = -1;
+    expected.timeScale = 1;
+    expected.setUpPhase = -1;
+    expected.carriedCounts.clear();
+    EXPECT_EQ(std::get<game::RaceReplay>(decoded), expected);
+}
+
 TEST(ReplayCodec, RefusesDamagedAndNewerFilesSayingWhich) {
     const std::vector<std::uint8_t> good = game::encodeReplay(test::sampleReplay());
     struct Case {
@@ -43,8 +71,8 @@ TEST(ReplayCodec, RefusesDamagedAndNewerFilesSayingWhich) {
          "checksum does not match"},
         {"cut short", [](auto& b) { b.resize(b.size() - 5); }, ReplayRefusal::Reason::Damaged,
          "where its header promises"},
-        {"a newer format", [](auto& b) { b[8] = 2; }, ReplayRefusal::Reason::NewerFormat,
-         "of format 2; this build reads format 1 and older"},
+        {"a newer format", [](auto& b) { b[8] = 3; }, ReplayRefusal::Reason::NewerFormat,
+         "of format 3; this build reads format 2 and older"},
         {"format 0", [](auto& b) { b[8] = 0; }, ReplayRefusal::Reason::Damaged, "format number is 0"},
         // A count far beyond what the body holds, checksum and all made to fit.
         {"a count past the end",

@@ -17,6 +17,12 @@ inline game::RaceReplay sampleReplay(float raceSeconds = 41.5f, bool won = true)
     r.record = {0, 1, 2, 255};
     r.phaseFrame = 1;
     r.physicsPhase = 0.0133;
+    r.raceOfRun = 4;
+    r.popUp = 2;
+    r.timeScale = 0.5f;
+    r.setUpPhase = 0.0071;
+    r.carriedCounts = {3, -1};
+    r.physicsRestarted = true;
     r.finished = true;
     r.won = won;
     r.raceSeconds = raceSeconds;
