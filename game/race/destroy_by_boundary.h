@@ -1,5 +1,7 @@
-// A clean-up volume: when a collider tagged "Boundary" leaves this object's trigger, the object
-// is destroyed. (Our physics is three-dimensional; the flat volumes of a 2D layout are thin boxes.)
+// A clean-up volume: when this object and a collider tagged "Boundary" stop overlapping through a
+// trigger (its own or the boundary's), the object is destroyed. A roadside walker carries it and
+// its pavement's volume is the boundary (templates/hazards/walker.json). (Our physics is
+// three-dimensional; the flat volumes of a 2D layout are thin boxes.)
 #pragma once
 
 #include "engine/core/reflection.h"
