@@ -8,15 +8,16 @@
 namespace tools::audio {
 namespace {
 
+// The cues are all written at their encoding's rate.
 constexpr double kRate = kCueEncoding.sampleRate;
 
-std::size_t framesFor(double seconds) { return audio::framesFor(seconds, kRate); }
+std::size_t cueFrames(double seconds) { return audio::framesFor(seconds, kRate); }
 
-double envelope(std::size_t i, std::size_t length, double attackSeconds) {
+double cueEnvelope(std::size_t i, std::size_t length, double attackSeconds) {
     return audio::envelope(i, length, attackSeconds, kRate);
 }
 
-void addNote(std::vector<double>& mix, std::size_t start, std::size_t length, double frequency, double gain,
+void addCueNote(std::vector<double>& mix, std::size_t start, std::size_t length, double frequency, double gain,
              bool reed = false, double attackSeconds = 0.01) {
     audio::addNote(mix, kRate, start, length, frequency, gain, reed ? Timbre::Reed : Timbre::Sine, attackSeconds);
 }
@@ -25,7 +26,7 @@ void addNote(std::vector<double>& mix, std::size_t start, std::size_t length, do
 // clip's length, so the end meets the start exactly.
 std::vector<double> engineHum() {
     const double seconds = 2.0;
-    std::vector<double> mix(framesFor(seconds));
+    std::vector<double> mix(cueFrames(seconds));
     for (std::size_t i = 0; i < mix.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double throb = 0.75 + 0.25 * sineTurns(8.0 * t);
@@ -37,35 +38,35 @@ std::vector<double> engineHum() {
 
 // A quick rising whoosh with a shimmer on top.
 std::vector<double> formChange() {
-    std::vector<double> mix(framesFor(0.45));
+    std::vector<double> mix(cueFrames(0.45));
     double turns = 0;
     for (std::size_t i = 0; i < mix.size(); ++i) {
         const double progress = static_cast<double>(i) / static_cast<double>(mix.size());
         const double frequency = 250.0 + 1250.0 * progress * progress;
         turns += frequency / kRate;
-        mix[i] = 0.45 * envelope(i, mix.size(), 0.03) * (sineTurns(turns) + 0.3 * sineTurns(2.01 * turns));
+        mix[i] = 0.45 * cueEnvelope(i, mix.size(), 0.03) * (sineTurns(turns) + 0.3 * sineTurns(2.01 * turns));
     }
     return mix;
 }
 
 // Rising major arpeggio, then a held chord.
 std::vector<double> win() {
-    std::vector<double> mix(framesFor(1.8));
+    std::vector<double> mix(cueFrames(1.8));
     const int arpeggio[] = {3, 7, 10, 15};  // C5 E5 G5 C6
-    const std::size_t step = framesFor(0.13);
-    for (int n = 0; n < 4; ++n) addNote(mix, n * step, framesFor(0.3), pitch(arpeggio[n]), 0.42, true);
+    const std::size_t step = cueFrames(0.13);
+    for (int n = 0; n < 4; ++n) addCueNote(mix, n * step, cueFrames(0.3), pitch(arpeggio[n]), 0.42, true);
     const std::size_t chordStart = 4 * step;
     for (int semitones : {3, 7, 10, 15})
-        addNote(mix, chordStart, mix.size() - chordStart, pitch(semitones), 0.21, true, 0.02);
+        addCueNote(mix, chordStart, mix.size() - chordStart, pitch(semitones), 0.21, true, 0.02);
     return mix;
 }
 
 // Falling "wah-wah" with a slow vibrato on the last note.
 std::vector<double> loss() {
-    std::vector<double> mix(framesFor(1.9));
+    std::vector<double> mix(cueFrames(1.9));
     const int notes[] = {-2, -3, -4};  // G4 F#4 F4
-    const std::size_t step = framesFor(0.38);
-    for (int n = 0; n < 3; ++n) addNote(mix, n * step, step, pitch(notes[n]), 0.7, true, 0.04);
+    const std::size_t step = cueFrames(0.38);
+    for (int n = 0; n < 3; ++n) addCueNote(mix, n * step, step, pitch(notes[n]), 0.7, true, 0.04);
     const std::size_t start = 3 * step;
     const std::size_t length = mix.size() - start;
     const double base = pitch(-5);  // E4
@@ -73,44 +74,44 @@ std::vector<double> loss() {
     for (std::size_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kRate;
         turns += base * (1.0 + 0.012 * sineTurns(5.0 * t)) / kRate;
-        mix[start + i] += 0.7 * envelope(i, length, 0.04) * reedy(turns);
+        mix[start + i] += 0.7 * cueEnvelope(i, length, 0.04) * reedy(turns);
     }
     return mix;
 }
 
 // A run of bright two-note coin chimes, for a counter rolling up.
 std::vector<double> coins() {
-    std::vector<double> mix(framesFor(1.2));
-    const std::size_t step = framesFor(0.15);
-    for (std::size_t n = 0; n * step + framesFor(0.25) <= mix.size(); ++n) {
-        addNote(mix, n * step, framesFor(0.06), pitch(14), 0.3, false, 0.002);                    // B5
-        addNote(mix, n * step + framesFor(0.06), framesFor(0.19), pitch(19), 0.3, false, 0.002);  // E6
+    std::vector<double> mix(cueFrames(1.2));
+    const std::size_t step = cueFrames(0.15);
+    for (std::size_t n = 0; n * step + cueFrames(0.25) <= mix.size(); ++n) {
+        addCueNote(mix, n * step, cueFrames(0.06), pitch(14), 0.3, false, 0.002);                    // B5
+        addCueNote(mix, n * step + cueFrames(0.06), cueFrames(0.19), pitch(19), 0.3, false, 0.002);  // E6
     }
     return mix;
 }
 
 // The gorilla's roar as it rises: a low, rough voice that slides down, growling at 28 Hz.
 std::vector<double> gorillaRoar() {
-    std::vector<double> mix(framesFor(1.4));
+    std::vector<double> mix(cueFrames(1.4));
     double turns = 0;
     for (std::size_t i = 0; i < mix.size(); ++i) {
         const double progress = static_cast<double>(i) / static_cast<double>(mix.size());
         const double t = static_cast<double>(i) / kRate;
         turns += (150.0 - 70.0 * progress) / kRate;
         const double growl = 0.6 + 0.4 * sineTurns(28.0 * t);
-        mix[i] = 0.5 * envelope(i, mix.size(), 0.12) * growl * (reedy(turns) + 0.5 * reedy(1.5 * turns));
+        mix[i] = 0.5 * cueEnvelope(i, mix.size(), 0.12) * growl * (reedy(turns) + 0.5 * reedy(1.5 * turns));
     }
     return mix;
 }
 
 // The gorilla's charge: six heavy footfalls, each a low thump that dies away quickly.
 std::vector<double> gorillaStomps() {
-    std::vector<double> mix(framesFor(1.6));
-    const std::size_t step = framesFor(0.26);
-    const std::size_t length = framesFor(0.22);
+    std::vector<double> mix(cueFrames(1.6));
+    const std::size_t step = cueFrames(0.26);
+    const std::size_t length = cueFrames(0.22);
     for (std::size_t n = 0; n < 6; ++n) {
-        addNote(mix, n * step, length, 55.0, 0.55, false, 0.004);
-        addNote(mix, n * step, framesFor(0.05), 165.0, 0.2, true, 0.002);
+        addCueNote(mix, n * step, length, 55.0, 0.55, false, 0.004);
+        addCueNote(mix, n * step, cueFrames(0.05), 165.0, 0.2, true, 0.002);
     }
     return mix;
 }

@@ -39,6 +39,7 @@ bool AudioSource::canPlay(const char* what) {
 
 void AudioSource::Play() {
     if (!canPlay("play")) return;
+    looping_ = loop && clip;
     AudioEngine::instance().mixer().play(channel(), clip ? clip->clipToPlay() : nullptr, loop);
 }
 
@@ -48,6 +49,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClipAsset>& sound, floa
 }
 
 void AudioSource::Stop() {
+    looping_ = false;
     if (channel_ != kNoChannel && channelGeneration_ == AudioEngine::instance().outputGeneration())
         AudioEngine::instance().mixer().stop(channel_);
 }
@@ -72,7 +74,11 @@ void AudioSource::onDestroy() {
 }
 
 void AudioSource::update() {
-    if (channel_ != kNoChannel && channelGeneration_ == AudioEngine::instance().outputGeneration()) applyVolume();
+    if (channel_ == kNoChannel) return;
+    if (channelGeneration_ == AudioEngine::instance().outputGeneration())
+        applyVolume();
+    else if (looping_)
+        Play();  // a loop that was playing goes on from the new output (the page's first tap)
 }
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& type) {

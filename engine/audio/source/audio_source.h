@@ -1,7 +1,9 @@
 // Plays sounds on its object: one clip at a time (`clip`, Play, Stop, isPlaying) plus any
 // number of play-once sounds over it (PlayOneShot). Disabling the component or switching its
 // object off stops it; playOnAwake starts the clip each time it is switched on. Volume and mute
-// apply from the next frame.
+// apply from the next frame. When the engine's output changes, a looping clip that was playing
+// starts again on the new one from the next frame (in the browser sound starts at the player's
+// first tap, after the race's tune has begun); other sounds stay with the old output.
 #pragma once
 
 #include <memory>
@@ -45,6 +47,7 @@ private:
     std::uint64_t channelGeneration_ = 0;
     float appliedVolume_ = -1;
     float appliedPitch_ = 1;
+    bool looping_ = false;  // playing `clip` in a loop since the last Play, until Stop
 };
 
 }  // namespace engine

@@ -172,5 +172,20 @@ TEST_F(AudioSourceTest, SourceFollowsTheEngineToANewOutput) {
     EXPECT_TRUE(source.isPlaying());
 }
 
+TEST_F(AudioSourceTest, ALoopThatWasPlayingGoesOnFromANewOutput) {
+    source.clip = clipOf(1);
+    source.loop = true;
+    source.Play();
+    AudioEngine::instance().setOutput(nullptr);
+    EXPECT_FALSE(source.isPlaying());
+    world.runFrame();
+    EXPECT_TRUE(source.isPlaying()) << "the loop goes on from the new output";
+
+    source.Stop();
+    AudioEngine::instance().setOutput(nullptr);
+    world.runFrame();
+    EXPECT_FALSE(source.isPlaying()) << "a stopped loop stays stopped";
+}
+
 }  // namespace
 }  // namespace engine
