@@ -11,6 +11,9 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH "${BRANNOCK_WEB_LIBS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${BRANNOCK_WEB_LIBS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
+# pkg-config's answer for ImGui is cached with the folder it named: asked again each time, so a
+# build tree follows a rebuilt library folder instead of linking the one before.
+unset(__pkg_config_checked_IMGUI CACHE)
 
 # Header-only JSON from Debian's package, without the rest of the host's /usr/include.
 set(web_include "${CMAKE_BINARY_DIR}/web-include")
@@ -38,6 +41,7 @@ target_include_directories(stb SYSTEM INTERFACE "${BRANNOCK_WEB_LIBS}/include")
 # Emscripten's C++ library has coroutines under <experimental/coroutine> only.
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-include")
 
-# C++ exceptions are caught (every component callback runs under a catch).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# C++ exceptions are caught (every component callback runs under a catch), as WebAssembly
+# exceptions, like the libraries (tools/web/build-libs.sh).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

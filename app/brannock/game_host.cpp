@@ -83,7 +83,7 @@ int runInWindow(engine::World& world, const Options& options, adsdk::AdSdk* adve
         AudioEngine::instance().setOutput(std::make_unique<BorrowedAudioOutput>(output));
     };
     int code = runWindowed(world, window);
-    AudioEngine::instance().setOutput(std::make_unique<NullAudioOutput>());
+    if (code != kWindowRunsOn) AudioEngine::instance().setOutput(std::make_unique<NullAudioOutput>());
     return code;
 }
 #endif
@@ -341,8 +341,10 @@ std::optional<int> loadFirstScene(GameSession& session, const Options& options) 
         std::cerr << "brannock: " << message << "\n";
 #ifdef BRANNOCK_HAS_WINDOW
         // The window build shows the same message instead of a race.
-        if (!options.headless && windowAvailable())
-            runInWindow(world, options, session.adverts.get(), "The game data was refused:\n" + describeDataError(e));
+        if (!options.headless && windowAvailable() &&
+            runInWindow(world, options, session.adverts.get(), "The game data was refused:\n" + describeDataError(e)) ==
+                kWindowRunsOn)
+            return kWindowRunsOn;
 #endif
         return 2;
     }
@@ -387,6 +389,7 @@ int runLoop(GameSession& session, const Options& options) {
 #ifdef BRANNOCK_HAS_WINDOW
     if (!options.headless && engine::windowAvailable()) {
         int code = runInWindow(world, options, session.adverts.get(), {}, session.replay.get());
+        if (code == engine::kWindowRunsOn) return code;
         if (session.recorder) session.recorder->finish(false);
         if (!world.stopReason().empty()) std::cerr << "brannock: the game stopped: " << world.stopReason() << "\n";
         return withSaveFailures(code);
@@ -436,8 +439,17 @@ int runGame(const Options& options) {
     if (auto refused = startServices(*session, options)) return *refused;
     engine::UiSystem::of(session->world);
     addPlayers(*session, options, start);
-    if (auto refused = loadFirstScene(*session, options)) return *refused;
-    return runLoop(*session, options);
+    std::optional<int> refused = loadFirstScene(*session, options);
+    int code = refused ? *refused : runLoop(*session, options);
+#ifdef BRANNOCK_HAS_WINDOW
+    if (code == engine::kWindowRunsOn) {
+        // The page's animation frames run the world from here on: the run lives as long as the page.
+        static_cast<void>(session.release());
+        playbackFolder.folder.clear();
+        return refused ? 2 : 0;
+    }
+#endif
+    return code;
 }
 
 }  // namespace app

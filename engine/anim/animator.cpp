@@ -32,7 +32,18 @@ void Animator::removeOffset() {
     offsetScale_ = 1;
 }
 
-void Animator::awake() { startDefault(); }
+void Animator::awake() {
+    woken_ = true;
+    startDefault();
+}
+
+void Animator::rewind() {
+    removeOffset();
+    triggers_.clear();
+    current_.clear();
+    stateTime_ = 0;
+    if (woken_) startDefault();
+}
 
 void Animator::startDefault() {
     if (!current_.empty()) return;  // already playing (perhaps played before it woke)

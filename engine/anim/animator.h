@@ -50,6 +50,9 @@ public:
 
     // Empty before anything has played.
     const std::string& currentState() const { return current_; }
+    // Back to where it woke: its pose taken off, no trigger held, and (once it has woken) the
+    // default state from its start.
+    void rewind();
     bool isPlaying(std::string_view stateName) const { return current_ == stateName; }
     // Seconds spent in the current state (not wrapped by loops).
     double stateTime() const { return stateTime_; }
@@ -79,6 +82,7 @@ private:
     std::string current_;
     double stateTime_ = 0;
     uint64_t entries_ = 0;  // counts state entries, so event handlers that switch are noticed
+    bool woken_ = false;
     std::set<std::string, std::less<>> triggers_;
     // The offset the pose has put on the transform.
     Vector3 offsetPosition_;

@@ -2,11 +2,11 @@
 
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/regular_file.h"
 
 namespace engine {
 
@@ -15,16 +15,16 @@ const char* uiFontPath(bool bold) {
 }
 
 struct TextMetrics::Face {
-    std::vector<unsigned char> data;
+    std::string data;
     stbtt_fontinfo info{};
     bool loaded = false;
     // Advance widths in font units, per code point, worked out once.
     mutable std::unordered_map<char32_t, int> advances;
 
-    explicit Face(const char* path) {
-        std::ifstream in(path, std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        loaded = !data.empty() && stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) != 0;
+    // Read whole: a character at a time through a stream buffer takes many times longer.
+    explicit Face(const char* path) : data(readRegularFile(path).bytes) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+        loaded = !data.empty() && stbtt_InitFont(&info, bytes, stbtt_GetFontOffsetForIndex(bytes, 0)) != 0;
     }
     int advance(char32_t c) const {
         auto known = advances.find(c);

@@ -1,21 +1,15 @@
 #include "engine/window/drawing_startup.h"
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include "engine/core/log.h"
+#include "engine/window/ui_renderer.h"
 
 #if BRANNOCK_WINDOW_UI
 #include "engine/ui/imgui/ui_fonts.h"
 #endif
 
 namespace engine {
-namespace {
-// The version line ImGui's OpenGL backend puts on its shaders.
-const char* imguiShaderVersion(GlslDialect dialect) {
-    return dialect == GlslDialect::Es300 ? "#version 300 es" : "#version 330 core\n";
-}
-}  // namespace
 
 std::unique_ptr<GlRenderer> startDrawing(GlslDialect dialect) {
     auto renderer = std::make_unique<GlRenderer>(dialect);
@@ -28,13 +22,13 @@ std::unique_ptr<GlRenderer> startDrawing(GlslDialect dialect) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini in the working folder
     // The pixel font first: the inspector keeps it as its default. Labels get DejaVu (or the
-    // pixel font where DejaVu is missing), added before the backend builds the atlas.
+    // pixel font where DejaVu is missing), added before the UI renderer builds the atlas.
     io.Fonts->AddFontDefault();
 #if BRANNOCK_WINDOW_UI
     addUiFonts(*io.Fonts);
 #endif
-    if (!ImGui_ImplOpenGL3_Init(imguiShaderVersion(dialect))) {
-        Log::warning("Window: the UI renderer did not start");
+    if (std::string error; !startUiRenderer(dialect, error)) {
+        Log::warning("Window: the UI renderer did not start: " + error);
         return nullptr;
     }
     return renderer;
@@ -42,7 +36,7 @@ std::unique_ptr<GlRenderer> startDrawing(GlslDialect dialect) {
 
 void stopDrawing() {
     if (!ImGui::GetCurrentContext()) return;
-    if (ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
+    stopUiRenderer();
 #if BRANNOCK_WINDOW_UI
     setUiFonts({});  // they belong to the atlas destroyed with the context
 #endif

@@ -1,6 +1,6 @@
 // What the desktop window and the browser page start alike once their GL context is current:
 // the renderer for the context's shading language, and ImGui with the inspector's pixel font,
-// the UI's fonts and its OpenGL backend. ImGui's platform half (SDL2, or the page's events fed
+// the UI's fonts and the UI renderer (ui_renderer.h). ImGui's platform half (SDL2, or the page's events fed
 // in by the web host) stays with each host.
 #pragma once
 

@@ -1,12 +1,12 @@
 #include "engine/window/overlay_frame.h"
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include "engine/render/render_stats.h"
 #include "engine/window/developer_panel.h"
 #include "engine/window/gl.h"
 #include "engine/window/message_panel.h"
+#include "engine/window/ui_renderer.h"
 
 #if BRANNOCK_WINDOW_UI
 #include "engine/ui/imgui/ui_draw.h"
@@ -27,9 +27,8 @@ void drawOverlayFrame(World& world, const OverlayFrame& frame, const std::string
 #endif
     if (inspectorOpen) drawDeveloperInspector(world, inspectorOpen, frame.framesPerSecond);
     ImGui::Render();
-    glViewport(0, 0, frame.drawableWidth, frame.drawableHeight);
     ImDrawData* data = ImGui::GetDrawData();
-    ImGui_ImplOpenGL3_RenderDrawData(data);
+    drawUiData(*data, frame.drawableWidth, frame.drawableHeight);
     int draws = 0;
     for (int list = 0; list < data->CmdListsCount; ++list)
         for (const ImDrawCmd& command : data->CmdLists[list]->CmdBuffer)

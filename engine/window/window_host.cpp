@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
@@ -236,7 +235,6 @@ private:
 
     void drawOverlay(World& world, int width, int height, bool& inspectorOpen, float framesPerSecond,
                      const std::string& message) {
-        ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         int logicalWidth = 1, logicalHeight = 1;

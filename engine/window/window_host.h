@@ -42,9 +42,13 @@ struct WindowOptions {
 // True when SDL's video can start here (a display is set and reachable).
 bool windowAvailable();
 
+// What runWindowed returns on the browser page once the page's animation frames run the world:
+// it returns at once, and the world and all it uses must live on after it.
+constexpr int kWindowRunsOn = -1;
+
 // Runs the world in a window. Returns 0 on a normal end, 1 when no window or context could be
 // made or the screenshot could not be saved (the reason is logged), or when the world stopped
-// with a reason.
+// with a reason; on the page kWindowRunsOn.
 int runWindowed(World& world, const WindowOptions& options);
 
 }  // namespace engine

@@ -22,7 +22,18 @@ void Cameramovement::reflect(engine::TypeBuilder<Cameramovement>& type) {
         .operation("StartAction", &Cameramovement::StartAction);
 }
 
-void Cameramovement::start() { StartAction(progress_); }
+void Cameramovement::start() {
+    if (firstFrameDone_) return;  // a playback's camera carries its recording's first frame
+    firstFrameDone_ = true;
+    StartAction(progress_);
+}
+
+void Cameramovement::carryCounts(std::span<const std::int32_t> counts) {
+    progress_ = counts[0];
+    flyingTo_ = counts[1];
+    Place = counts[2] != 0;
+    firstFrameDone_ = counts[3] != 0;
+}
 
 void Cameramovement::StartAction(int startPoint) {
     if (startPoint == -1) startPoint = engine::Random::global().range(0, kRandomStarts);

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "engine/core/reflection.h"
+#include "game/race/carried_over.h"
 
 namespace game {
 
-class Cameramovement : public engine::Component {
+// The progress counter outlives its flights, and its first frame's flight comes once: both outlive
+// a race set up in place.
+class Cameramovement : public engine::Component, public CarriedOver {
 public:
     engine::Handle<engine::GameObject> Camera;
     engine::Handle<engine::GameObject> MainCam;
@@ -26,6 +29,8 @@ public:
 
     int flyingTo() const { return flyingTo_; }
     int progress() const { return progress_; }
+    std::vector<std::int32_t> carriedCounts() const override { return {progress_, flyingTo_, Place, firstFrameDone_}; }
+    void carryCounts(std::span<const std::int32_t> counts) override;
 
     static void reflect(engine::TypeBuilder<Cameramovement>& type);
 
@@ -34,6 +39,7 @@ private:
 
     int flyingTo_ = 0;
     int progress_ = 0;
+    bool firstFrameDone_ = false;
 };
 
 }  // namespace game

@@ -30,8 +30,8 @@ public:
     engine::Vector3 pullOn(float mass, engine::Vector3 offset) const;
     size_t capturedCount() const { return pulledBodies_.size(); }
     bool captures(const engine::Rigidbody& body) const;
-    std::int32_t carriedCount() const override { return piecesCaught_; }
-    void carryCount(std::int32_t count) override { piecesCaught_ = count; }
+    std::vector<std::int32_t> carriedCounts() const override { return {piecesCaught_}; }
+    void carryCounts(std::span<const std::int32_t> counts) override { piecesCaught_ = counts[0]; }
 
     static void reflect(engine::TypeBuilder<TornadoGravity>& type);
 

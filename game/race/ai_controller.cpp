@@ -45,6 +45,7 @@ void AiController::standForRace() {
     standStill(gameObject());
     isup = isdwan = false;
     climbBaseHeight_ = 0;
+    if (engine::Animator* animator = Aianimator.get()) animator->rewind();
 }
 
 void AiController::start() {

@@ -34,8 +34,9 @@ public:
 
     bool sameTrack() const { return sameTrack_; }
     // Set-up, with the form switched off: the form starts its race as the scene built it, still,
-    // kinematic, neither climbing nor sinking. A form keeps these from its last race otherwise, and
-    // a race set up in place would go another way than the same race in a fresh scene.
+    // kinematic, neither climbing nor sinking, its animator back where it woke. A form keeps these
+    // from its last race otherwise, and a race set up in place would go another way than the same
+    // race in a fresh scene.
     void standForRace();
 
     static void reflect(engine::TypeBuilder<AiController>& type);

@@ -42,6 +42,7 @@ void PlayerController::standForRace() {
     standStill(gameObject());
     isup = isdwan = false;
     climbBaseHeight_ = 0;
+    if (engine::Animator* animator = Playranimator.get()) animator->rewind();
 }
 
 void PlayerController::start() {

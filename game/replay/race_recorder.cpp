@@ -47,7 +47,7 @@ void RaceRecorder::settingUp() {
         replay.popUp = static_cast<std::int32_t>(hub->currentSubMenu);
     replay.timeScale = world_.time().timeScale();
     for (CarriedOver* part : world_.findObjectsOfType<CarriedOver>(true))
-        replay.carriedCounts.push_back(part->carriedCount());
+        for (std::int32_t count : part->carriedCounts()) replay.carriedCounts.push_back(count);
     replay.physicsRestarted = RaceSetUp::restartsPhysics(world_);
     const bool afterStep = inputFrame_ == world_.time().frameCount();
     replay.setUpPhase = world_.physicsPhase() + (afterStep ? 0 : world_.time().deltaTime());

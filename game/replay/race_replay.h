@@ -67,7 +67,8 @@ struct RaceReplay {
     // shows at set-up.
     std::int32_t popUp = -1;
     float timeScale = 1;
-    // The counts the scene's parts carried from earlier races (CarriedOver), in scene order.
+    // The counts the scene's parts carried from earlier races (CarriedOver), part after part in
+    // scene order.
     std::vector<std::int32_t> carriedCounts;
     // The set-up started the physics afresh (the world had raced before): a playback does too.
     bool physicsRestarted = false;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
@@ -20,12 +19,15 @@ std::uint64_t designerDataFingerprint(const std::string& assetsFolder) {
         if (it->is_regular_file(error)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     std::uint64_t hash = fnv1a(nullptr, 0);
+    // Read in blocks: a character at a time through the stream buffer takes many times longer,
+    // and the browser page works this out while its first frame waits.
+    std::vector<char> block(64 * 1024);
     for (const fs::path& file : files) {
         const std::string name = file.lexically_relative(assetsFolder).generic_string();
         hash = fnv1a(name.data(), name.size() + 1, hash);
         std::ifstream in(file, std::ios::binary);
-        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        hash = fnv1a(content.data(), content.size(), hash);
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+            hash = fnv1a(block.data(), static_cast<std::size_t>(in.gcount()), hash);
     }
     known[assetsFolder] = hash;
     return hash;

@@ -30,9 +30,14 @@ void ReplayPlayer::settingUp() {
     engine::Random::global().setState(replay_.randomState);
     if (GameManager* hub = GameManager::Instance.get(); hub && replay_.popUp >= 0) hub->showSubMenu(replay_.popUp);
     world_.time().setTimeScale(replay_.timeScale);
-    std::vector<CarriedOver*> parts = world_.findObjectsOfType<CarriedOver>(true);
-    for (std::size_t i = 0; i < parts.size() && i < replay_.carriedCounts.size(); ++i)
-        parts[i]->carryCount(replay_.carriedCounts[i]);
+    const std::span<const std::int32_t> counts(replay_.carriedCounts);
+    std::size_t at = 0;
+    for (CarriedOver* part : world_.findObjectsOfType<CarriedOver>(true)) {
+        const std::size_t n = part->carriedCounts().size();
+        if (at + n > counts.size()) break;
+        part->carryCounts(counts.subspan(at, n));
+        at += n;
+    }
     RaceSetUp::restartPhysics = replay_.physicsRestarted;
     // This frame's game time joins the physics clock after its starts, where this set-up is.
     if (replay_.setUpPhase >= 0) world_.setPhysicsPhase(replay_.setUpPhase - world_.time().deltaTime());

@@ -76,6 +76,22 @@ inline engine::GameObject* child(engine::GameObject* root, const std::vector<std
     return root;
 }
 
+// Whether `ancestor` is above `object` in the scene's tree.
+inline bool isAncestor(const engine::GameObject* ancestor, const engine::GameObject* object) {
+    for (const engine::Transform* t = object->transform().parent(); t; t = t->parent())
+        if (&t->gameObject() == ancestor) return true;
+    return false;
+}
+
+// "Parent/Child/Object" from `root` (not included) or from the top of the tree, for failure messages.
+inline std::string pathOf(const engine::GameObject* object, const engine::GameObject* root = nullptr) {
+    std::string path;
+    for (; object && object != root;
+         object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr)
+        path = object->name() + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
 // "(x, y)-(x, y)" in whole pixels, for failure messages.
 inline std::string describe(const engine::ScreenRect& r) {
     return "(" + std::to_string(int(r.min.x)) + ", " + std::to_string(int(r.min.y)) + ")-(" +

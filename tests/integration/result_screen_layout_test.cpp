@@ -23,20 +23,9 @@ using engine::ScreenRect;
 using engine::Vector2;
 using integration::child;
 using integration::describe;
+using integration::isAncestor;
+using integration::pathOf;
 using integration::RaceSceneWorld;
-
-std::string pathOf(const GameObject* object, const GameObject* root) {
-    std::string path;
-    for (; object && object != root;
-         object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr)
-        path = object->name() + (path.empty() ? "" : "/" + path);
-    return path;
-}
-bool isAncestor(const GameObject* ancestor, const GameObject* object) {
-    for (const engine::Transform* t = object->transform().parent(); t; t = t->parent())
-        if (&t->gameObject() == ancestor) return true;
-    return false;
-}
 
 class ResultScreenLayout : public RaceSceneWorld {
 protected:

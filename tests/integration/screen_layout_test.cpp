@@ -35,6 +35,8 @@ using engine::ScreenRect;
 using engine::Vector2;
 using integration::child;
 using integration::describe;
+using integration::isAncestor;
+using integration::pathOf;
 using integration::RaceSceneWorld;
 
 // Portrait phones from the smallest to the largest, a tablet, the reference itself, landscape
@@ -46,17 +48,6 @@ constexpr float kBannerGap = 8;   // between the banner and any control
 
 std::string sizeName(Vector2 s) { return std::to_string(int(s.x)) + " x " + std::to_string(int(s.y)); }
 
-std::string pathOf(const GameObject* object) {
-    std::string path;
-    for (; object; object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr)
-        path = object->name() + (path.empty() ? "" : "/" + path);
-    return path;
-}
-bool isAncestor(const GameObject* ancestor, const GameObject* object) {
-    for (const engine::Transform* t = object->transform().parent(); t; t = t->parent())
-        if (&t->gameObject() == ancestor) return true;
-    return false;
-}
 template <class T>
 bool hasEnabled(const GameObject& o) {
     const T* c = o.getComponent<T>();

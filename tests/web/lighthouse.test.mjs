@@ -6,9 +6,11 @@
 // Performance is timed, so on a loaded machine a run can come out slow; the best of up to three
 // runs counts (the first run that reaches every goal ends it).
 //
-// The performance goal, 0.9, is printed beside its figure and not yet required: the game draws
-// its 3D view every frame, and on the software GPU here each frame waits on the drawing, so
-// Lighthouse counts every frame as a long task (its blocking time runs to tens of seconds).
+// The performance goal, 0.9, is printed beside its figure and not yet required: what holds it
+// down is blocking time from the game's start, which runs in one task of a few hundred
+// milliseconds here (the first scene built from its files, the WebGL context, shaders and font
+// atlas), counted four times over on Lighthouse's simulated phone. The frames after it are short
+// (the UI renderer asks the GPU nothing back) and no longer count.
 //
 //   node --test tests/web/lighthouse.test.mjs      (after tools/web/build.sh)
 import { test } from 'node:test';

@@ -308,7 +308,7 @@ async function failKept(page, kept, build) {
   assert.fail(`the kept builds are ${JSON.stringify(kept)}, not only ${build} (service workers ${workers})`);
 }
 
-test('the page installs, plays with the network off, and the next visit after a new build shows it and keeps its files', async () => {
+test('the page installs, plays with the network off, and the next visit after a new build shows it and keeps only its files', async () => {
   const context = await browser.newContext(phone);
   const page = await openPage(context);
   await waitForFirstFrame(page);
@@ -348,7 +348,7 @@ test('the page installs, plays with the network off, and the next visit after a 
   assert.deepEqual(page.errors, []);
 
   // A new build is served: the next visit (the game closed and opened again) shows it, and only
-  // its files stay kept.
+  // its files stay kept: the old build's cache is deleted.
   await page.close();
   const next = await anotherBuild();
   let again;
@@ -358,9 +358,12 @@ test('the page installs, plays with the network off, and the next visit after a 
     await waitForFirstFrame(again);
     const nextBuild = await again.evaluate(() => window.brannockBuild);
     assert.notEqual(nextBuild, build);
-    // The new build's worker keeps its own files, every one of them.
+    // The new build's worker keeps its own files, every one of them; once it has taken over, the
+    // old build's cache is gone and the new worker controls the page.
     const wanted = Object.values(await again.evaluate(() => pageFiles)).map((file) => file.url);
     await waitForKept(again, nextBuild, wanted);
+    await waitForKeptBuild(again, nextBuild);
+    await again.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 30_000 });
   } finally {
     server.serve(pageDir);
     await fs.rm(next.folder, { recursive: true, force: true });

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the C++ libraries the web build links, for WebAssembly, from Debian's source packages:
-# Bullet (collision and dynamics), Dear ImGui with its OpenGL ES 3 backend, and the stb image
+# Bullet (collision and dynamics), Dear ImGui's core, and the stb image
 # codecs and Ogg Vorbis decoder from Debian's stb headers. Emscripten's own ports are downloaded at build time, so
 # they are not used.
 #
@@ -20,7 +20,7 @@ if [ -z "$bullet_version" ] || [ -z "$imgui_version" ]; then
   echo "build-libs: no source packages for bullet and imgui (is a deb-src entry in the apt sources?)" >&2
   exit 1
 fi
-emcc_version="$(emcc --version | head -1)"
+emcc_version="$(emcc --version | sed -n 1p)"  # reads it all: head would close the pipe under emcc
 key="$( { echo "$emcc_version"; echo "$bullet_version"; echo "$imgui_version"; cat "$script"; } | sha256sum | cut -c1-16)"
 prefix="$cache_root/libs-$key"
 if [ -f "$prefix/.complete" ]; then
@@ -35,9 +35,12 @@ rm -rf "$prefix"
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 jobs="${BRANNOCK_WEB_JOBS:-$(nproc)}"
 [ "$jobs" -gt 4 ] && jobs=4
-flags="-O2 -fexceptions"
+# WebAssembly's own exceptions: a call that may throw stays a plain call, where Emscripten's
+# JavaScript exceptions send it through a JavaScript trampoline (slower, and more code). Every
+# object the page links is built the same way.
+flags="-O2 -fwasm-exceptions"
 # What is not on the frame's hot path is built for size: the page downloads every byte.
-small_flags="-Os -fexceptions"
+small_flags="-Os -fwasm-exceptions"
 
 (cd "$work" && apt-get source -q bullet imgui >&2)
 bullet_dir="$(find "$work" -maxdepth 1 -type d -name 'bullet-*' | head -1)"
@@ -77,15 +80,13 @@ C
 emcc $small_flags -I"$prefix/include" -c "$work/stb.c" -o "$work/stb.o"
 emar rcs "$prefix/lib/libstb.a" "$work/stb.o"
 
-# Dear ImGui: the core and the OpenGL 3 renderer backend (it speaks OpenGL ES 3 on WebGL 2),
-# with stb's rectangle packer and font rasteriser from Debian's headers, as Debian builds it.
-mkdir -p "$prefix/include/imgui/backends" "$work/imgui-obj"
+# Dear ImGui's core (the game draws its draw data with a renderer of its own), with stb's
+# rectangle packer and font rasteriser from Debian's headers, as Debian builds it.
+mkdir -p "$prefix/include/imgui" "$work/imgui-obj"
 cp "$imgui_dir"/*.h "$prefix/include/imgui/"
-cp "$imgui_dir"/backends/imgui_impl_opengl3.h "$imgui_dir"/backends/imgui_impl_opengl3_loader.h "$prefix/include/imgui/backends/"
 imgui_defines=(-DIMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION '-DIMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>'
-               -DIMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION '-DIMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>'
-               -DIMGUI_IMPL_OPENGL_ES3)
-for source in imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp backends/imgui_impl_opengl3.cpp; do
+               -DIMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION '-DIMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>')
+for source in imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp; do
   em++ $small_flags -std=c++17 "${imgui_defines[@]}" -I"$imgui_dir" -I"$prefix/include" \
     -c "$imgui_dir/$source" -o "$work/imgui-obj/$(basename "$source" .cpp).o" &
   while [ "$(jobs -r | wc -l)" -ge "$jobs" ]; do wait -n; done

@@ -16,7 +16,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +76,9 @@ public:
         attributes.depth = EM_FALSE;      // the 3D view has its own depth buffer
         attributes.antialias = EM_FALSE;  // the view is blitted in, which needs a plain buffer
         attributes.preserveDrawingBuffer = EM_FALSE;
+        // The renderer draws with WebGL 2's core alone; turning on every extension the browser
+        // offers asks the GPU process for each of them, which the page's start would wait for.
+        attributes.enableExtensionsByDefault = EM_FALSE;
         context_ = emscripten_webgl_create_context(kCanvas, &attributes);
         if (context_ <= 0) {
             Log::warning("Window: no WebGL 2 context on the page's canvas");
@@ -257,7 +259,6 @@ private:
         io.DisplaySize = {cssSize_.x, cssSize_.y};
         io.DisplayFramebufferScale = {pixelRatio_, pixelRatio_};
         io.DeltaTime = elapsed;
-        ImGui_ImplOpenGL3_NewFrame();
         ImGui::NewFrame();
         OverlayFrame frame{cssSize_, drawableWidth_, drawableHeight_, framesPerSecond_,
                            "Reload the page to try again."};
@@ -301,10 +302,11 @@ int runWindowed(World& world, const WindowOptions& options) {
         delete host;
         return 1;
     }
+    // The page's animation frames run the game from here; main returns with the runtime alive
+    // (nothing is unwound: with WebAssembly exceptions an unwind would run the destructors of
+    // everything the frames use).
     emscripten_request_animation_frame_loop(&runAnimationFrame, host);
-    // Leaves main with the runtime alive: the page's animation frames run the game from here.
-    emscripten_exit_with_live_runtime();
-    return 0;
+    return kWindowRunsOn;
 }
 
 }  // namespace engine

@@ -203,6 +203,40 @@ TEST_F(AnimatorTest, PosesMoveAroundTheRestPoseAndStopWhenDisabled) {
     EXPECT_NEAR(Quaternion::angle(racer.transform().localRotation(), Quaternion::identity()), 90.0f, 0.01f);
 }
 
+// Rewound, an animator stands as when it woke: a later race's racer form does not go on with the
+// state, the pose or a trigger its last race left it.
+TEST_F(AnimatorTest, RewoundItStandsAsWhenItWoke) {
+    racer.transform().setLocalPosition({1, 2, 3});
+    AnimatorState bob = state("Bob", 1);
+    bob.pose = PoseKind::Bob;
+    bob.amplitude = 0.5f;
+    bob.speed = 1;
+    Animator& a = make({state("Idle"), bob, state("Fail")}, {{"crash", "Idle", "Fail"}});
+    a.defaultState = "Idle";
+    a.Play("Bob");
+    world.setFrameDuration(0.25f);
+    world.runFrame();
+    a.SetTrigger("crash");  // held: no transition leaves Bob on it
+    ASSERT_NEAR(racer.transform().localPosition().y, 2.5f, 1e-4f);
+
+    a.rewind();
+    EXPECT_EQ(a.currentState(), "Idle");
+    EXPECT_EQ(a.stateTime(), 0);
+    EXPECT_EQ(racer.transform().localPosition(), (Vector3{1, 2, 3}));
+    world.runFrame();
+    EXPECT_EQ(a.currentState(), "Idle") << "the trigger held before was dropped";
+
+    GameObject& off = world.createObject("Off");
+    off.setActive(false);
+    Animator& asleep = off.addComponent<Animator>();
+    asleep.states = {state("Idle"), state("Win")};
+    asleep.defaultState = "Win";
+    asleep.rewind();
+    EXPECT_EQ(asleep.currentState(), "") << "one that never woke starts when it wakes";
+    off.setActive(true);
+    EXPECT_EQ(asleep.currentState(), "Win");
+}
+
 TEST_F(AnimatorTest, APoseRidesOnTopOfMovesMadeByOthers) {
     AnimatorState bob = state("Bob", 1);
     bob.pose = PoseKind::Bob;
