@@ -169,8 +169,7 @@ std::string executablePath(const std::string& argv0) {
 }
 
 namespace {
-// What the run starts from: the assets folder, the data folder, the seed, and the replay when
-// one is played back.
+// Where a run begins. A replay played back brings its own data folder and seed.
 struct RunStart {
     std::string assets;
     std::string dataFolder;
@@ -202,8 +201,8 @@ std::optional<int> readReplay(const Options& options, RunStart& start) {
     return std::nullopt;
 }
 
-// Components, the assets folder, a replay to play, the data folder, the seed and where the log
-// goes; the exit status when the run is refused before it starts.
+// Registers the components, finds the assets and reads a replay to play back; returns the exit
+// status when the run is refused before it starts.
 std::optional<int> prepareRun(const Options& options, RunStart& start) {
     using namespace engine;
     registerAllComponents();
@@ -223,7 +222,8 @@ std::optional<int> prepareRun(const Options& options, RunStart& start) {
     return std::nullopt;
 }
 
-// The data folder and the seed of the run, and where the log goes.
+// Makes the run's data folder, seeds its random source and routes the share action; returns the
+// exit status when the folder cannot be made.
 std::optional<int> settleRun(const Options& options, const RunStart& start) {
     using namespace engine;
     // A folder that cannot be made would lose every save of the run: refused before it starts,
@@ -240,7 +240,6 @@ std::optional<int> settleRun(const Options& options, const RunStart& start) {
     return std::nullopt;
 }
 
-// The outside services of the run: analytics, the device settings, the house-advert network.
 // Every log line goes to the data directory's log file; the console shows the warnings and
 // errors (standard error), and with --verbose every line: on standard output, or with the bot
 // playing (or a replay) on standard error, so that its race lines stand alone on standard output.
@@ -253,6 +252,7 @@ void startLog(GameSession& session, const Options& options) {
     session.log->install();
 }
 
+// The outside services of the run: analytics, the device settings, the house-advert network.
 std::optional<int> startServices(GameSession& session, const Options& options) {
     using namespace engine;
     try {
